@@ -1,0 +1,27 @@
+// kestral: bulletins of echomail and netmail traffic for a Wildcat! BBS.
+#include <new>
+#include <string>
+
+#include "console/run_end.h"
+#include "driver/run.h"
+#include "shared/run_context.h"
+#include "shared/run_stop.h"
+
+int main(int argc, char** argv) {
+    kestral::RunContext ctx;
+    // The command tail: everything after the program name, as one text.
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) ctx.commandTail += ' ';
+        ctx.commandTail += argv[i];
+    }
+    try {
+        kestral::driver::runKestral(ctx);
+        kestral::console::endRun(ctx);
+        return static_cast<int>(kestral::ExitStatus::Success);
+    } catch (const kestral::RunStop& stop) {
+        return static_cast<int>(kestral::console::reportStop(ctx, stop));
+    } catch (const std::bad_alloc&) {
+        return static_cast<int>(kestral::console::reportStop(
+            ctx, kestral::RunStop{kestral::StopKind::ErrorReport, 7, {}}));
+    }
+}

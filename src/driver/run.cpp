@@ -1,0 +1,7 @@
+#include "driver/run.h"
+
+namespace kestral::driver {
+
+void runKestral(RunContext& ctx) { (void)ctx; }
+
+}  // namespace kestral::driver

@@ -1,0 +1,19 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace kestral::platform {
+
+// The DOS view of the host: which host folder each drive letter stands for.
+// Built from KESTRAL_DRIVES at start-up; drive C is always defined.
+struct DriveMap {
+    std::array<std::string, 26> hostRoot;  // index 0 = A; empty = drive not mapped
+};
+
+// State of the host services shared by the whole run.
+struct HostState {
+    DriveMap drives;
+    int ecode = 0;  // ECode: outcome of the last file-system service, 0 = success
+};
+
+}  // namespace kestral::platform

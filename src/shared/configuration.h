@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/conference_set.h"
+#include "shared/log_type.h"
+
+namespace kestral {
+
+// One BULLETIN=, HELLO=, TOMCAT= or WCMAIL= line, upper-cased, key included.
+using OutputSpec = std::string;
+
+struct HubEntry {
+    std::string logFileName;  // upper case, trimmed
+    LogType logType = LogType::None;
+    std::string hubId;        // upper case, trimmed, one blank on each side; empty when not given
+    std::string networkName;  // case kept, trimmed, at most 58 characters
+    std::string lastTransfer; // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
+};
+
+struct Configuration {
+    std::string bbsName;
+    std::vector<OutputSpec> outputs;  // at most 15, in file order
+    std::vector<HubEntry> hubs;       // at most 15, in file order
+    ConferenceSet highlight;
+    bool highlightGiven = false;
+    ConferenceSet exclude;
+    std::int16_t bulletinNumber = 0;
+};
+
+}  // namespace kestral

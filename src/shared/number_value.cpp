@@ -1,0 +1,98 @@
+#include "shared/number_value.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace kestral {
+
+namespace {
+bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The next character that is not a blank, tab, LF or CR, or 0 at the end.
+char peek(std::string_view text, std::size_t& i) {
+    while (i < text.size() && isSkipped(text[i])) ++i;
+    return i < text.size() ? text[i] : '\0';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+double radixValue(std::string_view text, std::size_t i, int radix) {
+    double value = 0;
+    for (;;) {
+        char c = peek(text, i);
+        int digit;
+        if (isDigit(c))
+            digit = c - '0';
+        else if (radix == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (radix == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        if (digit >= radix) break;
+        value = value * radix + digit;
+        ++i;
+    }
+    return value;
+}
+}  // namespace
+
+double numberValue(std::string_view text) {
+    std::size_t i = 0;
+    char c = peek(text, i);
+    if (c == '&') {
+        ++i;
+        char kind = peek(text, i);
+        if (kind == 'H' || kind == 'h') return radixValue(text, i + 1, 16);
+        if (kind == 'O' || kind == 'o') return radixValue(text, i + 1, 8);
+        return 0;
+    }
+    // Gather the number's characters without the skipped ones, then convert.
+    std::string number;
+    if (c == '+' || c == '-') {
+        number += c;
+        ++i;
+    }
+    bool digits = false;
+    while (isDigit(peek(text, i))) {
+        number += text[i++];
+        digits = true;
+    }
+    if (peek(text, i) == '.') {
+        number += '.';
+        ++i;
+        while (isDigit(peek(text, i))) {
+            number += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits) return 0;
+    char e = peek(text, i);
+    if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
+        std::size_t j = i + 1;
+        std::string exponent = "e";
+        char s = peek(text, j);
+        if (s == '+' || s == '-') {
+            exponent += s;
+            ++j;
+        }
+        bool expDigits = false;
+        while (isDigit(peek(text, j))) {
+            exponent += text[j++];
+            expDigits = true;
+        }
+        if (expDigits) number += exponent;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+std::int32_t roundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    double r = std::nearbyint(value);  // the default rounding mode takes halves to even
+    if (r >= 2147483647.0) return INT32_MAX;
+    if (r <= -2147483648.0) return INT32_MIN;
+    return static_cast<std::int32_t>(r);
+}
+
+}  // namespace kestral

@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestral {
+
+// One TrafficTable cell. Both counters are 32-bit so a busy conference never
+// wraps negative and drops out of the summary.
+struct TrafficCell {
+    std::int32_t in = 0;
+    std::int32_t out = 0;
+};
+
+// Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3).
+struct TrafficTable {
+    std::int32_t maxConference = 0;
+    std::vector<std::array<TrafficCell, 4>> rows;
+};
+
+struct DailyTotal {
+    std::int32_t in = 0;
+    std::int32_t out = 0;
+};
+
+// Which tool's sent-mail sections are still to be read from its first log.
+struct FirstLogFlags {
+    bool goMail = false;
+    bool wildmail = false;
+    bool platinumXpress = false;
+    bool viaMail = false;
+};
+
+// The results of the two log passes, read by the bulletin writers.
+// Arrays indexed 0..3 stand for columns 1..4.
+struct ScanResults {
+    TrafficTable traffic;
+    std::array<std::int32_t, 4> latestDates{};  // yymmdd, descending, 0 = empty
+    std::array<std::string, 4> columnDate;      // first form digits, then mm-dd-yy
+    std::array<DailyTotal, 4> dailyTotals{};
+    std::array<std::int32_t, 4> autoResponseCounts{};
+    std::array<std::int32_t, 4> forwardedCounts{};
+    bool autoResponseSeen = false;
+    bool forwardedSeen = false;
+    FirstLogFlags firstLog;
+    std::int16_t currentConference = 0;
+    int column = 0;  // 1..4 once a run's start line was accepted, 0 before
+};
+
+}  // namespace kestral

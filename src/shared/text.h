@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace kestral {
+
+// Upper-cases a to z only; every other byte (code page 437) is left alone.
+std::string upperAscii(std::string_view text);
+char upperAscii(char c);
+
+std::string_view trimLeading(std::string_view text);   // blanks only
+std::string_view trimTrailing(std::string_view text);  // blanks only
+std::string_view trimBlanks(std::string_view text);
+
+// A directory text (current directory, WCHOME, a PATH entry) made into a file
+// name prefix: upper-cased, drive letter and ":\" put in front when missing,
+// ending in exactly one "\". currentDrive is the letter of the current drive.
+std::string directoryPrefix(std::string_view directory, char currentDrive);
+
+// A counted text field of a binary record: one length byte, then that many
+// characters; a length of 0 or above maxLength gives an empty text.
+std::string countedText(std::string_view record, std::size_t offset, std::size_t maxLength);
+
+}  // namespace kestral
