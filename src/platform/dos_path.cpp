@@ -17,12 +17,13 @@ namespace detail {
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Applies "." and ".." to a list of components. With clampAtTop a ".." at the
 // top is dropped (a drive root has no parent); otherwise it is kept.
-void appendNormalized(std::vector<std::string>& out, std::string_view component,
-                      bool clampAtTop) {
+void appendNormalized(std::vector<std::string>& out, std::string_view component, bool clampAtTop) {
     if (component == ".") return;
     if (component == "..") {
         if (!out.empty() && out.back() != "..") {
@@ -135,7 +136,7 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
                 std::size_t slash = relative.find('/');
                 components.emplace_back(relative.substr(0, slash));
                 relative = slash == std::string_view::npos ? std::string_view()
-                                                            : relative.substr(slash + 1);
+                                                           : relative.substr(slash + 1);
             }
         }
     }
@@ -143,8 +144,8 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
         appendNormalized(components, component, clampAtTop);
 
     std::string_view lastWritten = parts.components.empty() ? "" : parts.components.back();
-    out.endsAtFolder = parts.trailingSeparator || parts.components.empty() ||
-                       lastWritten == "." || lastWritten == ".." || components.empty();
+    out.endsAtFolder = parts.trailingSeparator || parts.components.empty() || lastWritten == "." ||
+                       lastWritten == ".." || components.empty();
     if (!out.endsAtFolder) {
         out.lastName = components.back();
         components.pop_back();

@@ -32,12 +32,11 @@ struct ErrnoEntry {
 //  80 file exists             EEXIST
 //  87 invalid parameter       EINVAL EOVERFLOW
 constexpr ErrnoEntry kDosErrorOfErrno[] = {
-    {ENOENT, 2},        {ENOTDIR, 3},  {ELOOP, 3},   {ENAMETOOLONG, 3}, {EMFILE, 4},
-    {ENFILE, 4},        {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},
-    {EBADF, 6},         {ENOMEM, 8},   {ENODEV, 15}, {ENXIO, 15},       {EXDEV, 17},
-    {ESPIPE, 25},       {EIO, 31},     {EBUSY, 32},  {ETXTBSY, 32},     {EAGAIN, 33},
-    {EWOULDBLOCK, 33},  {ENOSPC, 39},  {EDQUOT, 39}, {EFBIG, 39},       {EEXIST, 80},
-    {EINVAL, 87},       {EOVERFLOW, 87},
+    {ENOENT, 2},   {ENOTDIR, 3}, {ELOOP, 3},        {ENAMETOOLONG, 3}, {EMFILE, 4},  {ENFILE, 4},
+    {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},       {EBADF, 6},   {ENOMEM, 8},
+    {ENODEV, 15},  {ENXIO, 15},  {EXDEV, 17},       {ESPIPE, 25},      {EIO, 31},    {EBUSY, 32},
+    {ETXTBSY, 32}, {EAGAIN, 33}, {EWOULDBLOCK, 33}, {ENOSPC, 39},      {EDQUOT, 39}, {EFBIG, 39},
+    {EEXIST, 80},  {EINVAL, 87}, {EOVERFLOW, 87},
 };
 constexpr int kGeneralFailure = 31;
 
@@ -54,12 +53,11 @@ constexpr int kGeneralFailure = 31;
 //  76 path not found                ENOTDIR ELOOP
 //  57 device input/output error     EIO, and every errno not listed
 constexpr ErrnoEntry kErrorNumberOfErrno[] = {
-    {ENOMEM, 7},        {EBADF, 52},   {ENOENT, 53},  {ENOSPC, 61}, {EDQUOT, 61},
-    {EFBIG, 61},        {ENAMETOOLONG, 64}, {EINVAL, 64}, {EILSEQ, 64}, {EMFILE, 67},
-    {ENFILE, 67},       {ENODEV, 68},  {ENXIO, 68},   {EACCES, 70}, {EPERM, 70},
-    {EROFS, 70},        {EBUSY, 70},   {ETXTBSY, 70}, {EAGAIN, 70}, {EWOULDBLOCK, 70},
-    {EISDIR, 75},       {EEXIST, 75},  {EXDEV, 75},   {ENOTDIR, 76}, {ELOOP, 76},
-    {EIO, 57},
+    {ENOMEM, 7},        {EBADF, 52},       {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},
+    {ENAMETOOLONG, 64}, {EINVAL, 64},      {EILSEQ, 64}, {EMFILE, 67}, {ENFILE, 67}, {ENODEV, 68},
+    {ENXIO, 68},        {EACCES, 70},      {EPERM, 70},  {EROFS, 70},  {EBUSY, 70},  {ETXTBSY, 70},
+    {EAGAIN, 70},       {EWOULDBLOCK, 70}, {EISDIR, 75}, {EEXIST, 75}, {EXDEV, 75},  {ENOTDIR, 76},
+    {ELOOP, 76},        {EIO, 57},
 };
 constexpr int kDeviceIoError = 57;
 
@@ -72,33 +70,46 @@ int lookUp(const ErrnoEntry (&table)[N], int err, int otherwise) {
 
 }  // namespace
 
-int ecodeOfErrno(int err) { return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure); }
+int ecodeOfErrno(int err) {
+    return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure);
+}
 
-int errorNumberOfErrno(int err) { return lookUp(kErrorNumberOfErrno, err, kDeviceIoError); }
+int errorNumberOfErrno(int err) {
+    return lookUp(kErrorNumberOfErrno, err, kDeviceIoError);
+}
 
 // An unresolvable path is reported as the failure DOS gives for it: a missing
 // last component as file not found, anything before it (a bad drive included)
 // as path not found, a name that names no file as path not found.
 int ecodeOfFault(PathFault fault) {
     switch (fault) {
-        case PathFault::None: return 0;
-        case PathFault::NoSuchFile: return ecodeOfErrno(ENOENT);
+        case PathFault::None:
+            return 0;
+        case PathFault::NoSuchFile:
+            return ecodeOfErrno(ENOENT);
         case PathFault::NoSuchPath:
         case PathFault::BadDrive:
-        case PathFault::BadName: return ecodeOfErrno(ENOTDIR);
-        case PathFault::AccessRefused: return ecodeOfErrno(EACCES);
+        case PathFault::BadName:
+            return ecodeOfErrno(ENOTDIR);
+        case PathFault::AccessRefused:
+            return ecodeOfErrno(EACCES);
     }
     return ecodeOfErrno(EIO);
 }
 
 int errorNumberOfFault(PathFault fault) {
     switch (fault) {
-        case PathFault::None: return 0;
-        case PathFault::NoSuchFile: return errorNumberOfErrno(ENOENT);
+        case PathFault::None:
+            return 0;
+        case PathFault::NoSuchFile:
+            return errorNumberOfErrno(ENOENT);
         case PathFault::NoSuchPath:
-        case PathFault::BadDrive: return errorNumberOfErrno(ENOTDIR);
-        case PathFault::BadName: return errorNumberOfErrno(EINVAL);
-        case PathFault::AccessRefused: return errorNumberOfErrno(EACCES);
+        case PathFault::BadDrive:
+            return errorNumberOfErrno(ENOTDIR);
+        case PathFault::BadName:
+            return errorNumberOfErrno(EINVAL);
+        case PathFault::AccessRefused:
+            return errorNumberOfErrno(EACCES);
     }
     return errorNumberOfErrno(EIO);
 }

@@ -11,8 +11,8 @@ namespace kestral::platform::detail {
 
 // A DOS path split into its parts; "\" and "/" both separate components.
 struct DosPathParts {
-    char drive = 0;          // upper-case letter, 0 when the path names none
-    bool absolute = false;   // a separator right after the drive (or at the start)
+    char drive = 0;         // upper-case letter, 0 when the path names none
+    bool absolute = false;  // a separator right after the drive (or at the start)
     std::vector<std::string_view> components;  // empty components dropped
     bool trailingSeparator = false;
 };
@@ -34,7 +34,7 @@ std::optional<HostLocation> locateHostPath(const DriveMap& drives, const std::st
 // component as written. A fault means the folder itself could not be found.
 struct ResolvedFolder {
     std::string folder;
-    std::string lastName;  // empty when the path ends at a folder
+    std::string lastName;       // empty when the path ends at a folder
     bool endsAtFolder = false;  // trailing separator, ".", ".." or a bare root
     PathFault fault = PathFault::None;
 };
