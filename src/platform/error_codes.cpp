@@ -80,7 +80,9 @@ int errorNumberOfErrno(int err) {
 
 // An unresolvable path is reported as the failure DOS gives for it: a missing
 // last component as file not found, anything before it (a bad drive included)
-// as path not found, a name that names no file as path not found.
+// as path not found, a name that names no file as path not found. As run error
+// numbers, a drive that is not mapped is a device unavailable (68) and a name
+// that names no file a bad file name (64).
 int ecodeOfFault(PathFault fault) {
     switch (fault) {
         case PathFault::None:
@@ -104,8 +106,9 @@ int errorNumberOfFault(PathFault fault) {
         case PathFault::NoSuchFile:
             return errorNumberOfErrno(ENOENT);
         case PathFault::NoSuchPath:
-        case PathFault::BadDrive:
             return errorNumberOfErrno(ENOTDIR);
+        case PathFault::BadDrive:
+            return errorNumberOfErrno(ENODEV);
         case PathFault::BadName:
             return errorNumberOfErrno(EINVAL);
         case PathFault::AccessRefused:

@@ -48,7 +48,7 @@ TEST(ErrorCodes, UnresolvablePaths) {
         int ecode, number;
     } cases[] = {
         {PathFault::None, 0, 0},          {PathFault::NoSuchFile, 258, 53},
-        {PathFault::NoSuchPath, 259, 76}, {PathFault::BadDrive, 259, 76},
+        {PathFault::NoSuchPath, 259, 76}, {PathFault::BadDrive, 259, 68},
         {PathFault::BadName, 259, 64},    {PathFault::AccessRefused, 261, 70},
     };
     for (const auto& c : cases) {

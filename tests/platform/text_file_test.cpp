@@ -41,7 +41,7 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
         int errorNumber;
     } cases[] = {
         {"C:\\WC\\MISSING.CFG", 53}, {"C:\\NOPE\\KESTRAL.CFG", 76}, {"C:\\WC\\KESTRAL.CFG\\X", 76},
-        {"C:\\WC\\LOGS", 75},        {"Q:\\KESTRAL.CFG", 76},
+        {"C:\\WC\\LOGS", 75},        {"Q:\\KESTRAL.CFG", 68},
     };
     for (const auto& c : cases) {
         LineReader reader;
