@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,9 +7,10 @@ namespace kestral::bbsdata {
 
 // The CONFDESC.DAT file kept open by conferenceName between lookups.
 struct ConfdescState {
-    int fd = -1;
+    int handle = 0;  // platform file handle, 0 when the file is not open
     bool opened = false;
     bool uninitialised = false;
+    std::int32_t recordSize = 0;
     std::vector<char> record;
 };
 

@@ -1,0 +1,109 @@
+#include "bbsdata/confdesc.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "console/run_end.h"
+#include "platform/host.h"
+#include "shared/text.h"
+
+namespace kestral::bbsdata {
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 25;
+constexpr std::int32_t kNameTableRecordSize = 600;
+constexpr const char* kReadingContext = "ERROR reading CONFDESC.DAT";
+
+void stopOnFileError(const RunContext& ctx) {
+    if (ctx.host.ecode != 0) stopWithFileError();
+}
+
+// Reads record n into the buffer; bytes past the end of the file stay blanks.
+void readRecord(RunContext& ctx, int conference) {
+    ConfdescState& state = ctx.confdesc;
+    std::fill(state.record.begin(), state.record.end(), ' ');
+    const std::int32_t position = static_cast<std::int32_t>(conference) * state.recordSize;
+    if (position == 0) {
+        // readBlock reads at the current position when given 0; fileSize puts it back at 0.
+        platform::fileSize(ctx, state.handle);
+        stopOnFileError(ctx);
+    }
+    platform::readBlock(ctx, state.handle, position, state.record.data(), state.recordSize);
+    stopOnFileError(ctx);
+}
+
+}  // namespace
+
+int conferenceRecordSize(int packageVersion, int maxFileAreas) {
+    if (packageVersion == 3) return 600;
+    // 728 bytes plus one per started group of 8 file areas (INT rounds down).
+    int groups = maxFileAreas - 1;
+    groups = groups >= 0 ? groups / 8 : -((-groups + 7) / 8);
+    return groups + 729;
+}
+
+std::string conferenceName(RunContext& ctx, int conference) {
+    ConfdescState& state = ctx.confdesc;
+    if (!state.opened) {
+        ctx.errorMessage = kReadingContext;
+        platform::findFirst(ctx, ctx.confdescFileName);
+        stopOnFileError(ctx);
+        // The program never writes CONFDESC.DAT, so it is opened for reading only.
+        state.handle = platform::openFile(ctx, ctx.confdescFileName, platform::Access::ReadOnly);
+        stopOnFileError(ctx);
+        state.opened = true;
+        state.recordSize =
+            conferenceRecordSize(ctx.makewild.packageVersion, ctx.makewild.maxFileAreas);
+        state.record.assign(static_cast<std::size_t>(state.recordSize), ' ');
+        readRecord(ctx, 0);
+        if (state.record[0] == '\0' && conference == 0) {
+            state.uninitialised = true;
+            ctx.errorMessage.clear();
+            return {};
+        }
+    }
+    readRecord(ctx, conference);
+    std::string name =
+        countedText(std::string_view(state.record.data(), state.record.size()), 0, kMaxNameLength);
+    ctx.errorMessage.clear();
+    return name;
+}
+
+void closeConferenceFile(RunContext& ctx) {
+    ConfdescState& state = ctx.confdesc;
+    if (state.handle == 0) return;
+    platform::closeFile(ctx, state.handle);
+    stopOnFileError(ctx);
+    state.handle = 0;
+    state.opened = false;
+}
+
+void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table) {
+    if (platform::countFiles(ctx, ctx.confdescFileName) == 0)
+        stopFatalConfiguration("File: CONFDESC.DAT not in WC HOME directory, nothing done.");
+    int handle = platform::openFile(ctx, ctx.confdescFileName, platform::Access::ReadOnly);
+    stopOnFileError(ctx);
+
+    const std::int32_t maxConference = ctx.makewild.maxConference;
+    char record[kNameTableRecordSize];
+    // Records are read one after another from the start of the file just opened.
+    for (std::int32_t i = 0;; ++i) {
+        const std::int32_t got = platform::readBlock(ctx, handle, i * kNameTableRecordSize, record,
+                                                     kNameTableRecordSize);
+        stopOnFileError(ctx);
+        if (got < kNameTableRecordSize) break;
+        if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
+        std::string name = countedText(std::string_view(record, sizeof record), 0, kMaxNameLength);
+        if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
+        table[static_cast<std::size_t>(i)] = std::move(name);
+        ctx.scanState.highestStoredConference = std::max(ctx.scanState.highestStoredConference, i);
+    }
+
+    platform::closeFile(ctx, handle);
+    stopOnFileError(ctx);
+}
+
+}  // namespace kestral::bbsdata

@@ -1,0 +1,43 @@
+#pragma once
+// Small text tests on log lines, in the terms the log formats are described
+// in: character positions count from 1, "contains" is an exact case-sensitive
+// substring search, "begins with" is a match at position 1. All work on views
+// of the reader's buffer and allocate nothing.
+#include <cstddef>
+#include <string_view>
+
+namespace kestral::scan {
+
+inline bool beginsWith(std::string_view line, std::string_view text) {
+    return line.size() >= text.size() && line.compare(0, text.size(), text) == 0;
+}
+
+inline bool contains(std::string_view line, std::string_view text) {
+    return line.find(text) != std::string_view::npos;
+}
+
+// The 1-based position of the first occurrence of text in line, 0 when absent.
+inline std::size_t positionOf(std::string_view line, std::string_view text) {
+    std::size_t at = line.find(text);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+inline std::size_t positionOf(std::string_view line, char c) {
+    std::size_t at = line.find(c);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+// length characters from 1-based position start; shorter, or empty, when the
+// line ends first. A start of 0 is taken as 1.
+inline std::string_view mid(std::string_view line, std::size_t start, std::size_t length) {
+    if (start < 1) start = 1;
+    if (start > line.size()) return {};
+    return line.substr(start - 1, length);
+}
+
+// From 1-based position start to the end of the line.
+inline std::string_view from(std::string_view line, std::size_t start) {
+    return mid(line, start, std::string_view::npos);
+}
+
+}  // namespace kestral::scan

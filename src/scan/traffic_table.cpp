@@ -1,0 +1,198 @@
+#include "scan/traffic_table.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "shared/month_names.h"
+#include "shared/number_value.h"
+
+namespace kestral::scan {
+
+namespace {
+
+// Adds without wrapping: a counter held at the 32-bit ends stays there.
+void addTo(std::int32_t& counter, std::int64_t amount) {
+    std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max());
+    counter = static_cast<std::int32_t>(sum);
+}
+
+bool validColumn(int column) {
+    return column >= 1 && column <= 4;
+}
+
+std::size_t slot(int column) {
+    return static_cast<std::size_t>(column - 1);
+}
+
+// Whether a conference may be counted: in the table and not excluded.
+bool countable(const RunContext& ctx, int conference) {
+    if (conference < 0 || conference > ctx.results.traffic.maxConference) return false;
+    if (static_cast<std::size_t>(conference) >= ctx.results.traffic.rows.size()) return false;
+    return !contains(ctx.config.exclude, conference);
+}
+
+// The last two characters of a number's decimal text, a blank in front of a
+// non-negative number as BASIC's STR$ writes it.
+void appendLastTwo(std::string& out, int value) {
+    std::string text = (value >= 0 ? " " : "") + std::to_string(value);
+    out += text.substr(text.size() - 2);
+}
+
+void appendTwoDigits(std::string& out, int value) {
+    if (value >= 0 && value < 10) out += '0';
+    out += std::to_string(value);
+}
+
+}  // namespace
+
+void createTrafficTable(TrafficTable& table, std::int32_t maxConference) {
+    table.maxConference = maxConference;
+    table.rows.assign(static_cast<std::size_t>(std::max<std::int32_t>(maxConference, 0)) + 1, {});
+}
+
+void countImported(RunContext& ctx, int column, int conference, std::int32_t count) {
+    if (!validColumn(column) || !countable(ctx, conference)) return;
+    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in, count);
+    addTo(ctx.results.dailyTotals[slot(column)].in, count);
+}
+
+void countExported(RunContext& ctx, int column, int conference, std::int32_t count) {
+    if (!validColumn(column) || !countable(ctx, conference)) return;
+    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out, count);
+    addTo(ctx.results.dailyTotals[slot(column)].out, count);
+}
+
+void countAutoResponse(RunContext& ctx, int column) {
+    if (!validColumn(column)) return;
+    addTo(ctx.results.autoResponseCounts[slot(column)], 1);
+    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
+    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
+    ctx.results.autoResponseSeen = true;
+}
+
+void countForwarded(RunContext& ctx, int column) {
+    if (!validColumn(column)) return;
+    addTo(ctx.results.forwardedCounts[slot(column)], 1);
+    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
+    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
+    ctx.results.forwardedSeen = true;
+}
+
+bool isRealYymmdd(std::int32_t value) {
+    if (value < 0 || value > 999999) return false;
+    int month = (value / 100) % 100;
+    int day = value % 100;
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+std::int32_t centuryOrdered(std::int32_t yymmdd) {
+    std::int32_t yy = yymmdd / 10000;
+    std::int32_t year = yy >= 96 ? 1900 + yy : 2000 + yy;
+    return year * 10000 + yymmdd % 10000;
+}
+
+void recordTransferDate(RunContext& ctx, std::string_view dateText) {
+    std::int32_t n = roundedValue(dateText);
+    if (!isRealYymmdd(n)) return;
+    auto& dates = ctx.results.latestDates;
+    const std::int32_t key = centuryOrdered(n);
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        if (dates[i] == n) return;
+        if (dates[i] == 0 || centuryOrdered(dates[i]) < key) {
+            for (std::size_t j = dates.size() - 1; j > i; --j) dates[j] = dates[j - 1];
+            dates[i] = n;
+            return;
+        }
+    }
+}
+
+std::string columnDateFirstForm(std::int32_t latestDate) {
+    if (latestDate == 0) return "0";
+    std::string digits = std::to_string(latestDate < 0 ? -static_cast<std::int64_t>(latestDate)
+                                                       : static_cast<std::int64_t>(latestDate));
+    if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+    return digits;
+}
+
+std::string columnDateSecondForm(std::string_view firstForm) {
+    if (firstForm.size() != 6) return " - - - -";
+    std::string out;
+    out.reserve(8);
+    out.append(firstForm.substr(2, 2));
+    out += '-';
+    out.append(firstForm.substr(4, 2));
+    out += '-';
+    out.append(firstForm.substr(0, 2));
+    return out;
+}
+
+ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateStyle style) {
+    ColumnKeys keys;
+    for (std::size_t c = 0; c < columnDates.size(); ++c) {
+        std::string_view date = columnDates[c];
+        if (!isDated(date)) {
+            keys[c] = std::string(kUndatedKey);
+            continue;
+        }
+        std::string_view yy = date.substr(0, 2), mm = date.substr(2, 2), dd = date.substr(4, 2);
+        std::string& key = keys[c];
+        switch (style) {
+            case DateStyle::Dash:
+                key.append(mm).append("-").append(dd);
+                break;
+            case DateStyle::Slash:
+                key.append(mm).append("/").append(dd);
+                break;
+            case DateStyle::DayMonthYear: {
+                appendTwoDigits(key, roundedValue(dd));
+                key += ' ';
+                key.append(monthName(roundedValue(mm)));
+                key += ' ';
+                std::int32_t year = roundedValue(yy);
+                key += std::to_string(year > 95 ? year + 1900 : year + 2000);
+                break;
+            }
+        }
+    }
+    return keys;
+}
+
+ColumnKeys buildColumnKeys(const RunContext& ctx, DateStyle style) {
+    return buildColumnKeys(ctx.results.columnDate, style);
+}
+
+int matchColumn(std::string_view line, const ColumnKeys& keys) {
+    for (std::size_t c = 0; c < keys.size(); ++c)
+        if (line.find(keys[c]) != std::string_view::npos) return static_cast<int>(c) + 1;
+    return 0;
+}
+
+std::string normaliseClock(std::string_view timeText, ClockStyle style) {
+    int hour = roundedValue(timeText.substr(0, 2));
+    int minute = timeText.size() > 3 ? roundedValue(timeText.substr(3, 2)) : 0;
+    if (style == ClockStyle::TwelveHour) {
+        if (timeText.find("pm") != std::string_view::npos) {
+            hour += 12;
+            if (hour == 24) hour = 12;
+        } else if (hour == 12) {
+            hour = 0;
+        }
+    }
+    std::string out;
+    appendLastTwo(out, hour);
+    out += ':';
+    appendLastTwo(out, minute);
+    for (std::size_t i = 0; i < 4 && i < out.size(); ++i)
+        if (out[i] == ' ') out[i] = '0';
+    return out;
+}
+
+std::int16_t conferenceValue(std::string_view text) {
+    std::int32_t value = roundedValue(text);
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace kestral::scan

@@ -1,0 +1,89 @@
+#pragma once
+// The traffic table and the helpers every log scanner shares: counting
+// messages into the table and the daily totals, filing transfer dates into the
+// four latest dates, the column dates and their keys, clock times and
+// conference numbers.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/run_context.h"
+
+namespace kestral::scan {
+
+// Creates the table with rows 0 to maxConference, columns 1 to 4, all 0.
+void createTrafficTable(TrafficTable& table, std::int32_t maxConference);
+
+// Received and sent messages of a conference in a column (1..4). A conference
+// outside 0 to the maximum, or in the exclude set, gets nothing; otherwise the
+// cell and the column's daily total grow by count.
+void countImported(RunContext& ctx, int column, int conference, std::int32_t count);
+void countExported(RunContext& ctx, int column, int conference, std::int32_t count);
+
+// One automated information response, or one message forwarded to a downline
+// node: its own counter and both daily totals of the column grow by one,
+// whatever the exclude set holds.
+void countAutoResponse(RunContext& ctx, int column);
+void countForwarded(RunContext& ctx, int column);
+
+// Files a transfer date (a yymmdd text) into the four latest dates: kept in
+// descending order by the century window (yy 96-99 are 1996-1999, yy 00-95
+// are 2000-2095), no duplicates, the oldest dropped. A value that is not a
+// real yymmdd (month 01-12, day 01-31) is not filed; an empty text gives 0.
+void recordTransferDate(RunContext& ctx, std::string_view dateText);
+
+// True for a value 0 to 999999 whose month is 01-12 and day 01-31.
+bool isRealYymmdd(std::int32_t value);
+
+// A yymmdd value as a number that orders across the century: 96-04-15 gives
+// 19960415, 05-04-15 gives 20050415.
+std::int32_t centuryOrdered(std::int32_t yymmdd);
+
+// The column date a latest-dates slot gives for the traffic pass: six digits
+// with leading zeros, "0" for an empty slot.
+std::string columnDateFirstForm(std::int32_t latestDate);
+
+// The column date as the bulletins show it: a six-character yymmdd text
+// becomes mm-dd-yy, anything else " - - - -".
+std::string columnDateSecondForm(std::string_view firstForm);
+
+// A column is dated when its first-form text has six characters.
+inline bool isDated(std::string_view columnDate) {
+    return columnDate.size() == 6;
+}
+
+// How a tool writes dates on the start lines of its runs.
+enum class DateStyle {
+    Dash,          // 04-15
+    Slash,         // 04/15
+    DayMonthYear,  // 15 Apr 1996
+};
+
+using ColumnKeys = std::array<std::string, 4>;
+
+// What an undated column's key is: four characters of code 253, found in no
+// ordinary log line.
+inline constexpr std::string_view kUndatedKey = "\xFD\xFD\xFD\xFD";
+
+// The four keys a run's start line is matched against, from the first-form
+// column dates in ctx.results.columnDate.
+ColumnKeys buildColumnKeys(const RunContext& ctx, DateStyle style);
+ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateStyle style);
+
+// The first column (1..4) whose key occurs anywhere in the line, 0 for none.
+int matchColumn(std::string_view line, const ColumnKeys& keys);
+
+// Whether a clock text may carry "pm" and is to be read as 12-hour time.
+enum class ClockStyle { TwentyFourHour, TwelveHour };
+
+// A clock text made hh:mm: hour from characters 1-2, minute from 4-5. In
+// twelve-hour style a text containing "pm" adds 12 (24 stays 12), and without
+// it 12 becomes 0.
+std::string normaliseClock(std::string_view timeText, ClockStyle style);
+
+// A conference number read from a text: its leading number, rounded half to
+// even; values beyond the 16-bit range are held at its ends.
+std::int16_t conferenceValue(std::string_view text);
+
+}  // namespace kestral::scan
