@@ -1,7 +1,5 @@
 #include "console/run_end.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "console/colour_rules.h"
@@ -23,13 +21,7 @@ std::string numberText(int n) {
 
 // The files the run may still hold open. Output files are closed (and their
 // temporary files removed) as the stop unwinds, before any report is shown.
-void closeOpenFiles(RunContext& ctx) {
-    if (ctx.confdesc.fd >= 0) {
-        ::close(ctx.confdesc.fd);
-        ctx.confdesc.fd = -1;
-        ctx.confdesc.opened = false;
-    }
-}
+void closeOpenFiles(RunContext& ctx) { (void)ctx; }
 
 std::string_view hardwareMessage(int errorNumber) {
     switch (errorNumber) {

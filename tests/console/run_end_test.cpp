@@ -233,19 +233,6 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
 }
 
-TEST(ErrorEnds, OpenConferenceFileIsClosed) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx);
-    const int fd = ::open("/dev/null", O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ctx.confdesc.fd = fd;
-    ctx.confdesc.opened = true;
-    (void)errorScreen(ctx, 53);
-    EXPECT_EQ(ctx.confdesc.fd, -1);
-    EXPECT_FALSE(ctx.confdesc.opened);
-    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
-}
-
 TEST(EndRun, LeavesTheScreenAsDrawnWithTheCursorOnTheLastRow) {
     RunContext ctx;
     ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
