@@ -21,7 +21,15 @@ std::string numberText(int n) {
 
 // The files the run may still hold open. Output files are closed (and their
 // temporary files removed) as the stop unwinds, before any report is shown.
-void closeOpenFiles(RunContext& ctx) { (void)ctx; }
+// Closing leaves ECode as the failure left it: the report still reads it.
+void closeOpenFiles(RunContext& ctx) {
+    if (ctx.confdesc.handle == 0) return;
+    const int ecode = ctx.host.ecode;
+    platform::closeFile(ctx, ctx.confdesc.handle);
+    ctx.confdesc.handle = 0;
+    ctx.confdesc.opened = false;
+    ctx.host.ecode = ecode;
+}
 
 std::string_view hardwareMessage(int errorNumber) {
     switch (errorNumber) {

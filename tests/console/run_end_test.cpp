@@ -9,6 +9,7 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "platform/host.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {
@@ -231,6 +232,22 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     EXPECT_EQ(coloursAt(ctx, 12, 40), (CellColours{15, 0}));
     const Lines printed = capture.lines();
     EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
+}
+
+TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    ctx.host.drives.hostRoot[2] = "/";
+    platform::openFile(ctx, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    ASSERT_NE(ctx.confdesc.handle, 0);
+    const int fd = ctx.confdesc.handle - 1;
+    ctx.confdesc.opened = true;
+    ctx.host.ecode = 258;
+    EXPECT_EQ(errorScreen(ctx, 53), ExitStatus::FileErrorReport);
+    EXPECT_EQ(ctx.confdesc.handle, 0);
+    EXPECT_FALSE(ctx.confdesc.opened);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(shownOn(ctx, 22), "ECode error: 258, Element: 0");
 }
 
 TEST(EndRun, LeavesTheScreenAsDrawnWithTheCursorOnTheLastRow) {
