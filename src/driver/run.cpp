@@ -2,6 +2,8 @@
 
 namespace kestral::driver {
 
-void runKestral(RunContext& ctx) { (void)ctx; }
+void runKestral(RunContext& ctx) {
+    (void)ctx;
+}
 
 }  // namespace kestral::driver

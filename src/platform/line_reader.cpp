@@ -3,13 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace kestral::platform {
 
 namespace {
+// Large reads keep the system-call count low; the buffer stays in the cache.
 constexpr std::size_t kInitialBuffer = 256 * 1024;
+
+std::size_t findByte(const LineReader& r, std::size_t from, char byte) {
+    const void* hit = std::memchr(r.buffer.data() + from, byte, r.end - from);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - r.buffer.data()) : r.end;
+}
 
 // Moves the unread bytes to the front and reads more after them, growing the
 // buffer only when a single line fills it. Returns false at end of file.
@@ -18,9 +25,11 @@ bool refill(LineReader& r) {
     if (r.begin > 0) {
         std::memmove(r.buffer.data(), r.buffer.data() + r.begin, r.end - r.begin);
         r.end -= r.begin;
+        r.nextCr -= std::min(r.nextCr, r.begin);
+        r.nextLf -= std::min(r.nextLf, r.begin);
         r.begin = 0;
     }
-    if (r.end == r.buffer.size()) r.buffer.resize(r.buffer.size() * 2);
+    if (r.end == r.buffer.size()) r.buffer.resize(std::max<std::size_t>(r.buffer.size() * 2, 64));
     for (;;) {
         ssize_t n = ::read(r.fd, r.buffer.data() + r.end, r.buffer.size() - r.end);
         if (n < 0 && errno == EINTR) continue;
@@ -33,9 +42,20 @@ bool refill(LineReader& r) {
             r.eof = true;
             return false;
         }
+        // A cached "none in the buffer" now means "none before the new bytes".
+        std::size_t oldEnd = r.end;
         r.end += static_cast<std::size_t>(n);
+        if (r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
+        if (r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
         return true;
     }
+}
+
+// The first CR or LF at or after `from`, or r.end when the buffer has none.
+std::size_t lineEndFrom(LineReader& r, std::size_t from) {
+    if (r.nextCr < from) r.nextCr = findByte(r, from, '\r');
+    if (r.nextLf < from) r.nextLf = findByte(r, from, '\n');
+    return std::min(r.nextCr, r.nextLf);
 }
 }  // namespace
 
@@ -46,6 +66,7 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     reader.fd = fd;
     if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
     reader.begin = reader.end = 0;
+    reader.nextCr = reader.nextLf = 0;
     reader.eof = false;
     reader.skipLf = false;
     reader.readErrno = 0;
@@ -54,49 +75,35 @@ int openLines(LineReader& reader, const std::string& hostPath) {
 
 bool nextLine(LineReader& r, std::string_view& line) {
     if (r.fd < 0) return false;
-    std::size_t scanFrom = r.begin;
-    for (;;) {
-        if (r.skipLf) {
-            if (r.begin == r.end && !refill(r)) {
-                if (r.readErrno) return false;
-            }
-            if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
-            if (r.begin < r.end || r.eof) r.skipLf = false;
-            scanFrom = r.begin;
-            if (r.skipLf) continue;
-        }
-        const char* base = r.buffer.data();
-        const char* from = base + scanFrom;
-        const char* stop = base + r.end;
-        const char* hit = nullptr;
-        for (const char* p = from; p < stop; ++p) {
-            if (*p == '\r' || *p == '\n') {
-                hit = p;
-                break;
-            }
-        }
-        if (hit) {
-            line = std::string_view(base + r.begin, static_cast<std::size_t>(hit - (base + r.begin)));
-            r.begin = static_cast<std::size_t>(hit - base) + 1;
-            if (*hit == '\r') {
-                if (r.begin < r.end) {
-                    if (r.buffer[r.begin] == '\n') ++r.begin;
-                } else {
-                    r.skipLf = true;
-                }
-            }
-            return true;
-        }
+    if (r.skipLf) {
+        // The CR that ended the last line was the buffer's last byte.
+        if (r.begin == r.end && !refill(r) && r.readErrno) return false;
+        if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
+        r.skipLf = false;
+    }
+    std::size_t at = lineEndFrom(r, r.begin);
+    while (at == r.end) {
         std::size_t pending = r.end - r.begin;
         if (!refill(r)) {
             if (r.readErrno) return false;
-            if (pending == 0 && r.begin == r.end) return false;
+            if (pending == 0) return false;
             line = std::string_view(r.buffer.data() + r.begin, r.end - r.begin);
             r.begin = r.end;
             return true;
         }
-        scanFrom = r.begin + pending;
+        at = std::min(r.nextCr, r.nextLf);
     }
+    const char* base = r.buffer.data();
+    line = std::string_view(base + r.begin, at - r.begin);
+    r.begin = at + 1;
+    if (base[at] == '\r') {
+        if (r.begin < r.end) {
+            if (base[r.begin] == '\n') ++r.begin;
+        } else {
+            r.skipLf = true;
+        }
+    }
+    return true;
 }
 
 void closeLines(LineReader& reader) {

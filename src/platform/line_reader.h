@@ -17,6 +17,10 @@ struct LineReader {
     bool eof = false;       // the file has no more bytes to give
     bool skipLf = false;    // the last line ended at a CR at the buffer's end
     int readErrno = 0;      // errno of a failed read, 0 when none
+    // The next CR and the next LF at or after the scan position, each found
+    // once with memchr and kept until passed; `end` when the buffer has none.
+    std::size_t nextCr = 0;
+    std::size_t nextLf = 0;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.

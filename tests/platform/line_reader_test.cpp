@@ -46,6 +46,41 @@ TEST(LineReader, SplitsAtCrCrLfAndLoneLf) {
     for (const auto& c : cases) EXPECT_EQ(readAll(c.bytes), c.lines) << c.bytes;
 }
 
+// The line rule applied byte by byte, as the reference for the buffered reader.
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string current;
+    bool pending = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            pending = false;
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        } else {
+            current += c;
+            pending = true;
+        }
+    }
+    if (pending) lines.push_back(current);
+    return lines;
+}
+
+TEST(LineReader, EveryBufferSizeGivesTheSameLines) {
+    // Line ends of every kind at every offset relative to the reads.
+    std::string bytes;
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\n", "\n\r"};
+    for (int i = 0; i < 60; ++i)
+        bytes += std::string(static_cast<std::size_t>(i % 23), static_cast<char>('a' + i % 26)) +
+                 ends[i % 6];
+    bytes += "tail";
+    auto expected = splitLines(bytes);
+    for (std::size_t size : {1u, 2u, 3u, 7u, 16u, 64u, 4096u}) {
+        EXPECT_EQ(readAll(bytes, size), expected) << "buffer " << size;
+    }
+}
+
 TEST(LineReader, LinesLongerThanTheBufferAndCrLfSplitAcrossReads) {
     std::string longLine(100000, 'x');
     auto lines = readAll(longLine + "\r\nshort\r", 16);

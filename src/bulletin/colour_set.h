@@ -1,0 +1,24 @@
+#pragma once
+// The colour texts of a bulletin: the BBS package's @-codes in colour mode,
+// nothing at all in plain text.
+#include <string_view>
+
+namespace kestral::bulletin {
+
+enum class ColourMode { Plain, Colour };
+
+struct ColourSet {
+    std::string_view c09;          // door art
+    std::string_view c0A;          // door frame, rule under the last-transfer heading
+    std::string_view c0B;          // titles, body text, even date columns, odd hub lines
+    std::string_view c0C;          // horizontal rules, "  NO ACTIVITY   "
+    std::string_view c0E;          // headings, labels, highlighted names, even hub lines
+    std::string_view c0F;          // odd date columns, conference numbers, name box edges
+    std::string_view c1F;          // the BBS name box
+    std::string_view c06;          // door art
+    std::string_view clearScreen;  // first line of an output when CLS is on
+};
+
+ColourSet colourSetFor(ColourMode mode);
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,157 @@
+#include "bulletin/door_screen.h"
+
+#include "bulletin/finish_output.h"
+#include "bulletin/format_count.h"
+#include "bulletin/ordinal_day.h"
+#include "bulletin/output_request.h"
+#include "bulletin/rip_companion.h"
+#include "bulletin/text_pieces.h"
+#include "platform/output_file.h"
+#include "shared/month_names.h"
+#include "shared/number_value.h"
+#include "shared/text.h"
+
+namespace kestral::bulletin {
+
+namespace {
+
+constexpr std::size_t kPrefixLength = 7;  // "TOMCAT=" or "WCMAIL="
+constexpr std::size_t kMinimumLength = 10;
+constexpr std::size_t kFrameWidth = 43;  // inside the frame's double lines
+
+// The texts inside the frame, each exactly 43 characters.
+struct FrameTexts {
+    std::string name;
+    std::string transfer;
+    std::string received;
+    std::string sent;
+};
+
+std::string nameText(std::string_view bbsName) {
+    if (bbsName.size() >= kFrameWidth) return std::string(bbsName.substr(0, kFrameWidth));
+    const std::size_t side = (kFrameWidth - bbsName.size()) / 2 + 1;
+    return fitTo(blanks(side) + std::string(bbsName) + blanks(side), kFrameWidth);
+}
+
+FrameTexts frameTexts(const RunContext& ctx) {
+    const std::string newest = newestTransfer(ctx);
+    const int month = roundedValue(piece(newest, 3, 2));
+    const int day = roundedValue(piece(newest, 5, 2));
+    // "Dec 25th at 14:35"; its first six characters, "Dec 25" or "Dec 5 ", date the counts.
+    const std::string when = std::string(monthName(month)) + " " + ordinalDay(day) + " at " +
+                             std::string(piece(newest, 7, 5));
+    std::string shortDate = when.substr(0, 6);
+    if (day < 10 && shortDate.size() == 6) shortDate[5] = ' ';
+
+    const DailyTotal& today = ctx.results.dailyTotals[0];
+    FrameTexts texts;
+    texts.name = nameText(ctx.config.bbsName);
+    texts.transfer = fitTo(" Last Netmail Transfer: " + when, kFrameWidth);
+    texts.received = fitTo(
+        "  Messages rcvd " + shortDate + ": " + std::string(trimLeading(formatCount(today.in))),
+        kFrameWidth);
+    texts.sent = fitTo(
+        "  Messages sent " + shortDate + ": " + std::string(trimLeading(formatCount(today.out))),
+        kFrameWidth);
+    return texts;
+}
+
+// Joins the pieces of one line.
+std::string join(std::initializer_list<std::string_view> pieces) {
+    std::string line;
+    for (std::string_view p : pieces) line += p;
+    return line;
+}
+
+std::string chars(std::initializer_list<unsigned char> codes) {
+    std::string text;
+    for (unsigned char code : codes) text += static_cast<char>(code);
+    return text;
+}
+
+void writeTomcatPicture(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
+    const std::string q = "\"";
+    const std::string frameTop = chars({201}) + repeated(205, kFrameWidth) + chars({187});
+    const std::string side = chars({186});
+    const std::string mugs =
+        join({k.c06, ".", k.c0E, "|", k.c06, ".", k.c0E, "|    ||", k.c06, ".", k.c0E, "|"});
+    const std::string lines[] = {
+        join({k.c0E, blanks(13), chars({214, 196, 210, 196, 183}), blanks(3),
+              chars({214, 196, 183}), blanks(41), k.c0F, " _"}),
+        join({k.c0C, " Welcome to...", k.c0E, " ", chars({186, 214, 183, 214, 210, 183, 186}),
+              blanks(2), chars({214, 183, 215}), " ", side, blanks(35), k.c06, "/", q, "/"}),
+        join({k.c0E, blanks(15), chars({208, 211, 189, 208}), " ",
+              chars({208, 211, 196, 189, 211, 208, 211, 189, 254}), blanks(35), "\\", q, "\\"}),
+        join({k.c0B, "               The .QWK-compatible Mail Door         ", k.c0E, "/\\_/\\",
+              blanks(6), k.c06, "|", q, "|"}),
+        join({k.c0B, "               for Wildcat! BBS Systems             ",
+              k.c0E, "( ",
+              k.c0A, chars({233}),
+              k.c0E, q,
+              k.c09, chars({233}),
+              k.c0E, " )",
+              q,     k.c06,
+              ":",   k.c0E,
+              q,     k.c06,
+              ":",   k.c0E,
+              q,     k.c06,
+              ":",   k.c0E,
+              q,     "|"}),
+        join({blanks(52), k.c0F, chars({247, 247}), k.c0E, "_", chars({210}), "_", k.c0F,
+              chars({247, 247}), " ", k.c0E, ": : : ", k.c06, "w"}),
+        join({" ", k.c0A, frameTop, k.c0E, "        |", k.c0C, chars({235}), k.c0F,
+              ".", k.c0E, " :_",    k.c06, ":",         k.c0E, "_",          k.c06,
+              ":", k.c0E, "_",      k.c06, ":.",        k.c0E, "|"}),
+        join({" ", k.c0A, side, k.c0F, texts.name, k.c0A, side, k.c0E, "        |", mugs}),
+        join({" ", k.c0A, side, blanks(kFrameWidth), side, k.c0E, "        |", mugs}),
+        join({" ",   k.c0A,    side,  k.c0E,       texts.transfer,
+              k.c0A, side,     k.c0F, "        #", k.c0E,
+              "/",   k.c0F,    "#",   k.c0E,       "/",
+              k.c0F, "     #", k.c0E, "/",         k.c0F,
+              "#",   k.c0E,    "/"}),
+    };
+    for (const std::string& line : lines) platform::writeOutputLine(file, line);
+}
+
+void writeWcmailGreeting(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
+    const std::string side = chars({186});
+    platform::writeOutputLine(
+        file, join({k.c0E, " Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!"}));
+    platform::writeOutputLine(file, "");
+    platform::writeOutputLine(
+        file, join({" ", k.c0A, chars({201}), repeated(205, kFrameWidth), chars({187})}));
+    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0F, texts.name, k.c0A, side}));
+    platform::writeOutputLine(file, join({" ", k.c0A, side, blanks(kFrameWidth), side}));
+    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.transfer, k.c0A, side}));
+}
+
+void writeCommonEnding(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
+    const std::string side = chars({186});
+    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.received, k.c0A, side}));
+    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.sent, k.c0A, side}));
+    platform::writeOutputLine(
+        file, join({" ", k.c0A, chars({200}), repeated(205, kFrameWidth), chars({188})}));
+    platform::writeOutputLine(file, " ");
+}
+
+}  // namespace
+
+void writeDoorScreen(RunContext& ctx, const OutputSpec& line) {
+    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
+    if (!request) return;
+    const bool tomcat = line.substr(0, kPrefixLength) == "TOMCAT=";
+    const FrameTexts texts = frameTexts(ctx);
+
+    platform::OutputFile file;
+    platform::createOutput(ctx, file, request->fileName);
+    copyRipCompanion(ctx, *request, file);
+    if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
+    if (tomcat)
+        writeTomcatPicture(request->colours, texts, file);
+    else
+        writeWcmailGreeting(request->colours, texts, file);
+    writeCommonEnding(request->colours, texts, file);
+    finishOutput(*request, file);
+}
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,75 @@
+#include "bulletin/hello_bulletin.h"
+
+#include "bulletin/finish_output.h"
+#include "bulletin/format_count.h"
+#include "bulletin/line_buffer.h"
+#include "bulletin/output_request.h"
+#include "bulletin/rip_companion.h"
+#include "bulletin/text_pieces.h"
+#include "bulletin/transfer_table.h"
+#include "platform/output_file.h"
+#include "shared/text.h"
+
+namespace kestral::bulletin {
+
+namespace {
+
+constexpr std::size_t kPrefixLength = 6;  // "HELLO="
+constexpr std::size_t kMinimumLength = 10;
+
+std::string trafficSentence(const ColourSet& colours, const DailyTotal& total) {
+    std::string line = std::string(colours.c0B) + "           The system received ";
+    line += colours.c0E;
+    line += trimLeading(formatCount(total.in));
+    line += colours.c0B;
+    line += " message";
+    if (total.in != 1) line += "s";
+    line += ", and sent ";
+    line += colours.c0E;
+    line += trimLeading(formatCount(total.out));
+    line += colours.c0B;
+    line += " message";
+    if (total.out != 1) line += "s";
+    line += ".";
+    return line;
+}
+
+}  // namespace
+
+void writeHelloBulletin(RunContext& ctx, const OutputSpec& line) {
+    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
+    if (!request) return;
+    const ColourSet& colours = request->colours;
+
+    platform::OutputFile file;
+    platform::createOutput(ctx, file, request->fileName);
+    copyRipCompanion(ctx, *request, file);
+
+    if (request->cls) platform::writeOutputLine(file, colours.clearScreen);
+    const std::string rule = std::string(colours.c0C) + repeated(205, 78);
+    platform::writeOutputLine(file, rule);
+    platform::writeOutputLine(file, " ");
+    platform::writeOutputLine(
+        file,
+        std::string(colours.c0B) + "                     NETWORK ECHO MAIL TRANSFER SUMMARY  ");
+    platform::writeOutputLine(file, " ");
+
+    LineBuffer buffer;
+    appendTransferTable(ctx, colours, buffer);
+    flushLines(buffer, file);
+
+    platform::writeOutputLine(file, " ");
+    platform::writeOutputLine(file, trafficSentence(colours, ctx.results.dailyTotals[0]));
+    platform::writeOutputLine(file, " ");
+    const int bulletinNumber = ctx.config.bulletinNumber;
+    if (bulletinNumber > 0)
+        platform::writeOutputLine(
+            file, std::string(colours.c0E) +
+                      "               For a detailed report, please see BULLETIN # " +
+                      std::to_string(bulletinNumber) + " ");
+    platform::writeOutputLine(file, " ");
+    platform::writeOutputLine(file, rule);
+    finishOutput(*request, file);
+}
+
+}  // namespace kestral::bulletin

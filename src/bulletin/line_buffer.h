@@ -1,0 +1,29 @@
+#pragma once
+// Lines staged for a bulletin and written in one go. The buffer grows as far
+// as a layout needs, so no staged line is ever lost or reordered; where it is
+// flushed never changes the bytes written.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/output_file.h"
+
+namespace kestral::bulletin {
+
+struct LineBuffer {
+    std::vector<std::string> lines;  // staged, in order
+};
+
+inline void stageLine(LineBuffer& buffer, std::string line) {
+    buffer.lines.push_back(std::move(line));
+}
+
+inline std::size_t stagedCount(const LineBuffer& buffer) {
+    return buffer.lines.size();
+}
+
+// Writes every staged line that is not empty, each with CR LF, and empties the
+// buffer. A layout that wants an empty-looking line stages a single blank.
+void flushLines(LineBuffer& buffer, platform::OutputFile& file);
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,23 @@
+#include "bulletin/rip_companion.h"
+
+#include "console/run_end.h"
+#include "platform/host.h"
+#include "platform/line_reader.h"
+
+namespace kestral::bulletin {
+
+void copyRipCompanion(RunContext& ctx, const OutputRequest& request, platform::OutputFile& file) {
+    if (request.fileName.find(".RIP") == std::string::npos) return;
+    if (platform::countFiles(ctx, ctx.ripTemplateName) == 0) return;
+
+    platform::LineReader reader;
+    platform::openText(ctx, ctx.ripTemplateName, reader);
+    std::string_view line;
+    while (platform::nextLine(reader, line))
+        if (!line.empty()) platform::writeOutputLine(file, line);
+    const int readErrno = reader.readErrno;
+    platform::closeLines(reader);
+    if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
+}
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,37 @@
+#pragma once
+// Small text cuts the bulletin layouts are written in: a piece of a text by
+// character position, a text padded or cut to a width, the last characters.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestral::bulletin {
+
+// Characters start to start + length - 1 (positions count from 1); what lies
+// beyond the end of the text is simply absent.
+inline std::string_view piece(std::string_view text, std::size_t start, std::size_t length) {
+    if (start < 1 || start > text.size()) return {};
+    return text.substr(start - 1, length);
+}
+
+// The text padded on the right with blanks, or cut, to exactly width characters.
+inline std::string fitTo(std::string_view text, std::size_t width) {
+    std::string out(text.substr(0, width));
+    out.append(width - out.size(), ' ');
+    return out;
+}
+
+// The last count characters (the whole text when it is shorter).
+inline std::string_view lastOf(std::string_view text, std::size_t count) {
+    return text.size() <= count ? text : text.substr(text.size() - count);
+}
+
+inline std::string blanks(std::size_t count) {
+    return std::string(count, ' ');
+}
+
+inline std::string repeated(unsigned char character, std::size_t count) {
+    return std::string(count, static_cast<char>(character));
+}
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,185 @@
+#include "bulletin/traffic_summary.h"
+
+#include <array>
+#include <cstdint>
+
+#include "bbsdata/confdesc.h"
+#include "bulletin/column_heads.h"
+#include "bulletin/finish_output.h"
+#include "bulletin/line_buffer.h"
+#include "bulletin/ordinal_day.h"
+#include "bulletin/output_request.h"
+#include "bulletin/rip_companion.h"
+#include "bulletin/transfer_table.h"
+#include "console/run_end.h"
+#include "platform/output_file.h"
+#include "shared/month_names.h"
+#include "shared/number_value.h"
+#include "shared/text.h"
+
+namespace kestral::bulletin {
+
+namespace {
+
+constexpr std::size_t kPrefixLength = 9;  // "BULLETIN="
+constexpr std::size_t kMinimumLength = 11;
+constexpr std::size_t kNameWidth = 25;
+// Staged rows are written out once this many are waiting.
+constexpr std::size_t kFlushAt = 47;
+
+std::string trimmedRight(std::string line) {
+    line.resize(trimTrailing(line).size());
+    return line;
+}
+
+// The BBS name in a box, centred over the 78-column rules.
+void stageNameBox(const ColourSet& colours, std::string_view bbsName, LineBuffer& buffer) {
+    const auto length = static_cast<std::ptrdiff_t>(bbsName.size());
+    // A name longer than the screen's width starts at the left edge.
+    const std::size_t indent = length >= 74 ? 0 : static_cast<std::size_t>((74 - length) / 2);
+    const std::size_t inner = bbsName.size() + 2;
+    const std::string left = std::string(colours.c0F) + blanks(indent) + std::string(colours.c1F);
+    const std::string right(colours.c0F);
+    stageLine(buffer, left + repeated(201, 1) + repeated(205, inner) + repeated(187, 1) + right);
+    stageLine(buffer, left + repeated(186, 1) + " " + std::string(bbsName) + " " +
+                          repeated(186, 1) + right);
+    stageLine(buffer, left + repeated(200, 1) + repeated(205, inner) + repeated(188, 1) + right);
+}
+
+std::string dateHeading(const ColourSet& colours, const std::array<std::string, 4>& columnDates) {
+    std::string line = blanks(36);
+    for (std::size_t u = 0; u < 4; ++u) {
+        const std::string_view date = columnDates[u];
+        const int month = roundedValue(piece(date, 1, 2));
+        const int day = roundedValue(piece(date, 4, 2));
+        const std::string head = std::string(monthName(month)) + " " + ordinalDay(day) + blanks(11);
+        line += columnColour(colours, u);
+        line += head.substr(0, 11);
+    }
+    return trimmedRight(std::move(line));
+}
+
+std::string columnHeading(const ColourSet& colours) {
+    std::string line = std::string(colours.c0E) + "Number   Conference Name            ";
+    for (std::size_t u = 0; u < 4; ++u) {
+        line += columnColour(colours, u);
+        line += " IN  OUT   ";
+    }
+    return trimmedRight(std::move(line));
+}
+
+// The conference name in 25 visible characters: every colour code in it
+// ("@0E@": an "@" three places after the one before) gets four blanks more.
+std::string nameField(std::string_view name) {
+    std::string field = fitTo(name, kNameWidth);
+    std::size_t previous = std::string_view::npos;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '@') continue;
+        if (previous != std::string_view::npos && i - previous == 3) field += blanks(4);
+        previous = i;
+    }
+    return field;
+}
+
+bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
+    for (const TrafficCell& cell : cells)
+        if (static_cast<std::int64_t>(cell.in) + cell.out > 0) return true;
+    return false;
+}
+
+std::string conferenceRow(RunContext& ctx, const ColourSet& colours, int conference,
+                          const std::array<TrafficCell, 4>& cells) {
+    const std::string name = bbsdata::conferenceName(ctx, conference);
+    if (ctx.confdesc.uninitialised)
+        stopFatalConfiguration("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.");
+    const bool highlighted =
+        ctx.config.highlightGiven && contains(ctx.config.highlight, conference);
+    std::string row = std::string(colours.c0F) + countField(conference) + " ";
+    row += highlighted ? colours.c0E : colours.c0B;
+    row += nameField(name);
+    row += " ";
+    for (std::size_t u = 0; u < 4; ++u) {
+        row += columnColour(colours, u);
+        row += countField(cells[u].in);
+        row += columnColour(colours, u);
+        row += smallField(cells[u].out);
+        row += " ";
+    }
+    return row;
+}
+
+// A label of 33 characters, then one count shown in both fields of every column.
+std::string countRow(const ColourSet& colours, std::string_view label,
+                     const std::array<std::int32_t, 4>& counts) {
+    std::string row = std::string(colours.c0E) + std::string(label);
+    for (std::size_t u = 0; u < 4; ++u) {
+        row += columnColour(colours, u);
+        row += countField(counts[u]);
+        row += columnColour(colours, u);
+        row += smallField(counts[u]);
+        row += " ";
+    }
+    return row;
+}
+
+std::string totalsRow(const ColourSet& colours, const std::array<DailyTotal, 4>& totals) {
+    std::string row = std::string(colours.c0E) + "                  DAILY TOTALS:  ";
+    for (std::size_t u = 0; u < 4; ++u) {
+        row += columnColour(colours, u);
+        row += countField(totals[u].in);
+        row += columnColour(colours, u);
+        row += smallField(totals[u].out);
+        row += " ";
+    }
+    return row;
+}
+
+}  // namespace
+
+void writeTrafficSummary(RunContext& ctx, const OutputSpec& line) {
+    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
+    if (!request) return;
+    const ColourSet& colours = request->colours;
+    const ScanResults& results = ctx.results;
+
+    platform::OutputFile file;
+    platform::createOutput(ctx, file, request->fileName);
+    copyRipCompanion(ctx, *request, file);
+
+    LineBuffer buffer;
+    stageLine(buffer, request->cls ? std::string(colours.clearScreen) : std::string(" "));
+    stageNameBox(colours, ctx.config.bbsName, buffer);
+    stageLine(buffer, " ");
+    stageLine(buffer, std::string(colours.c0B) +
+                          "                      NETWORK ECHO MAIL TRANSFER SUMMARY ");
+    stageLine(buffer, " ");
+    appendTransferTable(ctx, colours, buffer);
+    stageLine(buffer, " ");
+    stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
+    stageLine(buffer, dateHeading(colours, results.columnDate));
+    stageLine(buffer, columnHeading(colours));
+    stageLine(buffer, std::string(colours.c0C) + repeated(196, 78));
+
+    const auto& rows = results.traffic.rows;
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+        if (hasTraffic(rows[c]))
+            stageLine(buffer, conferenceRow(ctx, colours, static_cast<int>(c), rows[c]));
+        if (stagedCount(buffer) >= kFlushAt) flushLines(buffer, file);
+    }
+
+    if (results.autoResponseSeen || results.forwardedSeen)
+        stageLine(buffer, std::string(colours.c0C) + repeated(196, 78));
+    if (results.autoResponseSeen)
+        stageLine(buffer, countRow(colours, "Automated Information Responses  ",
+                                   results.autoResponseCounts));
+    if (results.forwardedSeen)
+        stageLine(buffer,
+                  countRow(colours, "Mail Forwarded to Downline Nodes ", results.forwardedCounts));
+    stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
+    stageLine(buffer, totalsRow(colours, results.dailyTotals));
+    stageLine(buffer, " ");
+    flushLines(buffer, file);
+    finishOutput(*request, file);
+}
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,85 @@
+#include "bulletin/transfer_table.h"
+
+#include "bulletin/ordinal_day.h"
+#include "bulletin/text_pieces.h"
+#include "console/run_end.h"
+#include "platform/host.h"
+#include "platform/line_reader.h"
+#include "shared/month_names.h"
+#include "shared/number_value.h"
+
+namespace kestral::bulletin {
+
+namespace {
+
+// Only this much of a description line is shown.
+constexpr std::size_t kDescriptionWidth = 58;
+
+// " ", colour, month, day and time: 16 visible characters for a real date.
+std::string datePart(const ColourSet& colours, std::string_view hubColour,
+                     std::string_view lastTransfer) {
+    if (lastTransfer.empty()) return std::string(colours.c0C) + "  NO ACTIVITY   ";
+    const int month = roundedValue(piece(lastTransfer, 3, 2));
+    const int day = roundedValue(piece(lastTransfer, 5, 2));
+    std::string part = " ";
+    part += hubColour;
+    part += monthName(month);
+    part += day < 10 ? "  " : " ";
+    part += ordinalDay(day);
+    part += "  ";
+    part += piece(lastTransfer, 7, 5);
+    return part;
+}
+
+void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std::string& lead,
+                           std::string_view hubColour, LineBuffer& buffer) {
+    platform::LineReader reader;
+    platform::openText(ctx, fileName, reader);
+    std::string_view line;
+    bool first = true;
+    while (platform::nextLine(reader, line)) {
+        const std::string_view shown = line.substr(0, kDescriptionWidth);
+        if (first) {
+            // The first line carries the date, even when it is empty.
+            stageLine(buffer, lead + std::string(hubColour) + std::string(shown));
+            first = false;
+        } else if (!line.empty()) {
+            stageLine(buffer, blanks(21) + std::string(hubColour) + std::string(shown));
+        }
+    }
+    const int readErrno = reader.readErrno;
+    platform::closeLines(reader);
+    if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
+    stageLine(buffer, " ");
+}
+
+}  // namespace
+
+void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& buffer) {
+    stageLine(buffer, std::string(colours.c0E) +
+                          "   Last Transfer                    Mail Network Description");
+    stageLine(buffer,
+              std::string(colours.c0A) + " " + std::string(17, '=') + "   " + std::string(58, '='));
+
+    const auto& hubs = ctx.config.hubs;
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        const HubEntry& hub = hubs[index];
+        // Hub 1, 3, 5, ... in one colour, 2, 4, 6, ... in the other.
+        const std::string_view hubColour = index % 2 == 0 ? colours.c0B : colours.c0E;
+        const std::string lead = " " + datePart(colours, hubColour, hub.lastTransfer) + "    ";
+
+        if (hub.networkName.empty() || hub.networkName[0] != '@') {
+            stageLine(buffer, lead + std::string(hubColour) + hub.networkName);
+            continue;
+        }
+        const std::string_view fileName = std::string_view(hub.networkName).substr(1);
+        if (platform::countFiles(ctx, fileName) == 0) {
+            stageLine(buffer, lead + std::string(hubColour) + "HUB DESCRIPTION FILE NOT FOUND");
+            stageLine(buffer, " ");
+            continue;
+        }
+        appendDescriptionFile(ctx, fileName, lead, hubColour, buffer);
+    }
+}
+
+}  // namespace kestral::bulletin

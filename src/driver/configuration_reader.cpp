@@ -1,0 +1,160 @@
+#include "driver/configuration_reader.h"
+
+#include <array>
+#include <new>
+#include <string>
+
+#include "console/run_end.h"
+#include "platform/host.h"
+#include "shared/text.h"
+
+namespace kestral::driver {
+
+namespace {
+
+// A rounded number that must fit a signed 16-bit field.
+bool fitsSixteenBits(std::int32_t value) {
+    return value >= -32768 && value <= 32767;
+}
+
+// What reading one line led to.
+enum class LineOutcome { Read, BadFormat, HighlightError };
+
+bool startsWith(std::string_view text, std::string_view key) {
+    return text.substr(0, key.size()) == key;
+}
+
+// The log types and the start of the LOGTYPE= value that names each.
+struct LogTypeName {
+    std::string_view prefix;
+    LogType type;
+};
+constexpr std::array<LogTypeName, 8> kLogTypeNames{{
+    {"TNET", LogType::Tnet},
+    {"WILDM", LogType::Wildmail},
+    {"PLATI", LogType::PlatinumXpress},
+    {"VIAMA", LogType::ViaMail},
+    {"GOMAI", LogType::GoMail},
+    {"WCUUC", LogType::WcUucp},
+    {"WCGAT", LogType::WcGateEcho},
+    {"WCECH", LogType::WcGateEcho},
+}};
+
+// TNET is recognised by its first 4 characters, every other tool by its first 5.
+LogType logTypeNamed(std::string_view upperValue) {
+    std::string_view value = trimLeading(upperValue);
+    for (const auto& name : kLogTypeNames)
+        if (value.substr(0, name.prefix.size()) == name.prefix) return name.type;
+    return LogType::None;
+}
+
+// The hub that LOGTYPE=, HUBID= and NETNAME= lines describe: the one opened by
+// the last LOGFILE= line, or none before the first.
+HubEntry* currentHub(RunContext& ctx) {
+    return ctx.config.hubs.empty() ? nullptr : &ctx.config.hubs.back();
+}
+
+LineOutcome readLine(RunContext& ctx, std::string_view line) {
+    Configuration& config = ctx.config;
+    const std::string upper = upperAscii(line);
+    // A key counts only at the very start of the line and with at least one
+    // character after its "=".
+    auto is = [&](std::string_view key) {
+        return upper.size() > key.size() && startsWith(upper, key);
+    };
+    auto valueAfter = [&](std::string_view text, std::string_view key) {
+        return text.substr(key.size());
+    };
+
+    if (is("BBSNAME=")) {
+        config.bbsName = std::string(valueAfter(line, "BBSNAME="));
+        return LineOutcome::Read;
+    }
+    // The output keys, HIGHLIGHT= among them, are read only while fewer than
+    // the maximum number of output lines are stored.
+    if (static_cast<int>(config.outputs.size()) < ctx.maxOutputs) {
+        if (is("BULLETIN=")) {
+            config.outputs.push_back(upper);
+            if (auto number = bulletinNumberIn(upper)) {
+                if (!fitsSixteenBits(*number)) return LineOutcome::BadFormat;
+                config.bulletinNumber = static_cast<std::int16_t>(*number);
+            }
+            return LineOutcome::Read;
+        }
+        if (is("HELLO=") || is("TOMCAT=") || is("WCMAIL=")) {
+            config.outputs.push_back(upper);
+            return LineOutcome::Read;
+        }
+        if (is("HIGHLIGHT=")) {
+            ConferenceList list = parseConferenceList(valueAfter(upper, "HIGHLIGHT="));
+            if (list.outcome == ListParse::Overflow) return LineOutcome::BadFormat;
+            if (list.outcome == ListParse::BadItem) return LineOutcome::HighlightError;
+            config.highlight = list.set;
+            config.highlightGiven = true;
+            return LineOutcome::Read;
+        }
+    }
+    if (is("LOGFILE=")) {
+        if (static_cast<int>(config.hubs.size()) >= ctx.maxHubs) return LineOutcome::BadFormat;
+        HubEntry hub;
+        hub.logFileName = std::string(trimBlanks(valueAfter(upper, "LOGFILE=")));
+        config.hubs.push_back(std::move(hub));
+        return LineOutcome::Read;
+    }
+    if (is("LOGTYPE=")) {
+        if (HubEntry* hub = currentHub(ctx)) {
+            LogType type = logTypeNamed(valueAfter(upper, "LOGTYPE="));
+            if (type != LogType::None) hub->logType = type;
+        }
+        return LineOutcome::Read;
+    }
+    if (is("HUBID=")) {
+        HubEntry* hub = currentHub(ctx);
+        std::string_view id = trimBlanks(valueAfter(upper, "HUBID="));
+        // The first HUBID= line with an id wins; a value of blanks only gives
+        // no id, so such a hub still needs a real one where its tool asks for it.
+        if (hub && hub->hubId.empty() && !id.empty()) hub->hubId = " " + std::string(id) + " ";
+        return LineOutcome::Read;
+    }
+    if (is("NETNAME=")) {
+        if (HubEntry* hub = currentHub(ctx))
+            hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
+        return LineOutcome::Read;
+    }
+    if (is("EXCLUDE=")) {
+        // A bad item only cuts the list short; the run goes on with what was read.
+        ConferenceList list = parseConferenceList(valueAfter(upper, "EXCLUDE="));
+        if (list.outcome == ListParse::Overflow) return LineOutcome::BadFormat;
+        config.exclude = list.set;
+        return LineOutcome::Read;
+    }
+    return LineOutcome::Read;
+}
+
+}  // namespace
+
+void readConfiguration(RunContext& ctx, std::string_view dosName) {
+    platform::LineReader reader;
+    LineOutcome outcome = LineOutcome::Read;
+    // While the file is open every failure, whatever its kind, is the one
+    // bad-format message: the open, a read, a 16th hub, a number too large.
+    try {
+        platform::openText(ctx, dosName, reader);
+        ctx.config.outputs.clear();
+        ctx.config.hubs.clear();
+        std::string_view line;
+        while (outcome == LineOutcome::Read && platform::nextLine(reader, line))
+            outcome = readLine(ctx, line);
+        if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
+    } catch (const RunStop&) {
+        outcome = LineOutcome::BadFormat;
+    } catch (const std::bad_alloc&) {
+        outcome = LineOutcome::BadFormat;
+    }
+    platform::closeLines(reader);
+
+    if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
+    if (outcome == LineOutcome::HighlightError) stopWithMessage(ctx, kHighlightErrorMessage);
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,47 @@
+#pragma once
+// KESTRAL.CFG: the operator's description of the run, read into ctx.config.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "shared/conference_set.h"
+#include "shared/run_context.h"
+
+namespace kestral::driver {
+
+inline constexpr std::string_view kBadFormatMessage =
+    "Configuration file: KESTRAL.CFG bad format. See documentation.";
+inline constexpr std::string_view kHighlightErrorMessage =
+    "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG";
+inline constexpr std::string_view kDuplicateHubMessage =
+    "Duplicate HUB name found in the configuration: ";
+
+// How a conference list ended.
+enum class ListParse {
+    Complete,  // every item read
+    BadItem,   // an item with a "-" at an end, out of 0 to 32760, or a range high below low
+    Overflow,  // a number too large for its 16-bit field
+};
+
+struct ConferenceList {
+    ConferenceSet set;  // the conferences read before the end, bad item excluded
+    ListParse outcome = ListParse::Complete;
+};
+
+// "0, 5, 30-45,100": items separated by commas, blanks ignored, ranges inclusive.
+// An empty item between two commas reads as conference 0.
+ConferenceList parseConferenceList(std::string_view text);
+
+// The bulletin number of an upper-cased BULLETIN= line ("...\BULL12.BBS" gives
+// 12), rounded halves to even; nullopt when the line yields no number above 0.
+std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
+
+// Reads the file named dosName into ctx.config. Any failure while the file is
+// open ends the run with the bad-format message; a HIGHLIGHT= list that does
+// not parse ends it through the error report.
+void readConfiguration(RunContext& ctx, std::string_view dosName);
+
+// Checks each hub in order and ends the run at the first that fails.
+void validateHubs(RunContext& ctx);
+
+}  // namespace kestral::driver

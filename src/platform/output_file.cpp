@@ -1,0 +1,139 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/run_end.h"
+#include "platform/host.h"
+
+namespace kestral::platform {
+
+namespace {
+
+// Pending bytes are handed to the system in pieces of about this size.
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+// The run's error numbers of a DOS name that leads nowhere.
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceUnavailable = 68;
+constexpr int kPathNotFound = 76;
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void failWith(OutputFile& file, int err) {
+    discardOutput(file);
+    stopWithError(errorNumberOfErrno(err));
+}
+
+void writeAll(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(file.fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failWith(file, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void writePending(OutputFile& file) {
+    writeAll(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+}
+
+// Makes the rename itself durable; a folder that cannot be synced (some file
+// systems refuse) does not undo a bulletin that is already in place.
+void syncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    (void)::fsync(dir);
+    ::close(dir);
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+    discardOutput(*this);
+}
+
+void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
+    discardOutput(file);
+    if (dosName.empty()) stopWithError(kFileNotFound);
+    const HostPath target = resolveForCreate(ctx, dosName);
+    switch (target.fault) {
+        case PathFault::None:
+            break;
+        case PathFault::NoSuchFile:
+            stopWithError(kFileNotFound);
+        case PathFault::NoSuchPath:
+            stopWithError(kPathNotFound);
+        case PathFault::BadDrive:
+            stopWithError(kDeviceUnavailable);
+    }
+    file.targetPath = target.path;
+
+    // A target that is already there lends its permission bits to the new file.
+    struct stat existing {};
+    const bool replacing = ::stat(file.targetPath.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode)) stopWithError(errorNumberOfErrno(EISDIR));
+
+    const std::string stem = folderOf(file.targetPath) + "/." + baseNameOf(file.targetPath) +
+                             ".kestral-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0;; ++attempt) {
+        std::string candidate = stem + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file.fd = fd;
+            file.temporaryPath = std::move(candidate);
+            break;
+        }
+        if (errno != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(errno));
+    }
+    if (replacing && ::fchmod(file.fd, existing.st_mode & 07777) != 0) failWith(file, errno);
+}
+
+void writeOutputLine(OutputFile& file, std::string_view line) {
+    file.pending.append(line);
+    file.pending.append("\r\n");
+    if (file.pending.size() >= kWriteChunk) writePending(file);
+}
+
+void commitOutput(OutputFile& file) {
+    if (file.fd < 0) return;
+    writePending(file);
+    if (::fsync(file.fd) != 0) failWith(file, errno);
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) failWith(file, errno);
+    if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failWith(file, errno);
+    file.temporaryPath.clear();
+    syncFolder(folderOf(file.targetPath));
+}
+
+void discardOutput(OutputFile& file) {
+    if (file.fd >= 0) {
+        ::close(file.fd);
+        file.fd = -1;
+    }
+    if (!file.temporaryPath.empty()) {
+        ::unlink(file.temporaryPath.c_str());
+        file.temporaryPath.clear();
+    }
+    file.pending.clear();
+}
+
+}  // namespace kestral::platform

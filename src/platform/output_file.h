@@ -1,0 +1,39 @@
+#pragma once
+// A bulletin file written whole or not at all: the bytes go to a temporary
+// file beside the target, which replaces the target only once it is complete
+// and on disk. Until then the earlier file of that name stays as it was.
+#include <string>
+#include <string_view>
+
+#include "shared/run_context.h"
+
+namespace kestral::platform {
+
+struct OutputFile {
+    int fd = -1;                // the temporary file, -1 when none is open
+    std::string targetPath;     // host path the file will have
+    std::string temporaryPath;  // host path it is written under; empty once settled
+    std::string pending;        // bytes not yet handed to the system
+
+    OutputFile() = default;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    // A file left unfinished (the run stopped while writing it) is removed.
+    ~OutputFile();
+};
+
+// Opens a temporary file in the folder of the DOS name; a failure ends the run
+// through the error report with the failure's error number.
+void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName);
+
+// Adds one line and its CR LF.
+void writeOutputLine(OutputFile& file, std::string_view line);
+
+// Writes what is pending, syncs it and renames it over the target, keeping the
+// target's permission bits. A failure removes the temporary file and ends the run.
+void commitOutput(OutputFile& file);
+
+// Closes and removes the temporary file; the target is left untouched.
+void discardOutput(OutputFile& file);
+
+}  // namespace kestral::platform

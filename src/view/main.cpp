@@ -1,0 +1,88 @@
+// kestral-view: a bulletin file as the BBS's caller sees it.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "view/decode_bulletin.h"
+#include "view/html_output.h"
+#include "view/terminal_output.h"
+#include "view/view_options.h"
+
+#ifndef KESTRAL_VERSION
+#define KESTRAL_VERSION "unknown"
+#endif
+
+namespace {
+
+enum ViewExit { kShown = 0, kBadCommandLine = 1, kCannotRead = 2 };
+
+bool readWhole(std::FILE* in, std::string& bytes) {
+    char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+    return !std::ferror(in);
+}
+
+std::string baseName(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kestral::view;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ViewArguments parsed = parseViewArguments(args);
+    switch (parsed.command) {
+        case ViewCommand::Help:
+            std::cout << viewHelpText();
+            return std::cout.flush() ? kShown : kCannotRead;
+        case ViewCommand::Version:
+            std::cout << "kestral-view " KESTRAL_VERSION "\n";
+            return std::cout.flush() ? kShown : kCannotRead;
+        case ViewCommand::UsageError:
+            std::cerr << "kestral-view: " << parsed.error << "\n"
+                      << "Try 'kestral-view --help' for more information.\n";
+            return kBadCommandLine;
+        case ViewCommand::Show:
+            break;
+    }
+
+    const ViewOptions& options = parsed.options;
+    std::string bytes;
+    bool fromStdin = options.file == "-";
+    std::FILE* in = fromStdin ? stdin : std::fopen(options.file.c_str(), "rb");
+    if (in == nullptr) {
+        std::cerr << "kestral-view: " << options.file << ": " << std::strerror(errno) << "\n";
+        return kCannotRead;
+    }
+    bool readOk = readWhole(in, bytes);
+    int readErrno = errno;
+    if (!fromStdin) std::fclose(in);
+    if (!readOk) {
+        std::cerr << "kestral-view: " << options.file << ": " << std::strerror(readErrno) << "\n";
+        return kCannotRead;
+    }
+
+    ViewDocument doc = decodeBulletin(bytes);
+    std::string out;
+    if (options.output == OutputKind::Html) {
+        out = renderHtml(doc, fromStdin ? "standard input" : baseName(options.file));
+    } else {
+        TerminalStyle style =
+            chooseTerminalStyle(options, ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
+        out = renderTerminal(doc, style);
+    }
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::cerr << "kestral-view: cannot write the output: " << std::strerror(errno) << "\n";
+        return kCannotRead;
+    }
+    return kShown;
+}

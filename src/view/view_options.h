@@ -1,0 +1,40 @@
+#pragma once
+// The command line of kestral-view.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "view/terminal_output.h"
+
+namespace kestral::view {
+
+enum class OutputKind { Terminal, Html };
+enum class ColourChoice {
+    Auto,    // ANSI colours when stdout is a terminal and NO_COLOR is unset or empty
+    Always,  // --color: ANSI colours whatever stdout is (for a pager such as less -R)
+};
+
+struct ViewOptions {
+    OutputKind output = OutputKind::Terminal;
+    ColourChoice colour = ColourChoice::Auto;
+    std::string file;  // "-" reads standard input
+};
+
+enum class ViewCommand { Show, Help, Version, UsageError };
+
+struct ViewArguments {
+    ViewCommand command = ViewCommand::Show;
+    ViewOptions options;
+    std::string error;  // for UsageError
+};
+
+ViewArguments parseViewArguments(const std::vector<std::string>& args);
+
+// The terminal style for the options, given whether stdout is a terminal and
+// the value of NO_COLOR (nullptr when unset).
+TerminalStyle chooseTerminalStyle(const ViewOptions& options, bool stdoutIsTerminal,
+                                  const char* noColor);
+
+std::string_view viewHelpText();
+
+}  // namespace kestral::view

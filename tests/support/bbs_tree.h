@@ -1,0 +1,302 @@
+#pragma once
+// Small BBS trees made inside a test, and a way to run the built program on
+// them. Header-only: include it from any test file.
+//
+//   BbsTree tree("normal");                        // a fresh host folder for drive C
+//   tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+//   tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
+//   tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
+//   RunResult r = runProgram({.cwd = tree.path("WC"), .env = tree.environment()});
+//   EXPECT_EQ(r.status, 0);
+//   EXPECT_TRUE(r.hasLine("Output file is complete."));
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestral::testsupport {
+
+// A unique temporary folder for one test (pid, test name and a tag in its
+// name, so tests running in parallel never share one); removed at the end.
+struct BbsTree {
+    std::filesystem::path root;
+
+    explicit BbsTree(std::string_view tag = "tree") {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "kestral-" + std::to_string(::getpid()) + "-";
+        if (info) name += std::string(info->test_suite_name()) + "-" + info->name() + "-";
+        name += std::string(tag);
+        for (char& c : name)
+            if (c == '/' || c == ' ') c = '_';
+        root = std::filesystem::path(::testing::TempDir()) / name;
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+    }
+    ~BbsTree() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    BbsTree(const BbsTree&) = delete;
+    BbsTree& operator=(const BbsTree&) = delete;
+
+    // A host path inside the tree ("WC/MAKEWILD.DAT"); "" is the root.
+    std::filesystem::path path(std::string_view relative = "") const {
+        return relative.empty() ? root : root / std::filesystem::path(relative);
+    }
+
+    // Writes bytes exactly as given (no line-end conversion), making folders.
+    void write(std::string_view relative, std::string_view bytes) const {
+        auto p = path(relative);
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void makeFolder(std::string_view relative) const {
+        std::filesystem::create_directories(path(relative));
+    }
+
+    std::string read(std::string_view relative) const {
+        std::ifstream in(path(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // KESTRAL_DRIVES mapping drive C to this tree.
+    std::string drives() const { return "C=" + root.string(); }
+
+    // A minimal environment for the program: drive C is this tree, no PATH,
+    // no WCHOME, no terminal. Add "WCHOME=..." or "PATH=..." as a test needs.
+    std::vector<std::string> environment() const {
+        return {"KESTRAL_DRIVES=" + drives(), "TERM=dumb", "LANG=C"};
+    }
+};
+
+// Lines joined with CR LF, each line ended, as a DOS editor saves them.
+inline std::string dosLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += line + "\r\n";
+    return out;
+}
+
+// ---- MAKEWILD.DAT ---------------------------------------------------------
+
+inline void putWord(std::string& bytes, std::size_t offset, unsigned value) {
+    if (bytes.size() < offset + 2) bytes.resize(offset + 2, '\0');
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+// A counted text: one length byte, then the characters.
+inline void putCounted(std::string& bytes, std::size_t offset, std::string_view text) {
+    if (bytes.size() < offset + 1 + text.size()) bytes.resize(offset + 1 + text.size(), '\0');
+    bytes[offset] = static_cast<char>(text.size());
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1));
+}
+
+struct MakewildSpec {
+    int layout = 4;                    // 3 or 4: where the name and the limits are put
+    std::string versionText = "4.10";  // the counted text at offset 0
+    std::string bbsName = "Kestral Test BBS";
+    unsigned maxConference = 100;
+    unsigned maxFileAreas = 50;
+    std::size_t size = 1280;  // bytes in the file (the package's file is longer)
+};
+
+// Offsets of the fields of each layout.
+struct MakewildOffsets {
+    std::size_t bbsName, maxFileAreas, maxConference;
+};
+inline MakewildOffsets makewildOffsets(int layout) {
+    return layout == 3 ? MakewildOffsets{64, 801, 803} : MakewildOffsets{99, 1105, 1107};
+}
+
+inline std::string makewildBytes(const MakewildSpec& spec) {
+    std::string bytes(std::max<std::size_t>(spec.size, 1280), '\0');
+    auto at = makewildOffsets(spec.layout);
+    putCounted(bytes, 0, spec.versionText);
+    putCounted(bytes, at.bbsName, spec.bbsName);
+    putWord(bytes, at.maxFileAreas, spec.maxFileAreas);
+    putWord(bytes, at.maxConference, spec.maxConference);
+    bytes.resize(spec.size);
+    return bytes;
+}
+
+// ---- CONFDESC.DAT ---------------------------------------------------------
+
+// One record per conference, record n for conference n; each starts with the
+// name as a counted text, the rest of the record is NUL. An empty name gives a
+// length byte of 0. Version 3 and the wcUUCP reader use 600-byte records;
+// version 4 lookups use INT((areas - 1) / 8) + 729.
+inline std::string confdescBytes(const std::vector<std::string>& names,
+                                 std::size_t recordSize = 600) {
+    std::string bytes(names.size() * recordSize, '\0');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string record(recordSize, '\0');
+        putCounted(record, 0, names[i]);
+        record.resize(recordSize);
+        bytes.replace(i * recordSize, recordSize, record);
+    }
+    return bytes;
+}
+
+inline std::size_t confdescRecordSize(int packageVersion, int maxFileAreas) {
+    if (packageVersion == 3) return 600;
+    return static_cast<std::size_t>((maxFileAreas - 1) / 8 + 729);
+}
+
+// ---- Running the built program --------------------------------------------
+
+struct RunOptions {
+    std::vector<std::string> args;  // after the program name
+    std::vector<std::string> env;   // the whole environment ("NAME=value")
+    std::filesystem::path cwd;      // working directory; empty = the test's own
+    int timeoutSeconds = 30;
+};
+
+struct RunResult {
+    int status = -1;                 // exit status; 128 + signal when killed
+    std::string out;                 // standard output, bytes as written
+    std::string err;                 // standard error
+    std::vector<std::string> lines;  // standard output split into lines, ends removed
+
+    bool hasLine(std::string_view text) const {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    }
+    // Position of the first line equal to text, or -1.
+    int lineIndex(std::string_view text) const {
+        auto it = std::find(lines.begin(), lines.end(), text);
+        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+    }
+    std::string transcript() const { return "stdout:\n" + out + "\nstderr:\n" + err; }
+};
+
+inline std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Runs a program with stdin on /dev/null and stdout/stderr captured (so the
+// program sees no terminal), waits for it and gives what it printed.
+inline RunResult runExecutable(const std::string& executable, const RunOptions& options) {
+    RunResult result;
+    int outPipe[2], errPipe[2];
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    std::vector<std::string> argStore{executable};
+    argStore.insert(argStore.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore = options.env;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string cwd = options.cwd.string();
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        int nullIn = ::open("/dev/null", O_RDONLY);
+        ::dup2(nullIn, 0);
+        ::dup2(outPipe[1], 1);
+        ::dup2(errPipe[1], 2);
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        ::execve(executable.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork failed";
+        ::close(outPipe[0]);
+        ::close(errPipe[0]);
+        return result;
+    }
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    int openCount = 2;
+    bool timedOut = false;
+    while (openCount > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        int ready = ::poll(fds, 2, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[4096];
+            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --openCount;
+            }
+        }
+    }
+    if (timedOut) {
+        ::kill(pid, SIGKILL);
+        ADD_FAILURE() << executable << " did not end within " << options.timeoutSeconds << " s";
+    }
+    for (auto& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.status = 128 + WTERMSIG(status);
+    result.lines = splitLines(result.out);
+    return result;
+}
+
+#ifdef KESTRAL_BINARY
+// Runs the built kestral.
+inline RunResult runProgram(const RunOptions& options) {
+    return runExecutable(KESTRAL_BINARY, options);
+}
+#endif
+
+// A BBS tree that runs to the normal end: C:\WC holds a version 4
+// MAKEWILD.DAT, CONFDESC.DAT and a KESTRAL.CFG without hubs or outputs.
+inline void writeMinimalBbs(const BbsTree& tree, const std::string& config = "BBSNAME=Test\r\n") {
+    tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+    tree.write("WC/CONFDESC.DAT", confdescBytes({"Main Board", "Sysop"}));
+    tree.write("WC/KESTRAL.CFG", config);
+}
+
+}  // namespace kestral::testsupport
