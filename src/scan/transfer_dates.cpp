@@ -54,7 +54,8 @@ void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
         std::size_t dash = positionOf(line, '-');
         if (dash > 3) kept.tnetDate.assign(mid(line, dash - 2, 8));
         std::size_t colon = positionOf(line, ':');
-        if (colon > 3) kept.tnetTime = normaliseClock(mid(line, colon - 2, 7), ClockStyle::TwelveHour);
+        if (colon > 3)
+            kept.tnetTime = normaliseClock(mid(line, colon - 2, 7), ClockStyle::TwelveHour);
         recordTransfer(ctx, hub, pickDate(kept.tnetDate, 1, 4, 7), kept.tnetTime);
     }
 }
@@ -170,7 +171,8 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
     std::string_view line;
     while (nextLine(log, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
-            if (!contains(line, "92-")) stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
+            if (!contains(line, "92-"))
+                stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
             kept.gomailVersionChecked = true;
         }
         if (!beginsWith(line, "Started")) continue;

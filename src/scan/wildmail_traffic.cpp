@@ -21,7 +21,9 @@ enum class Place { LookingForRun, InRun, InHubSection };
 
 enum class BlockEnd { AtLine, EndOfLog };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A "#" entry of an import block: conference in columns 4-8, count in 45-51.
 void importEntry(RunContext& ctx, std::string_view line) {
