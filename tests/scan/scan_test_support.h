@@ -125,3 +125,31 @@ inline TrafficCell cell(const RunContext& ctx, int conference, int column) {
 }
 
 }  // namespace kestral::scantest
+
+namespace kestral::scantest {
+
+// One non-zero table cell: conference, column (1..4), in, out.
+struct Count {
+    int conference, column;
+    std::int32_t in, out;
+    bool operator==(const Count&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Count& c) {
+    return os << "{conf " << c.conference << ", col " << c.column << ", in " << c.in << ", out "
+              << c.out << "}";
+}
+
+// Every cell with a count, by conference then column.
+inline std::vector<Count> countsOf(const RunContext& ctx) {
+    std::vector<Count> counts;
+    const auto& rows = ctx.results.traffic.rows;
+    for (std::size_t conf = 0; conf < rows.size(); ++conf)
+        for (std::size_t col = 0; col < 4; ++col)
+            if (rows[conf][col].in != 0 || rows[conf][col].out != 0)
+                counts.push_back({static_cast<int>(conf), static_cast<int>(col) + 1,
+                                  rows[conf][col].in, rows[conf][col].out});
+    return counts;
+}
+
+}  // namespace kestral::scantest
