@@ -16,10 +16,8 @@ namespace {
 // Pending bytes are handed to the system in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-// The run's error numbers of a DOS name that leads nowhere.
+// The run's error number of an empty DOS name.
 constexpr int kFileNotFound = 53;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kPathNotFound = 76;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -74,16 +72,7 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
     if (dosName.empty()) stopWithError(kFileNotFound);
     const HostPath target = resolveForCreate(ctx, dosName);
-    switch (target.fault) {
-        case PathFault::None:
-            break;
-        case PathFault::NoSuchFile:
-            stopWithError(kFileNotFound);
-        case PathFault::NoSuchPath:
-            stopWithError(kPathNotFound);
-        case PathFault::BadDrive:
-            stopWithError(kDeviceUnavailable);
-    }
+    if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
     file.targetPath = target.path;
 
     // A target that is already there lends its permission bits to the new file.
