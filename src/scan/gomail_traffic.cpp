@@ -5,6 +5,7 @@
 // the first GOMail log of the traffic pass counts.
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
+#include "scan/traffic_log.h"
 #include "scan/traffic_scans.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
@@ -13,7 +14,6 @@
 namespace kestral::scan {
 
 using platform::LineReader;
-using platform::nextLine;
 
 namespace {
 
@@ -44,7 +44,7 @@ void conferenceLine(RunContext& ctx, std::string_view line, Direction direction)
 // The sent-mail lines after "Scanned", up to the line that ends them, which is
 // left in line.
 SectionEnd readSentSection(RunContext& ctx, LineReader& log, std::string_view& line) {
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (contains(line, "Finished") || contains(line, "Creating") ||
             contains(line, "Processing Inb"))
             return SectionEnd::AtLine;
@@ -62,7 +62,7 @@ void scanGomailTraffic(RunContext& ctx, LineReader& log) {
     Place place = Place::LookingForRun;
     std::string_view line;
     bool more = true;
-    while (more && nextLine(log, line)) {
+    while (more && nextLogLine(log, line)) {
         switch (place) {
             case Place::LookingForRun: {
                 if (!beginsWith(line, "Started")) break;

@@ -8,6 +8,7 @@
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"
+#include "scan/traffic_log.h"
 #include "scan/traffic_scans.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
@@ -15,7 +16,6 @@
 namespace kestral::scan {
 
 using platform::LineReader;
-using platform::nextLine;
 
 namespace {
 
@@ -29,7 +29,7 @@ SectionEnd readSection(RunContext& ctx, LineReader& log, std::string_view& line,
                        Direction direction) {
     const std::string_view word = direction == Direction::Import ? "IMPORT" : "EXPORT";
     const std::string_view marker = direction == Direction::Import ? "into " : "from ";
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (beginsWith(line, word) || beginsWith(line, "TNET Version")) return SectionEnd::AtLine;
         std::size_t at = positionOf(line, marker);
         if (at == 0) continue;
@@ -57,14 +57,14 @@ void scanTnetTraffic(RunContext& ctx, LineReader& log) {
     const HubEntry& hub = currentHubEntry(ctx);
     std::string hubName;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
         if (hubName.empty() || hubName != hub.hubId) continue;
         if (!beginsWith(line, "TNET started")) continue;
         int column = matchColumn(line, keys);
         if (column == 0) continue;
         ctx.results.column = column;
-        if (!nextLine(log, line)) return;
+        if (!nextLogLine(log, line)) return;
         if (beginsWith(line, "IMPORT started") &&
             readSection(ctx, log, line, Direction::Import) == SectionEnd::EndOfLog)
             return;

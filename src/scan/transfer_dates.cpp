@@ -4,6 +4,7 @@
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"
+#include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
@@ -12,7 +13,6 @@
 namespace kestral::scan {
 
 using platform::LineReader;
-using platform::nextLine;
 
 namespace {
 
@@ -45,11 +45,11 @@ void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string hubName;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
         if (hubName.empty() || hubName != hub.hubId) continue;
         if (!contains(line, "IMPORT completed succ")) continue;
-        if (!nextLine(log, line)) return;
+        if (!nextLogLine(log, line)) return;
         if (!contains(line, "ted on")) continue;
         std::size_t dash = positionOf(line, '-');
         if (dash > 3) kept.tnetDate.assign(mid(line, dash - 2, 8));
@@ -68,11 +68,11 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string startLine, date, time;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (!kept.wildmailVersionChecked && contains(line, "Start Time")) {
             startLine.assign(line);
             std::string_view version;
-            if (!nextLine(log, version)) return;
+            if (!nextLogLine(log, version)) return;
             if (!contains(version, "Version") || !(numberValue(from(version, 13)) > 4))
                 stopWithMessage(ctx, "OBSOLETE WILDMail version, not supported.");
             kept.wildmailVersionChecked = true;
@@ -81,7 +81,7 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, " Start Time")) continue;
         date = pickDate(line, 32, 24, 27);
         time.assign(mid(line, 14, 5));
-        while (nextLine(log, line)) {
+        while (nextLogLine(log, line)) {
             if (beginsWith(line, " Stop Time")) break;
             if (contains(line, hub.hubId)) {
                 recordTransfer(ctx, hub, date, time);
@@ -99,14 +99,14 @@ void scanPlatinumTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string dateText;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (!beginsWith(line, "----")) continue;
         std::size_t blank = positionOf(line, ' ');
         if (blank <= 68) continue;
         std::size_t slash = positionOf(line, '/');
         if (slash <= blank) continue;
         dateText.assign(trimLeading(from(line, blank)));
-        if (!nextLine(log, line)) return;
+        if (!nextLogLine(log, line)) return;
         if (!contains(line, "BEGIN TOSSER")) continue;
         if (kept.platinumVersionText.empty()) {
             std::size_t v = positionOf(line, "r v");
@@ -146,9 +146,9 @@ void scanViaMailTransferDates(RunContext& ctx, LineReader& log) {
     HubEntry& hub = currentHubEntry(ctx);
     std::string date;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (!beginsWith(line, "----") || !viaMailHeaderDate(line, date)) continue;
-        while (nextLine(log, line)) {
+        while (nextLogLine(log, line)) {
             if (beginsWith(line, "------")) {
                 if (viaMailHeaderDate(line, date)) continue;
                 break;
@@ -169,7 +169,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string date, time;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
             if (!contains(line, "92-"))
                 stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
@@ -178,7 +178,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, "Started")) continue;
         date = pickDate(line, 15, 9, 12);
         time.assign(mid(line, 21, 5));
-        while (nextLine(log, line)) {
+        while (nextLogLine(log, line)) {
             if (beginsWith(line, "Finished")) break;
             if (contains(line, hub.hubId)) {
                 recordTransfer(ctx, hub, date, time);
@@ -194,7 +194,7 @@ void scanWcuucpTransferDates(RunContext& ctx, LineReader& log) {
     HubEntry& hub = currentHubEntry(ctx);
     auto& kept = ctx.scanState;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         std::size_t start = positionOf(line, "Starting Import");
         if (start == 0) continue;
         std::string_view work = from(line, start);
@@ -214,7 +214,7 @@ void scanWcgateTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string upper;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         upper.assign(line);
         for (char& c : upper) c = upperAscii(c);
         if (!contains(upper, "WCGATE V4") && !contains(upper, "WCECHO V4")) continue;

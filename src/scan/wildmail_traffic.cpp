@@ -5,6 +5,7 @@
 // the traffic pass counts.
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
+#include "scan/traffic_log.h"
 #include "scan/traffic_scans.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
@@ -13,7 +14,6 @@
 namespace kestral::scan {
 
 using platform::LineReader;
-using platform::nextLine;
 
 namespace {
 
@@ -50,7 +50,7 @@ void exportLine(RunContext& ctx, std::string_view line) {
 // Every line beginning with "#" after the heading is an entry; the first
 // other line ends the block and is left in line.
 BlockEnd readImportBlock(RunContext& ctx, LineReader& log, std::string_view& line) {
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         if (line.empty() || line.front() != '#') return BlockEnd::AtLine;
         importEntry(ctx, line);
     }
@@ -65,7 +65,7 @@ void scanWildmailTraffic(RunContext& ctx, LineReader& log) {
     const bool countSent = ctx.results.firstLog.wildmail;
     Place place = Place::LookingForRun;
     std::string_view line;
-    while (nextLine(log, line)) {
+    while (nextLogLine(log, line)) {
         switch (place) {
             case Place::LookingForRun: {
                 if (!beginsWith(line, " Start Time")) break;
