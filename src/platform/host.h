@@ -150,4 +150,14 @@ double timeOfDay();  // seconds since midnight
 void prepareKeyboard();
 void restoreTerminal();
 
+// SIGINT and SIGTERM: write the restore text (when set), restore the keyboard,
+// remove the pending temporary file (when set), exit with 130 or 143.
+void installInterruptHandlers();
+// The bytes that put the terminal back in order when the run is cut short;
+// empty for none. At most 255 bytes are kept.
+void setInterruptRestoreText(std::string_view bytes);
+// A temporary file to remove when the run is cut short (an output being
+// written); nullptr or "" when there is none. Copied; at most 4095 bytes.
+void setPendingTemporary(const char* hostPath);
+
 }  // namespace kestral::platform
