@@ -156,7 +156,7 @@ void installInterruptHandlers() {
 
 void setInterruptRestoreText(std::string_view bytes) {
     gRestoreLength = 0;
-    if (bytes.size() >= sizeof gRestoreText) return;
+    if (bytes.empty() || bytes.size() >= sizeof gRestoreText) return;
     std::memcpy(gRestoreText, bytes.data(), bytes.size());
     gRestoreLength = static_cast<sig_atomic_t>(bytes.size());
 }
