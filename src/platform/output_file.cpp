@@ -88,6 +88,8 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
         if (fd >= 0) {
             file.fd = fd;
             file.temporaryPath = std::move(candidate);
+            // Ctrl-C or a kill while the file is written removes it too.
+            setPendingTemporary(file.temporaryPath.c_str());
             break;
         }
         if (errno != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(errno));
@@ -109,6 +111,7 @@ void commitOutput(OutputFile& file) {
     file.fd = -1;
     if (::close(fd) != 0) failWith(file, errno);
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failWith(file, errno);
+    setPendingTemporary(nullptr);
     file.temporaryPath.clear();
     syncFolder(folderOf(file.targetPath));
 }
@@ -119,6 +122,7 @@ void discardOutput(OutputFile& file) {
         file.fd = -1;
     }
     if (!file.temporaryPath.empty()) {
+        setPendingTemporary(nullptr);
         ::unlink(file.temporaryPath.c_str());
         file.temporaryPath.clear();
     }

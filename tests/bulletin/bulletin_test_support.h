@@ -32,7 +32,9 @@ inline std::string times(int code, std::size_t count) {
     return std::string(count, static_cast<char>(code));
 }
 
-inline std::string sp(std::size_t count) { return std::string(count, ' '); }
+inline std::string sp(std::size_t count) {
+    return std::string(count, ' ');
+}
 
 // Entries of a folder other than the one named: what an unfinished write left behind.
 inline int otherEntries(const std::filesystem::path& folder, const std::string& keep) {

@@ -80,10 +80,10 @@ TEST_F(TrafficSummary, ColourRipOutputWithCompanionHighlightsAndExtraRows) {
         "@0F@    10 @0B@ABCDEFGHIJKLMNOPQRSTUVWXY " + cell("@0F@", "     7", "   0") + zeros2 +
             zeros1 + zeros2,
         "@0C@" + times(196, 78),
-        "@0E@Automated Information Responses  " + cell("@0F@", "     2", "   2") + zeros2 +
-            zeros1 + cell("@0B@", "     1", "   1"),
-        "@0E@Mail Forwarded to Downline Nodes " + zeros1 + cell("@0B@", " 1,500", ",500") +
-            zeros1 + zeros2,
+        "@0E@Automated Information Responses  " + cell("@0F@", "     2", "   2") + zeros2 + zeros1 +
+            cell("@0B@", "     1", "   1"),
+        "@0E@Mail Forwarded to Downline Nodes " + zeros1 + cell("@0B@", " 1,500", ",500") + zeros1 +
+            zeros2,
         "@0C@" + times(205, 78),
         "@0E@                  DAILY TOTALS:  " + cell("@0F@", "    21", "   5") +
             cell("@0B@", "34,567", "   2") + zeros1 + cell("@0B@", "     1", "   4"),
@@ -126,8 +126,8 @@ TEST_F(TrafficSummary, PlainTextWithoutExtraRowsAndAnEmptyBbsName) {
         "     5 Echo Five" + sp(16) + " " + zeros + zeros + zeros + "     0   3 ",
         std::string("    10 ABCDEFGHIJKLMNOPQRSTUVWXY ") + "     7   0 " + zeros + zeros + zeros,
         times(205, 78),
-        "                  DAILY TOTALS:  " + std::string("    21   5 ") + "34,567   2 " +
-            zeros + "     1   4 ",
+        "                  DAILY TOTALS:  " + std::string("    21   5 ") + "34,567   2 " + zeros +
+            "     1   4 ",
         " ",
     });
     EXPECT_EQ(tree.read("OUT/SUMMARY.TXT"), expected);

@@ -22,8 +22,8 @@ struct TransferTable : WriterTest {
         addHub("@MISSING.TXT", "");
         addHub("@EMPTY.TXT", "96010100:00");
         addHub("@C:\\DESC\\FIRST.TXT", "96033123:59");
-        tree.write("HUB2.TXT", "First line\r\n\r\nThird line\r\n" + std::string(58, 'L') +
-                                   "cut off here\r\n");
+        tree.write("HUB2.TXT",
+                   "First line\r\n\r\nThird line\r\n" + std::string(58, 'L') + "cut off here\r\n");
         tree.write("EMPTY.TXT", "");
         tree.write("DESC/FIRST.TXT", "\r\nSecond @0C@red@0B@\r\n");
     }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <cstring>
@@ -112,6 +114,26 @@ TEST_F(OutputFileTest, UnfinishedFileIsRemovedAndTheEarlierOneStays) {
         writeOutputLine(file, "half a bulletin");
         EXPECT_EQ(entriesIn(tree.path("OUT")), 2);  // the temporary file sits beside it
     }
+    EXPECT_EQ(tree.read("OUT/BULL.BBS"), "earlier\r\n");
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
+    tree.write("OUT/BULL.BBS", "earlier\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        installInterruptHandlers();
+        OutputFile file;
+        createOutput(ctx, file, "C:\\OUT\\BULL.BBS");
+        writeOutputLine(file, std::string(100000, 'x'));
+        ::raise(SIGINT);
+        ::_exit(0);  // not reached: the handler ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_EQ(tree.read("OUT/BULL.BBS"), "earlier\r\n");
     EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
 }
