@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize demo clean
+.PHONY: all configure test test-sanitize bench microbench demo clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,6 +35,23 @@ test-sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# The benchmark: generated logs (cached under $(BUILD)/bench by size and seed),
+# a whole run against wc -l at a quarter, a half and the full size; writes
+# bench/results.md. BENCH_SIZE=256M make bench for a quicker look.
+BENCH_SIZE ?= 1G
+BENCH_SEED ?= 1
+BENCH_REPEAT ?= 5
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestral kestral_bench
+	$(BUILD)/kestral_bench --kestral $(BUILD)/kestral --out $(BUILD)/bench \
+		--size $(BENCH_SIZE) --seed $(BENCH_SEED) --repeat $(BENCH_REPEAT) \
+		--results bench/results.md
+
+# Google Benchmark micro-benchmarks of the line reader.
+microbench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestral_microbench
+	$(BUILD)/kestral_microbench
 
 clean:
 	rm -rf $(BUILD) build-sanitize

@@ -19,6 +19,8 @@ constexpr std::size_t kPrefixLength = 7;  // "TOMCAT=" or "WCMAIL="
 constexpr std::size_t kMinimumLength = 10;
 constexpr std::size_t kFrameWidth = 43;  // inside the frame's double lines
 
+enum class Door { Tomcat, Wcmail };
+
 // The texts inside the frame, each exactly 43 characters.
 struct FrameTexts {
     std::string name;
@@ -139,14 +141,15 @@ void writeCommonEnding(const ColourSet& k, const FrameTexts& texts, platform::Ou
 void writeDoorScreen(RunContext& ctx, const OutputSpec& line) {
     const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
     if (!request) return;
-    const bool tomcat = line.substr(0, kPrefixLength) == "TOMCAT=";
+    // Any line that is not a TOMCAT= line gets the wcMAIL greeting.
+    const Door door = line.substr(0, kPrefixLength) == "TOMCAT=" ? Door::Tomcat : Door::Wcmail;
     const FrameTexts texts = frameTexts(ctx);
 
     platform::OutputFile file;
     platform::createOutput(ctx, file, request->fileName);
     copyRipCompanion(ctx, *request, file);
     if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
-    if (tomcat)
+    if (door == Door::Tomcat)
         writeTomcatPicture(request->colours, texts, file);
     else
         writeWcmailGreeting(request->colours, texts, file);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,20 @@ namespace kestral::console {
 // Where the screen goes: a terminal drawn through terminfo, or plain lines.
 enum class DisplayMode { Plain, Terminal };
 
+// How code page 437 bytes reach a terminal.
+enum class GlyphSet { Unicode, AsciiLookAlike };
+
+// Where the row count and colour capability come from: the display itself, or
+// fixed numbers (a display that cannot be asked, and the tests).
+enum class VideoSource { Detect, Fixed };
+
 struct Cell {
     std::uint8_t ch = ' ';  // code page 437
     std::uint8_t fg = 7;
     std::uint8_t bg = 0;
 };
+
+inline constexpr int kScreenColumns = 80;
 
 // The screen model every console operation writes; rows and columns count from 1.
 struct ScreenModel {
@@ -20,18 +30,42 @@ struct ScreenModel {
     std::vector<Cell> cells;  // rows x 80
     int cursorRow = 1;
     int cursorColumn = 1;
+    int scrollTop = 1;     // the scrolling text area, rows scrollTop to scrollBottom
+    int scrollBottom = 0;  // 0 = the whole screen
+};
+
+// What plain mode last printed on a row: a redraw of the same text at the same
+// place in other colours (the done colours) prints nothing.
+struct PlainLine {
+    int column = 0;  // 0 = nothing recorded
+    std::string text;
+    int requestedFg = 0;
+    int requestedBg = 0;
 };
 
 struct ConsoleState {
     DisplayMode mode = DisplayMode::Plain;
+    GlyphSet glyphs = GlyphSet::AsciiLookAlike;
     ScreenModel screen;
     int screenRows = 0;  // ScreenRows
     int videoFlags = 0;  // VideoFlags
-    int foreground = 7;
+    int foreground = 7;  // current colours, as adjusted to the adapter
     int background = 0;
-    std::string statusText;
+    int requestedFg = 7;  // the colours the caller asked for, before adjustment
+    int requestedBg = 0;
+    std::string statusText;  // StatusText
     std::string title1, title2, title3;
-    int separatorRow = 0;
+    int separatorRow = 0;  // SeparatorRow
+
+    VideoSource videoSource = VideoSource::Detect;
+    int fixedRows = 25;  // used when videoSource is Fixed
+    int fixedFlags = 0;
+
+    std::FILE* out = nullptr;           // where lines or terminal codes go; nullptr = stdout
+    std::vector<PlainLine> plainLines;  // indexed by row
+    int terminalColumns = 0;            // of the terminal in Terminal mode
+    int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
+    int penBg = -1;
 };
 
 }  // namespace kestral::console

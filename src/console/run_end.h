@@ -1,6 +1,11 @@
 #pragma once
 // The ways a run ends: the fatal configuration message, the error report, the
 // hardware-error screens, the file-error report and the end of program.
+//
+// Each report shows its rows, ends the run through endRun and gives the exit
+// status of the report that ended the run: 1 the fatal configuration message,
+// 2 the error report (the hardware-error screens included), 3 the file-error
+// report (also when the error report hands over to it because ECode is set).
 #include <string_view>
 
 #include "shared/run_context.h"
@@ -11,6 +16,19 @@ namespace kestral::console {
 // Shows the report a RunStop asks for and gives the exit status.
 ExitStatus reportStop(RunContext& ctx, const RunStop& stop);
 
+// The fatal configuration message: rows 6 to 23 cleared, the message (stripped
+// of leading and trailing blanks) on row 12 in the active colours, no wait.
+[[nodiscard]] ExitStatus showFatalConfiguration(RunContext& ctx, std::string_view message);
+
+// The error report for error number n (0: a stop with ErrorMessage only).
+[[nodiscard]] ExitStatus errorScreen(RunContext& ctx, int errorNumber);
+
+// The hardware-error screens, reached from errorScreen for numbers 70 and up.
+[[nodiscard]] ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber);
+
+// The file-error report: "ECode error: <ECode>, Element: 0" on row 22, no wait.
+[[nodiscard]] ExitStatus ecodeError(RunContext& ctx);
+
 // The end of program: full screen again, grey on black, cursor on the last row.
 void endRun(RunContext& ctx);
 
@@ -20,8 +38,9 @@ namespace kestral {
 
 // Throwing helpers used by every subsystem.
 [[noreturn]] void stopFatalConfiguration(std::string_view message);
-[[noreturn]] void stopWithMessage(RunContext& ctx, std::string_view message);  // ErrorMessage, number 0
-[[noreturn]] void stopWithError(int errorNumber);  // an unexpected failure
-[[noreturn]] void stopWithFileError();             // ECode already set
+[[noreturn]] void stopWithMessage(RunContext& ctx,
+                                  std::string_view message);  // ErrorMessage, number 0
+[[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
+[[noreturn]] void stopWithFileError();                        // ECode already set
 
 }  // namespace kestral

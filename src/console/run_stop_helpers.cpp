@@ -13,8 +13,12 @@ void stopWithMessage(RunContext& ctx, std::string_view message) {
     throw RunStop{StopKind::ErrorReport, 0, {}};
 }
 
-void stopWithError(int errorNumber) { throw RunStop{StopKind::ErrorReport, errorNumber, {}}; }
+void stopWithError(int errorNumber) {
+    throw RunStop{StopKind::ErrorReport, errorNumber, {}};
+}
 
-void stopWithFileError() { throw RunStop{StopKind::FileErrorReport, 0, {}}; }
+void stopWithFileError() {
+    throw RunStop{StopKind::FileErrorReport, 0, {}};
+}
 
 }  // namespace kestral

@@ -1,12 +1,19 @@
 #pragma once
 // The framed progress screen and its status rows.
+//
+// Every operation writes the screen model (ctx.console.screen). On a terminal
+// the model is drawn through terminfo as it changes; otherwise (cron, a pipe)
+// each message is printed as a plain line on stdout, its leading and trailing
+// blanks removed, and nothing waits or sounds.
 #include <string_view>
 
 #include "shared/run_context.h"
 
 namespace kestral::console {
 
-// Decides, once, between drawing on the terminal and printing plain lines.
+// Decides, once, between drawing on the terminal and printing plain lines,
+// sizes the screen model, prepares the keyboard and the SIGINT/SIGTERM
+// handling. Call it first; operations used before it print plain lines.
 void startConsole(RunContext& ctx);
 
 void setColours(RunContext& ctx, int fg, int bg);        // with the adapter's mapping

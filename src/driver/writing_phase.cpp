@@ -27,8 +27,7 @@ std::string displayName(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
         rest = line.substr(colon == 0 ? 0 : colon - 1);
-        const std::size_t blank = rest.find(' ', colon == 0 ? 1 : 2);
-        return std::string(rest.substr(0, blank));
+        return std::string(rest.substr(0, rest.find(' ', 1)));
     }
     const std::size_t equals = line.find('=');
     rest = trimLeading(equals == std::string_view::npos ? line : line.substr(equals + 1));
@@ -47,8 +46,6 @@ void writeOutput(RunContext& ctx, const std::string& line) {
 }  // namespace
 
 void runWritingPhase(RunContext& ctx) {
-    const int screenRows = ctx.console.screenRows > 0 ? ctx.console.screenRows : kUnknownRows;
-    const int lastRow = screenRows - 4;
     ctx.outputRow = kFirstOutputRow;
     int handled = 0;
     for (const OutputSpec& spec : ctx.config.outputs) {
@@ -63,6 +60,9 @@ void runWritingPhase(RunContext& ctx) {
         console::setColours(ctx, 11, 0);
         console::showAt(ctx, ctx.outputRow, kColumn, shown);
 
+        // The console knows the screen's height once it has set a colour.
+        const int screenRows = ctx.console.screenRows > 0 ? ctx.console.screenRows : kUnknownRows;
+        const int lastRow = screenRows - 4;
         ++ctx.outputRow;
         if (ctx.outputRow > lastRow) {
             console::clearRows(ctx, kFirstOutputRow, lastRow);

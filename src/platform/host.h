@@ -14,7 +14,14 @@ namespace kestral::platform {
 // ---- Drive map and paths -------------------------------------------------
 
 // Reads KESTRAL_DRIVES ("C=/srv/bbs;D=/mnt/cd"); unset or empty maps C to "/".
+// Drive C is always defined ("/" unless the variable maps it). An entry that is
+// not a letter, "=" and an absolute host folder is ignored; a later entry for
+// the same letter replaces an earlier one. Folders are kept without a trailing "/".
 DriveMap driveMapFromEnvironment();
+
+// The drive map the services use: ctx.host.drives when it has been filled (drive
+// C set), else the one KESTRAL_DRIVES gives now.
+DriveMap drivesOf(const RunContext& ctx);
 
 // The current drive letter and DOS directory (upper case, no drive, no leading
 // "\", empty for the root), from the host working directory; nullopt when the
@@ -25,67 +32,105 @@ struct DosLocation {
 };
 std::optional<DosLocation> currentLocation(const RunContext& ctx);
 
+// The current drive letter: that of currentLocation, or C when the working
+// directory lies under no mapped drive.
+char currentDrive(const RunContext& ctx);
+
 // Why a DOS path could not be turned into a host path.
-enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive };
+// BadName: the path names no file at all (empty, or ending in a separator where
+// a file name is needed). AccessRefused: a folder on the way may not be searched.
+enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
 
 struct HostPath {
     std::string path;  // the host path; the last component may not exist (see fault)
     PathFault fault = PathFault::None;
 };
 
-// An existing file or folder, each component matched case-insensitively.
+// An existing file or folder, each component matched case-insensitively: the
+// exact name first, else the first case-insensitive match in byte order. A path
+// ending in a separator names its folder. A relative path with no drive letter,
+// while the working directory lies under no mapped drive, is taken relative to
+// the working directory itself.
 HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath);
 // A file about to be created: its folder must exist; the last component takes
 // the name of an existing entry that matches case-insensitively, else the name as given.
 HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath);
 
-// A host folder (absolute) in DOS form through the drive map ("C:\WC"); nullopt
-// when it lies under no mapped drive.
+// A host folder (absolute) in DOS form through the drive map ("C:\WC", the
+// host's case kept; a drive root gives "C:\"); nullopt when it is not absolute
+// or lies under no mapped drive.
 std::optional<std::string> dosFormOf(const RunContext& ctx, std::string_view hostFolder);
 
 // ---- Services that report in ECode (ctx.host.ecode) ------------------------
 
 int dosVersion();  // 500
 
+// Which directory entries a search admits: every kind (folders included), or
+// only files (what DOS calls attribute mask 0).
+enum class EntryKinds { All, FilesOnly };
+
 // Number of directory entries matching a name or a "*"/"?" pattern in its last
 // component; directories count; 0 on any failure. Leaves ECode alone.
+// "*" matches any run of characters, "?" any one character, case-insensitively;
+// a pattern ending in ".*" also matches the names without an extension ("*.*"
+// matches every name). "." and ".." never count. A name without wildcards counts
+// as the one entry it resolves to (1 or 0).
 int countFiles(const RunContext& ctx, std::string_view pattern);
 
 // The current directory of the current drive (drive 0 only): sets ECode (259
 // when the working directory lies under no mapped drive); driveOut gets 1 = A.
 std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut);
 
-// The PATH search; sets ECode (258 when not found). The directory text is ""
-// for the current directory, else the entry as written in PATH.
+// The PATH search for a file (folders do not match); sets ECode (258 when not
+// found). The directory text is "" for the current directory, else the entry as
+// written in PATH. A PATH holding ";", "\" or starting with a drive letter is a
+// DOS PATH: entries split on ";", an empty entry ends the search. Any other PATH
+// is a POSIX one: split on ":", empty entries dropped, each folder turned into
+// DOS form (folders under no mapped drive are skipped).
 std::string findOnPath(RunContext& ctx, std::string_view name);
 
-// The value of WCHOME in DOS form ("" when unset or empty).
+// The value of WCHOME in DOS form ("" when unset or empty). A value starting
+// with "/" is a host folder turned into DOS form ("" when it lies under no
+// mapped drive); any other value is returned as written.
 std::string wchomeValue(const RunContext& ctx);
 
 enum class Access { ReadOnly, ReadWrite };
 
-// Handle-level access to binary files. 0 = no handle.
+// Handle-level access to binary files. 0 = no handle. Opens an existing file
+// only, never creates; a folder is refused (261). Returns 0 on failure.
 int openFile(RunContext& ctx, std::string_view dosName, Access access);
+// The same, writing the handle only on success: on failure the caller's handle
+// variable keeps what it held.
+void openFile(RunContext& ctx, std::string_view dosName, Access access, int& handle);
+// Closes the handle and sets it to 0; closing handle 0 gives 262.
 void closeFile(RunContext& ctx, int& handle);
+// The size; leaves the file position at 0.
 std::int32_t fileSize(RunContext& ctx, int handle);
 // Reads up to count bytes at position (0 = the current position); returns the
-// number read, sets ECode.
+// number read (fewer at the end of the file, 0 past it; 0 on failure), sets ECode.
 std::int32_t readBlock(RunContext& ctx, int handle, std::int32_t position, char* buffer,
                        std::int32_t count);
-// ECode 0 when an entry matches, else the failure code.
-void findFirst(RunContext& ctx, std::string_view pattern);
+// ECode 0 when an entry matches, else the failure code (258 no match, 259 the
+// folder does not exist, 261 the folder cannot be read).
+void findFirst(RunContext& ctx, std::string_view pattern, EntryKinds kinds = EntryKinds::All);
 
 // ECode of a host errno: 258 no such file, 259 no such path, 260 too many open
-// files, 261 access refused, 262 bad handle, else 256 + a fixed number.
+// files, 261 access refused, 262 bad handle, else 256 + a fixed number. One
+// documented table, in error_codes.cpp.
 int ecodeOfErrno(int err);
+// ECode of a path that could not be resolved (0 for PathFault::None).
+int ecodeOfFault(PathFault fault);
 
 // The run's error number of a host failure (53 file missing, 76 path missing,
 // 70 access refused, 75 folder in place of a file, 61 disk full, 57 I/O, 67 too
-// many files, 7 out of memory, ...). One documented table, in host.cpp.
+// many files, 7 out of memory, ...). One documented table, in error_codes.cpp.
 int errorNumberOfErrno(int err);
+// The error number of a path that could not be resolved (0 for PathFault::None).
+int errorNumberOfFault(PathFault fault);
 
 // Opens a text file by DOS name for line reading; a failure ends the run
-// through the error report with the failure's error number.
+// through the error report with the failure's error number (53, 76, 70, 75 for
+// a folder, ...). Leaves ECode alone.
 void openText(RunContext& ctx, std::string_view dosName, LineReader& reader);
 
 // ---- Terminal, keyboard, time -------------------------------------------
@@ -104,5 +149,15 @@ double timeOfDay();  // seconds since midnight
 // the run; restoreTerminal undoes it and is safe to call more than once.
 void prepareKeyboard();
 void restoreTerminal();
+
+// SIGINT and SIGTERM: write the restore text (when set), restore the keyboard,
+// remove the pending temporary file (when set), exit with 130 or 143.
+void installInterruptHandlers();
+// The bytes that put the terminal back in order when the run is cut short;
+// empty for none. At most 255 bytes are kept.
+void setInterruptRestoreText(std::string_view bytes);
+// A temporary file to remove when the run is cut short (an output being
+// written); nullptr or "" when there is none. Copied; at most 4095 bytes.
+void setPendingTemporary(const char* hostPath);
 
 }  // namespace kestral::platform

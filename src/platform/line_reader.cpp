@@ -12,6 +12,8 @@ namespace kestral::platform {
 namespace {
 // Large reads keep the system-call count low; the buffer stays in the cache.
 constexpr std::size_t kInitialBuffer = 256 * 1024;
+// A cached line-end position that lies behind the reader and must be found anew.
+constexpr std::size_t kStale = ~std::size_t{0};
 
 std::size_t findByte(const LineReader& r, std::size_t from, char byte) {
     const void* hit = std::memchr(r.buffer.data() + from, byte, r.end - from);
@@ -25,8 +27,9 @@ bool refill(LineReader& r) {
     if (r.begin > 0) {
         std::memmove(r.buffer.data(), r.buffer.data() + r.begin, r.end - r.begin);
         r.end -= r.begin;
-        r.nextCr -= std::min(r.nextCr, r.begin);
-        r.nextLf -= std::min(r.nextLf, r.begin);
+        r.nextCr = r.nextCr < r.begin ? kStale : r.nextCr - r.begin;
+        r.nextLf = r.nextLf < r.begin ? kStale : r.nextLf - r.begin;
+        r.bufferOffset += r.begin;
         r.begin = 0;
     }
     if (r.end == r.buffer.size()) r.buffer.resize(std::max<std::size_t>(r.buffer.size() * 2, 64));
@@ -45,16 +48,16 @@ bool refill(LineReader& r) {
         // A cached "none in the buffer" now means "none before the new bytes".
         std::size_t oldEnd = r.end;
         r.end += static_cast<std::size_t>(n);
-        if (r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
-        if (r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
+        if (r.nextCr != kStale && r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
+        if (r.nextLf != kStale && r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
         return true;
     }
 }
 
 // The first CR or LF at or after `from`, or r.end when the buffer has none.
 std::size_t lineEndFrom(LineReader& r, std::size_t from) {
-    if (r.nextCr < from) r.nextCr = findByte(r, from, '\r');
-    if (r.nextLf < from) r.nextLf = findByte(r, from, '\n');
+    if (r.nextCr < from || r.nextCr == kStale) r.nextCr = findByte(r, from, '\r');
+    if (r.nextLf < from || r.nextLf == kStale) r.nextLf = findByte(r, from, '\n');
     return std::min(r.nextCr, r.nextLf);
 }
 }  // namespace
@@ -66,6 +69,8 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     reader.fd = fd;
     if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
     reader.begin = reader.end = 0;
+    reader.bufferOffset = 0;
+    ++reader.serial;
     reader.nextCr = reader.nextLf = 0;
     reader.eof = false;
     reader.skipLf = false;
@@ -73,14 +78,19 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     return 0;
 }
 
+// The CR that ended the last line was the buffer's last byte: its LF, if any,
+// is the next read's first. False on a read failure.
+bool settleLf(LineReader& r) {
+    if (!r.skipLf) return true;
+    if (r.begin == r.end && !refill(r) && r.readErrno) return false;
+    if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
+    r.skipLf = false;
+    return true;
+}
+
 bool nextLine(LineReader& r, std::string_view& line) {
     if (r.fd < 0) return false;
-    if (r.skipLf) {
-        // The CR that ended the last line was the buffer's last byte.
-        if (r.begin == r.end && !refill(r) && r.readErrno) return false;
-        if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
-        r.skipLf = false;
-    }
+    if (!settleLf(r)) return false;
     std::size_t at = lineEndFrom(r, r.begin);
     while (at == r.end) {
         std::size_t pending = r.end - r.begin;
@@ -104,6 +114,88 @@ bool nextLine(LineReader& r, std::string_view& line) {
         }
     }
     return true;
+}
+
+LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
+    LineFilter filter;
+    for (const auto& e : entries) {
+        FilterText t;
+        t.finder = makeFinder(e.text);
+        t.place = e.place;
+        filter.texts.push_back(std::move(t));
+    }
+    return filter;
+}
+
+namespace {
+
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The next occurrence of one filter text at or after the reader's position,
+// as a buffer index, or r.end when the buffered bytes hold none.
+std::size_t nextHit(LineReader& r, FilterText& t) {
+    const std::uint64_t pos = r.bufferOffset + r.begin;
+    if (t.haveHit && t.hitAt >= pos) return static_cast<std::size_t>(t.hitAt - r.bufferOffset);
+    const char* base = r.buffer.data();
+    std::uint64_t start = std::max(pos, t.searchedTo);
+    for (;;) {
+        const char* hit = findText(t.finder, base + (start - r.bufferOffset), base + r.end);
+        if (!hit) {
+            t.haveHit = false;
+            const std::size_t n = t.finder.text.size();
+            std::uint64_t full = r.bufferOffset + r.end;
+            t.searchedTo = std::max(start, full >= n ? full - n + 1 : 0);
+            return r.end;
+        }
+        std::size_t at = static_cast<std::size_t>(hit - base);
+        if (t.place == TextPlace::LineStart && at > r.begin && !isLineEnd(base[at - 1])) {
+            start = r.bufferOffset + at + 1;
+            continue;
+        }
+        t.haveHit = true;
+        t.hitAt = r.bufferOffset + at;
+        return at;
+    }
+}
+
+}  // namespace
+
+bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
+    if (r.fd < 0) return false;
+    if (filter.serial != r.serial) {
+        for (auto& t : filter.texts) t.haveHit = false, t.searchedTo = 0;
+        filter.serial = r.serial;
+    }
+    for (const auto& t : filter.texts)
+        if (t.finder.text.empty()) return nextLine(r, line);  // every line holds it
+    for (;;) {
+        if (!settleLf(r)) return false;
+        std::size_t best = r.end;
+        for (auto& t : filter.texts) best = std::min(best, nextHit(r, t));
+        const char* base = r.buffer.data();
+        if (best < r.end) {
+            // Back to the start of the line that holds the text, then read it.
+            std::size_t start = best;
+            while (start > r.begin && !isLineEnd(base[start - 1])) --start;
+            r.begin = start;
+            return nextLine(r, line);
+        }
+        // Nothing in the buffered bytes: pass over every complete line and
+        // keep only the unfinished last one, which may hold a text yet.
+        std::size_t keep = r.end;
+        while (keep > r.begin && !isLineEnd(base[keep - 1])) --keep;
+        if (keep > r.begin) {
+            r.begin = keep;
+            if (base[keep - 1] == '\r' && keep == r.end) r.skipLf = true;
+        }
+        if (r.eof || !refill(r)) {
+            if (r.readErrno) return false;
+            r.begin = r.end;  // a last line without an end, and without the texts
+            return false;
+        }
+    }
 }
 
 void closeLines(LineReader& reader) {

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_finder.h"
 
 namespace kestral::platform {
 
@@ -21,6 +25,8 @@ struct LineReader {
     // once with memchr and kept until passed; `end` when the buffer has none.
     std::size_t nextCr = 0;
     std::size_t nextLf = 0;
+    std::uint64_t bufferOffset = 0;  // file offset of buffer[0]
+    std::uint64_t serial = 0;        // which opening of a file the reader is on
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.
@@ -31,5 +37,39 @@ int openLines(LineReader& reader, const std::string& hostPath);
 bool nextLine(LineReader& reader, std::string_view& line);
 
 void closeLines(LineReader& reader);
+
+// ---- Passing over the lines that cannot matter --------------------------------
+
+enum class TextPlace { Anywhere, LineStart };
+
+struct FilterText {
+    TextFinder finder;
+    TextPlace place = TextPlace::Anywhere;
+    // Search state, in file offsets: the next occurrence found, or none found
+    // before searchedTo.
+    std::uint64_t hitAt = 0;
+    bool haveHit = false;
+    std::uint64_t searchedTo = 0;
+};
+
+// The texts a line must contain (or begin with, for TextPlace::LineStart), at
+// least one of them, to be worth a scanner's look. Keeps its search state for
+// one reader; made once per scan of a log, never per line.
+struct LineFilter {
+    std::vector<FilterText> texts;
+    std::uint64_t serial = ~std::uint64_t{0};
+};
+
+struct FilterEntry {
+    std::string_view text;
+    TextPlace place = TextPlace::Anywhere;
+};
+LineFilter lineFilter(std::initializer_list<FilterEntry> entries);
+
+// The next line that holds one of the filter's texts, passing over every line
+// before it: the same line, and the same reader afterwards, as calling
+// nextLine until a line passes the filter's test. The buffer is searched
+// directly, and line ends are looked for only around what is found.
+bool nextLineWith(LineReader& reader, LineFilter& filter, std::string_view& line);
 
 }  // namespace kestral::platform

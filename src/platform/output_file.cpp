@@ -16,10 +16,8 @@ namespace {
 // Pending bytes are handed to the system in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-// The run's error numbers of a DOS name that leads nowhere.
+// The run's error number of an empty DOS name.
 constexpr int kFileNotFound = 53;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kPathNotFound = 76;
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -74,16 +72,7 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
     if (dosName.empty()) stopWithError(kFileNotFound);
     const HostPath target = resolveForCreate(ctx, dosName);
-    switch (target.fault) {
-        case PathFault::None:
-            break;
-        case PathFault::NoSuchFile:
-            stopWithError(kFileNotFound);
-        case PathFault::NoSuchPath:
-            stopWithError(kPathNotFound);
-        case PathFault::BadDrive:
-            stopWithError(kDeviceUnavailable);
-    }
+    if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
     file.targetPath = target.path;
 
     // A target that is already there lends its permission bits to the new file.
@@ -99,6 +88,8 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
         if (fd >= 0) {
             file.fd = fd;
             file.temporaryPath = std::move(candidate);
+            // Ctrl-C or a kill while the file is written removes it too.
+            setPendingTemporary(file.temporaryPath.c_str());
             break;
         }
         if (errno != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(errno));
@@ -120,6 +111,7 @@ void commitOutput(OutputFile& file) {
     file.fd = -1;
     if (::close(fd) != 0) failWith(file, errno);
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failWith(file, errno);
+    setPendingTemporary(nullptr);
     file.temporaryPath.clear();
     syncFolder(folderOf(file.targetPath));
 }
@@ -130,6 +122,7 @@ void discardOutput(OutputFile& file) {
         file.fd = -1;
     }
     if (!file.temporaryPath.empty()) {
+        setPendingTemporary(nullptr);
         ::unlink(file.temporaryPath.c_str());
         file.temporaryPath.clear();
     }

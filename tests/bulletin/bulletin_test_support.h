@@ -1,44 +1,20 @@
 #pragma once
-// A small BBS tree for bulletin tests: drive C mapped to a private temporary
-// folder, helpers to write fixture files into it and to read outputs back.
+// A RunContext on a small BBS tree for the bulletin writers: drive C is a
+// private temporary folder that is also the working directory (KESTRAL.RIP and
+// relative description files live there), plus helpers for expected bytes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "shared/run_context.h"
+#include "support/bbs_tree.h"
 
 namespace kestral::bulletin::testing {
 
-inline std::string uniqueFolder(const std::string& tag) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    std::string folder = ::testing::TempDir() + tag + "_" + std::to_string(::getpid()) + "_" + name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Lines joined with CR LF after each, as every bulletin line ends.
+// Lines each ended with CR LF, as every bulletin line is written.
 inline std::string crlfLines(std::initializer_list<std::string> lines) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -60,39 +36,31 @@ inline std::string sp(std::size_t count) {
     return std::string(count, ' ');
 }
 
-// Temporary files left in a folder by an unfinished write.
-inline int strayEntries(const std::string& folder, const std::string& keep) {
+// Entries of a folder other than the one named: what an unfinished write left behind.
+inline int otherEntries(const std::filesystem::path& folder, const std::string& keep) {
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename() != keep) ++count;
     return count;
 }
 
-// A RunContext whose drive C is a fresh folder; the working directory is that
-// folder for the test's life (KESTRAL.RIP and relative description files live there).
-struct BbsTree : ::testing::Test {
+struct WriterTest : ::testing::Test {
+    testsupport::BbsTree tree{"bulletin"};
     RunContext ctx;
-    std::string root;
-    std::string previousDirectory;
+    std::filesystem::path previousDirectory;
 
     void SetUp() override {
-        root = uniqueFolder("bulletin");
-        ctx.host.drives.hostRoot[2] = root;
-        previousDirectory = std::filesystem::current_path().string();
-        std::filesystem::current_path(root);
-        std::filesystem::create_directories(root + "/OUT");
+        ctx.host.drives.hostRoot[2] = tree.root.string();
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(tree.root);
+        tree.makeFolder("OUT");
         ctx.makewild.packageVersion = 3;
         ctx.makewild.maxFileAreas = 8;
         ctx.confdescFileName = "C:\\CONFDESC.DAT";
         ctx.results.columnDate = {" - - - -", " - - - -", " - - - -", " - - - -"};
+        sizeTraffic(10);
     }
-    void TearDown() override {
-        std::filesystem::current_path(previousDirectory);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
-    std::string host(const std::string& relative) const { return root + "/" + relative; }
+    void TearDown() override { std::filesystem::current_path(previousDirectory); }
 
     void sizeTraffic(int maxConference) {
         ctx.makewild.maxConference = maxConference;
@@ -100,16 +68,8 @@ struct BbsTree : ::testing::Test {
         ctx.results.traffic.rows.assign(static_cast<std::size_t>(maxConference) + 1, {});
     }
 
-    // CONFDESC.DAT of a version 3 package: 600-byte records, a counted name first.
     void writeConfdesc(const std::vector<std::string>& names) {
-        std::string bytes;
-        for (const std::string& name : names) {
-            std::string record(600, '\0');
-            record[0] = static_cast<char>(name.size());
-            record.replace(1, name.size(), name);
-            bytes += record;
-        }
-        writeBytes(host("CONFDESC.DAT"), bytes);
+        tree.write("CONFDESC.DAT", testsupport::confdescBytes(names));
     }
 
     void addHub(const std::string& networkName, const std::string& lastTransfer) {

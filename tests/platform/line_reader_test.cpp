@@ -94,3 +94,98 @@ TEST(LineReader, LinesLongerThanTheBufferAndCrLfSplitAcrossReads) {
 
 }  // namespace
 }  // namespace kestral::platform
+
+namespace kestral::platform {
+namespace {
+
+bool passes(std::string_view line, std::initializer_list<FilterEntry> entries) {
+    for (const auto& e : entries) {
+        if (e.place == TextPlace::LineStart ? line.substr(0, e.text.size()) == e.text
+                                            : line.find(e.text) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+// Reads the file twice side by side: once with nextLineWith (every third call
+// a plain nextLine, as scanners mix them), once line by line with the test
+// applied to each line. Both must give the same lines in the same order.
+void expectSameAsLineByLine(const std::string& bytes, std::initializer_list<FilterEntry> entries,
+                            std::size_t bufferSize) {
+    std::string path = ::testing::TempDir() + "line_filter_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    LineReader fast, slow;
+    ASSERT_EQ(openLines(fast, path), 0);
+    ASSERT_EQ(openLines(slow, path), 0);
+    fast.buffer.resize(bufferSize);
+    LineFilter filter = lineFilter(entries);
+    for (int call = 0;; ++call) {
+        std::string_view got, want;
+        bool haveGot, haveWant;
+        if (call % 3 == 2) {
+            haveGot = nextLine(fast, got);
+            haveWant = nextLine(slow, want);
+        } else {
+            haveGot = nextLineWith(fast, filter, got);
+            while ((haveWant = nextLine(slow, want)) && !passes(want, entries)) {
+            }
+        }
+        ASSERT_EQ(haveGot, haveWant) << "call " << call << " buffer " << bufferSize;
+        if (!haveGot) break;
+        ASSERT_EQ(got, want) << "call " << call << " buffer " << bufferSize;
+    }
+    closeLines(fast);
+    closeLines(slow);
+    std::remove(path.c_str());
+}
+
+TEST(LineFilter, GivesTheLinesThatLineByLineTestingGives) {
+    // A log of short lines with every kind of line end, the texts at line
+    // starts, inside lines, split across reads and at the very end.
+    std::string bytes;
+    const char* pieces[] = {
+        "Started 12/23", "x Started", "Hub name: A", " Stop Time", "noise and more noise", "",
+        "Start",         "tarted",    "Hub name:"};
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\r\n", "\n\r"};
+    unsigned state = 7;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += pieces[(state >> 8) % 9];
+        if ((state >> 4) % 5 == 0) bytes += pieces[(state >> 12) % 9];
+        bytes += ends[(state >> 16) % 5];
+    }
+    bytes += "Started at the end";
+    const std::vector<std::vector<FilterEntry>> filters = {
+        {{"Started", TextPlace::LineStart}},
+        {{"Started", TextPlace::Anywhere}},
+        {{"Hub name:", TextPlace::LineStart}, {" Stop Time", TextPlace::Anywhere}},
+        {{"Start", TextPlace::Anywhere}, {"noise", TextPlace::LineStart}},
+        {{"absent text", TextPlace::Anywhere}},
+        {{"d", TextPlace::Anywhere}},
+    };
+    for (const auto& f : filters) {
+        for (std::size_t size : {4u, 9u, 17u, 64u, 4096u}) {
+            switch (f.size()) {
+                case 1:
+                    expectSameAsLineByLine(bytes, {f[0]}, size);
+                    break;
+                case 2:
+                    expectSameAsLineByLine(bytes, {f[0], f[1]}, size);
+                    break;
+            }
+        }
+    }
+}
+
+TEST(LineFilter, ALastLineWithoutItsEndAndALongLine) {
+    std::string longLine(70000, 'y');
+    expectSameAsLineByLine(longLine + "Started\r\n" + "Started", {{"Started"}}, 16);
+    expectSameAsLineByLine("a\r\nb\r\nc", {{"zz"}}, 16);
+    expectSameAsLineByLine("Started\r", {{"Started", TextPlace::LineStart}}, 8);
+}
+
+}  // namespace
+}  // namespace kestral::platform

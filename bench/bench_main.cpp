@@ -1,0 +1,334 @@
+// kestral_bench: times a whole kestral run over generated logs against `wc -l`
+// reading the same files in the same order, at a quarter, a half and the full
+// size, and times the traffic summary of a BBS with 32,760 conferences.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_tree.h"
+
+namespace {
+
+using kestral::bench::TreeInfo;
+using kestral::bench::TreeSpec;
+
+struct Options {
+    std::string kestral = "build/kestral";
+    std::string out = "build/bench";
+    std::string results = "bench/results.md";
+    std::uint64_t size = 1ull << 30;
+    std::uint64_t seed = 1;
+    int repeat = 5;
+    bool conferenceBench = true;
+};
+
+std::uint64_t parseSize(const std::string& text) {
+    char* rest = nullptr;
+    double value = std::strtod(text.c_str(), &rest);
+    std::string unit = rest ? rest : "";
+    double scale = 1;
+    if (unit == "K" || unit == "KiB") scale = 1024.0;
+    if (unit == "M" || unit == "MiB") scale = 1024.0 * 1024;
+    if (unit == "G" || unit == "GiB") scale = 1024.0 * 1024 * 1024;
+    return static_cast<std::uint64_t>(value * scale);
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string key = argv[i], value = argv[i + 1];
+        if (key == "--kestral")
+            o.kestral = value;
+        else if (key == "--out")
+            o.out = value;
+        else if (key == "--results")
+            o.results = value;
+        else if (key == "--size")
+            o.size = parseSize(value);
+        else if (key == "--seed")
+            o.seed = std::stoull(value);
+        else if (key == "--repeat")
+            o.repeat = std::max(1, std::stoi(value));
+        else if (key == "--conference-bench")
+            o.conferenceBench = value != "0";
+        else
+            throw std::runtime_error("unknown option " + key);
+    }
+    return o;
+}
+
+std::string absolute(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) throw std::runtime_error("no such path: " + path);
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+// A tree cached under out/ by its size, seed and conference count.
+TreeInfo cachedTree(const TreeSpec& spec) {
+    std::string marker = spec.root + "/.complete";
+    if (::access(marker.c_str(), F_OK) == 0) return kestral::bench::listTree(spec);
+    std::cout << "generating " << spec.root << " ..." << std::flush;
+    auto start = std::chrono::steady_clock::now();
+    std::string wipe = "rm -rf '" + spec.root + "'";
+    if (std::system(wipe.c_str()) != 0) throw std::runtime_error("cannot clear " + spec.root);
+    TreeInfo info = kestral::bench::generateTree(spec);
+    std::ofstream(marker) << "done\n";
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::cout << " " << info.logBytes / (1 << 20) << " MiB in " << took.count() << " s\n";
+    return info;
+}
+
+struct Timing {
+    double seconds = 0;
+    long peakKiB = 0;
+    int status = 0;
+};
+
+// Runs a program to its end; stdout goes to outPath. Wall time and the child's
+// peak resident memory. Called in a freshly started spawner process (see
+// main), so the peak of the child before its exec is small and never the
+// benchmark's own.
+Timing runDirect(const std::vector<std::string>& args, const std::string& cwd,
+                 const std::vector<std::string>& env, const std::string& outPath) {
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        int in = ::open("/dev/null", O_RDONLY);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait failed");
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    Timing t;
+    t.seconds = took.count();
+    t.peakKiB = usage.ru_maxrss;
+    t.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return t;
+}
+
+// The spawner: this program started again as
+//   kestral_bench --spawn OUT CWD N ENV... -- ARGS...
+// runs ARGS once and prints "seconds peakKiB status".
+int spawnMain(int argc, char** argv) {
+    std::string outPath = argv[2], cwd = argv[3];
+    int envCount = std::atoi(argv[4]);
+    std::vector<std::string> env(argv + 5, argv + 5 + envCount);
+    std::vector<std::string> args(argv + 6 + envCount, argv + argc);
+    Timing t = runDirect(args, cwd, env, outPath);
+    std::printf("%.6f %ld %d\n", t.seconds, t.peakKiB, t.status);
+    return 0;
+}
+
+Timing runChild(const std::vector<std::string>& args, const std::string& cwd,
+                const std::vector<std::string>& env, const std::string& outPath) {
+    std::vector<std::string> spawn = {"/proc/self/exe", "--spawn", outPath, cwd.empty() ? "." : cwd,
+                                      std::to_string(env.size())};
+    spawn.insert(spawn.end(), env.begin(), env.end());
+    spawn.push_back("--");
+    spawn.insert(spawn.end(), args.begin(), args.end());
+    std::string report = outPath + ".timing";
+    Timing outer = runDirect(spawn, "", {}, report);
+    Timing t;
+    std::FILE* f = std::fopen(report.c_str(), "r");
+    if (outer.status != 0 || !f ||
+        std::fscanf(f, "%lf %ld %d", &t.seconds, &t.peakKiB, &t.status) != 3)
+        throw std::runtime_error("spawner failed for " + args[0]);
+    std::fclose(f);
+    return t;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The fastest of `repeat` runs (the logs are in the page cache after the first).
+Timing best(int repeat, const std::vector<std::string>& args, const std::string& cwd,
+            const std::vector<std::string>& env, const std::string& outPath) {
+    Timing fastest;
+    fastest.seconds = 1e30;
+    runChild(args, cwd, env, outPath);  // warm-up
+    for (int i = 0; i < repeat; ++i) {
+        Timing t = runChild(args, cwd, env, outPath);
+        if (t.status != 0) {
+            std::cerr << args[0] << " ended with status " << t.status << ":\n" << readText(outPath);
+            throw std::runtime_error("benchmark run failed");
+        }
+        if (t.seconds < fastest.seconds) fastest.seconds = t.seconds;
+        fastest.peakKiB = std::max(fastest.peakKiB, t.peakKiB);
+    }
+    return fastest;
+}
+
+std::vector<std::string> kestralEnvironment(const std::string& root) {
+    return {"KESTRAL_DRIVES=C=" + root, "WCHOME=C:\\WC", "TERM=dumb"};
+}
+
+struct Row {
+    std::uint64_t bytes = 0;
+    std::uint64_t lines = 0;  // lines of one pass
+    Timing wc, kestral;
+};
+
+Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
+    TreeSpec spec;
+    spec.totalBytes = size;
+    spec.seed = o.seed;
+    spec.root = o.out + "/logs-" + std::to_string(size) + "-seed" + std::to_string(o.seed);
+    TreeInfo tree = cachedTree(spec);
+    spec.root = absolute(spec.root);
+    tree = kestral::bench::listTree(spec);
+
+    Row row;
+    row.bytes = tree.logBytes;
+    // wc -l over the reads kestral makes: every hub's log once per pass.
+    std::vector<std::string> wc = {"wc", "-l"};
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& p : tree.logPaths) wc.push_back(p);
+    std::string wcOut = spec.root + "/wc.out";
+    row.wc = best(o.repeat, wc, "", {}, wcOut);
+    std::string text = readText(wcOut);
+    auto at = text.rfind('\n', text.size() - 2);
+    row.lines = std::stoull(text.substr(at == std::string::npos ? 0 : at + 1)) / 2;
+
+    row.kestral = best(o.repeat, {kestral}, spec.root + "/WC", kestralEnvironment(spec.root),
+                       spec.root + "/kestral.out");
+    return row;
+}
+
+std::string cpuModel() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string fixed(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 5 && std::strcmp(argv[1], "--spawn") == 0) return spawnMain(argc, argv);
+    try {
+        Options o = parseOptions(argc, argv);
+        std::string kestral = absolute(o.kestral);
+        ::mkdir(o.out.c_str(), 0755);
+
+        std::vector<Row> rows;
+        for (std::uint64_t size : {o.size / 4, o.size / 2, o.size})
+            rows.push_back(measure(o, kestral, size));
+
+        std::ostringstream table;
+        table << "| logs (MiB) | lines per pass | wc -l, 2 passes (s) | kestral (s) | ratio | "
+                 "kestral lines/s | wc -l lines/s | time growth | peak RSS (MiB) |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            double lines = 2.0 * static_cast<double>(r.lines);
+            std::string growth =
+                i == 0 ? "" : fixed(r.kestral.seconds / rows[i - 1].kestral.seconds, 2) + "x";
+            table << "| " << fixed(static_cast<double>(r.bytes) / (1 << 20), 0) << " | " << r.lines
+                  << " | " << fixed(r.wc.seconds, 3) << " | " << fixed(r.kestral.seconds, 3)
+                  << " | " << fixed(r.kestral.seconds / r.wc.seconds, 2) << " | "
+                  << fixed(lines / r.kestral.seconds / 1e6, 1) << " M | "
+                  << fixed(lines / r.wc.seconds / 1e6, 1) << " M | " << growth << " | "
+                  << fixed(static_cast<double>(r.kestral.peakKiB) / 1024, 1) << " |\n";
+        }
+
+        std::ostringstream summary;
+        if (o.conferenceBench) {
+            // 32,760 conferences, every one with traffic on the newest date: the
+            // run with the traffic summary against the same run without it.
+            TreeSpec spec;
+            spec.totalBytes = o.size / 4;
+            spec.seed = o.seed;
+            spec.maxConference = 32760;
+            spec.everyConference = true;
+            spec.root = o.out + "/conf32760-" + std::to_string(spec.totalBytes) + "-seed" +
+                        std::to_string(o.seed);
+            TreeInfo tree = cachedTree(spec);
+            spec.root = absolute(spec.root);
+            std::string cfg = readText(spec.root + "/WC/KESTRAL.CFG");
+            std::string bare;
+            std::istringstream lines(cfg);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("BULLETIN=", 0) != 0) bare += line + "\n";
+            std::ofstream(spec.root + "/WC/NOBULL.CFG", std::ios::binary) << bare;
+            auto env = kestralEnvironment(spec.root);
+            Timing with =
+                best(o.repeat, {kestral}, spec.root + "/WC", env, spec.root + "/kestral.out");
+            Timing without = best(o.repeat, {kestral, "NOBULL.CFG"}, spec.root + "/WC", env,
+                                  spec.root + "/nobull.out");
+            struct stat st {};
+            ::stat((spec.root + "/WC/DISP/BULL5.BBS").c_str(), &st);
+            double share = (with.seconds - without.seconds) / with.seconds;
+            summary << "| conferences | logs (MiB) | run with summary (s) | run without (s) | "
+                       "summary (s) | share of run | summary size (KiB) | peak RSS (MiB) |\n"
+                    << "|---:|---:|---:|---:|---:|---:|---:|---:|\n"
+                    << "| 32760 | " << fixed(static_cast<double>(tree.logBytes) / (1 << 20), 0)
+                    << " | " << fixed(with.seconds, 3) << " | " << fixed(without.seconds, 3)
+                    << " | " << fixed(with.seconds - without.seconds, 3) << " | "
+                    << fixed(100 * share, 1) << " % | " << st.st_size / 1024 << " | "
+                    << fixed(static_cast<double>(with.peakKiB) / 1024, 1) << " |\n";
+        }
+
+        unsigned cores = std::thread::hardware_concurrency();
+        std::ostringstream report;
+        report << "# kestral benchmark\n\n"
+               << "Machine: " << cores << " cores, " << cpuModel() << ". Logs generated with seed "
+               << o.seed << "; best of " << o.repeat << " warm runs each (page cache hot).\n\n"
+               << "kestral runs in plain mode over 15 hubs (all eight mail tools): the "
+                  "transfer-date pass and the traffic pass each read every log once. "
+                  "`wc -l` reads the same files in the same order (each log twice).\n\n"
+               << table.str();
+        if (o.conferenceBench)
+            report << "\nTraffic summary of a BBS with 32,760 conferences, all with traffic "
+                      "(summary time = run with the BULLETIN= line minus the same run "
+                      "without it):\n\n"
+                   << summary.str();
+        std::cout << "\n" << report.str();
+        std::ofstream(o.results) << report.str();
+        std::cout << "\nwritten to " << o.results << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "kestral_bench: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The benchmark's BBS tree: MAKEWILD.DAT, CONFDESC.DAT, KESTRAL.CFG and the
+// logs of 15 hubs over all eight mail tools, made from a fixed seed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestral::bench {
+
+struct TreeSpec {
+    std::string root;                       // host folder; drive C maps to it
+    std::uint64_t totalBytes = 1ull << 30;  // all logs together, about
+    std::uint64_t seed = 1;
+    int maxConference = 500;
+    // Every conference 0..maxConference gets traffic on the newest log date.
+    bool everyConference = false;
+};
+
+struct TreeInfo {
+    std::vector<std::string> logPaths;  // host paths, in configuration order
+    std::uint64_t logBytes = 0;
+};
+
+// Writes the tree under spec.root (created) and returns its logs.
+TreeInfo generateTree(const TreeSpec& spec);
+
+// The logs of a tree already written, in configuration order.
+TreeInfo listTree(const TreeSpec& spec);
+
+}  // namespace kestral::bench

@@ -1,0 +1,222 @@
+#include "console/screen.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "console/colour_rules.h"
+#include "console/screen_model.h"
+#include "console/terminal_output.h"
+#include "platform/host.h"
+#include "shared/text.h"
+
+namespace kestral::console {
+
+namespace {
+
+constexpr std::uint8_t kTopLeft = 201;
+constexpr std::uint8_t kTopRight = 187;
+constexpr std::uint8_t kBottomLeft = 200;
+constexpr std::uint8_t kBottomRight = 188;
+constexpr std::uint8_t kHorizontal = 205;
+constexpr std::uint8_t kVertical = 186;
+constexpr std::uint8_t kSeparatorLeft = 204;
+constexpr std::uint8_t kSeparatorRight = 185;
+constexpr int kFrameRight = 79;  // the frame's last column; column 80 is never written
+constexpr std::size_t kStatusWidth = 76;
+
+platform::VideoInfo askVideo(const ConsoleState& console) {
+    if (console.videoSource == VideoSource::Fixed) {
+        return platform::VideoInfo{console.fixedRows, console.fixedFlags};
+    }
+    return platform::detectVideo();
+}
+
+// The model covers at least `rows` rows (a display that grew during the run).
+void coverRows(ConsoleState& console, int rows) {
+    if (rows > console.screen.rows) resizeModel(console.screen, rows);
+}
+
+void ensureModel(ConsoleState& console) {
+    if (console.screen.rows == 0) coverRows(console, frameRows(askVideo(console).rows, 0));
+}
+
+// Writes text into the model in the current colours, and on the terminal.
+void writeAt(ConsoleState& console, int row, int column, std::string_view text) {
+    ensureModel(console);
+    const int written =
+        putText(console.screen, row, column, text, console.foreground, console.background);
+    if (console.mode == DisplayMode::Terminal && written > 0) {
+        renderCells(console, row, column, column + written - 1);
+    }
+}
+
+std::string frameRule(std::uint8_t left, std::uint8_t right) {
+    std::string rule;
+    rule += static_cast<char>(left);
+    rule.append(77, static_cast<char>(kHorizontal));
+    rule += static_cast<char>(right);
+    return rule;
+}
+
+PlainLine& plainLineOf(ConsoleState& console, int row) {
+    const std::size_t index = static_cast<std::size_t>(std::max(row, 0));
+    if (console.plainLines.size() <= index) console.plainLines.resize(index + 1);
+    return console.plainLines[index];
+}
+
+// Plain mode: a message is printed when shown. Redrawing the text already
+// shown at the same place in other colours (the done colours) prints nothing;
+// the same text shown again in the same colours is a new message.
+void printPlain(ConsoleState& console, int row, int column, std::string_view text) {
+    if (console.mode != DisplayMode::Plain) return;
+    PlainLine& last = plainLineOf(console, row);
+    const bool sameText = last.column == column && last.text == text;
+    const bool sameColours =
+        last.requestedFg == console.requestedFg && last.requestedBg == console.requestedBg;
+    last.requestedFg = console.requestedFg;
+    last.requestedBg = console.requestedBg;
+    if (sameText && !sameColours) return;
+    last.column = column;
+    last.text = std::string(text);
+    const std::string_view shown = trimBlanks(text);
+    if (shown.empty()) return;
+    std::FILE* out = console.out != nullptr ? console.out : stdout;
+    std::fwrite(shown.data(), 1, shown.size(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+}
+
+int tenthsOfDay() {
+    return static_cast<int>(std::lround(platform::timeOfDay() * 10.0) % 1000);
+}
+
+void sleepMilliseconds(long milliseconds) {
+    timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+    nanosleep(&delay, nullptr);
+}
+
+}  // namespace
+
+void startConsole(RunContext& ctx) {
+    ConsoleState& console = ctx.console;
+    platform::installInterruptHandlers();
+    console.mode = openTerminal(console) ? DisplayMode::Terminal : DisplayMode::Plain;
+    const platform::VideoInfo video = askVideo(console);
+    resizeModel(console.screen, frameRows(video.rows, 0));
+    if (console.mode == DisplayMode::Terminal) {
+        console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
+        platform::setInterruptRestoreText(interruptRestoreText(console.screen.rows));
+        platform::prepareKeyboard();
+    }
+}
+
+void setColours(RunContext& ctx, int fg, int bg) {
+    ConsoleState& console = ctx.console;
+    const platform::VideoInfo video = askVideo(console);
+    console.videoFlags = video.flags;
+    console.screenRows = frameRows(video.rows, video.flags);
+    if (console.screen.rows == 0) resizeModel(console.screen, frameRows(video.rows, 0));
+    coverRows(console, console.screenRows);
+    const ColourPair pair = adjustColours(video.flags, fg, bg);
+    console.foreground = pair.fg;
+    console.background = pair.bg;
+    console.requestedFg = fg;
+    console.requestedBg = bg;
+}
+
+void setColoursDirect(RunContext& ctx, int fg, int bg) {
+    ConsoleState& console = ctx.console;
+    console.foreground = fg;
+    console.background = bg;
+    console.requestedFg = fg;
+    console.requestedBg = bg;
+}
+
+void drawFrame(RunContext& ctx) {
+    ConsoleState& console = ctx.console;
+    setColours(ctx, 7, 0);
+    const int rows = console.screenRows;
+    ScreenModel& screen = console.screen;
+    screen.scrollTop = 1;
+    screen.scrollBottom = rows;
+    fillModel(screen, console.foreground, console.background);
+    console.plainLines.clear();
+    if (console.mode == DisplayMode::Terminal) {
+        renderScrollArea(console, 1, rows);
+        renderClear(console);
+    }
+    writeAt(console, 1, 1, frameRule(kTopLeft, kTopRight));
+    writeAt(console, rows, 1, frameRule(kBottomLeft, kBottomRight));
+    const std::string bar(1, static_cast<char>(kVertical));
+    for (int row = 2; row <= rows - 1; ++row) {
+        writeAt(console, row, 1, bar);
+        writeAt(console, row, kFrameRight, bar);
+    }
+    if (!console.title1.empty()) {
+        showStatus(ctx, 2, console.title1);
+        console.separatorRow = 3;
+    }
+    if (!console.title2.empty()) {
+        showStatus(ctx, 3, console.title2);
+        console.separatorRow = 4;
+    }
+    if (!console.title3.empty()) {
+        showStatus(ctx, 4, console.title3);
+        console.separatorRow = 5;
+    }
+    if (console.separatorRow != 0) {
+        writeAt(console, console.separatorRow, 1, frameRule(kSeparatorLeft, kSeparatorRight));
+    }
+}
+
+void showStatus(RunContext& ctx, int row, std::string_view text) {
+    ConsoleState& console = ctx.console;
+    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
+    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
+    writeAt(console, row, column, console.statusText);
+    printPlain(console, row, column, console.statusText);
+}
+
+void showAt(RunContext& ctx, int row, int column, std::string_view text) {
+    writeAt(ctx.console, row, column, text);
+    printPlain(ctx.console, row, column, text);
+}
+
+void clearRows(RunContext& ctx, int top, int bottom) {
+    ConsoleState& console = ctx.console;
+    if (console.screenRows == 0) {
+        console.screenRows = askVideo(console).rows;
+        coverRows(console, console.screenRows);
+    }
+    bottom = std::min(bottom, console.screenRows);
+    const std::string blanks(77, ' ');
+    for (int row = std::max(top, 1); row <= bottom; ++row) {
+        writeAt(console, row, 2, blanks);
+        plainLineOf(console, row) = PlainLine{};
+    }
+}
+
+void pause(RunContext& ctx, double seconds) {
+    if (ctx.console.mode == DisplayMode::Plain) return;
+    long steps = std::lround(seconds * 10.0);
+    if (steps < 1) return;
+    do {
+        const int start = tenthsOfDay();
+        while (tenthsOfDay() == start) sleepMilliseconds(5);
+        --steps;
+        if (platform::keyWaiting()) steps = 0;
+    } while (steps > 0);
+}
+
+void playTone(RunContext& ctx, int frequency, int ticks) {
+    (void)frequency;  // a terminal has one bell, whatever the pitch
+    if (ctx.console.mode == DisplayMode::Plain) return;
+    renderBell(ctx.console);
+    if (ticks > 0) sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
+}
+
+}  // namespace kestral::console

@@ -1,0 +1,226 @@
+// DOS path texts turned into host paths: drive letters, "\" or "/" separators,
+// relative or absolute, each component matched case-insensitively.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "shared/text.h"
+
+namespace kestral::platform {
+
+namespace detail {
+
+namespace {
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Applies "." and ".." to a list of components. With clampAtTop a ".." at the
+// top is dropped (a drive root has no parent); otherwise it is kept.
+void appendNormalized(std::vector<std::string>& out, std::string_view component, bool clampAtTop) {
+    if (component == ".") return;
+    if (component == "..") {
+        if (!out.empty() && out.back() != "..") {
+            out.pop_back();
+            return;
+        }
+        if (clampAtTop) return;
+    }
+    out.emplace_back(component);
+}
+
+}  // namespace
+
+DosPathParts parseDosPath(std::string_view dosPath) {
+    DosPathParts parts;
+    std::string_view rest = dosPath;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        char letter = upperAscii(rest[0]);
+        if (letter >= 'A' && letter <= 'Z') {
+            parts.drive = letter;
+            rest.remove_prefix(2);
+        }
+    }
+    parts.absolute = !rest.empty() && isSeparator(rest[0]);
+    parts.trailingSeparator = !rest.empty() && isSeparator(rest.back());
+    std::size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && isSeparator(rest[i])) ++i;
+        std::size_t start = i;
+        while (i < rest.size() && !isSeparator(rest[i])) ++i;
+        if (i > start) parts.components.push_back(rest.substr(start, i - start));
+    }
+    return parts;
+}
+
+std::string joinHost(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+bool isDirectory(const std::string& hostPath) {
+    struct stat info;
+    return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+    return true;
+}
+
+std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
+                                     PathFault* searchFault) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+    struct stat info;
+    std::string exact = joinHost(folder, name);
+    if (::lstat(exact.c_str(), &info) == 0) return std::string(name);
+    if ((errno == EACCES || errno == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
+    if (errno == ENAMETOOLONG) return std::nullopt;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        if ((errno == EACCES || errno == EPERM) && searchFault)
+            *searchFault = PathFault::AccessRefused;
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (!equalsIgnoreCase(candidate, name)) continue;
+        // std::string compares bytes as unsigned values, as byte order asks.
+        if (!best || candidate < std::string_view(*best)) best = std::string(candidate);
+    }
+    ::closedir(dir);
+    return best;
+}
+
+ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) {
+    ResolvedFolder out;
+    DosPathParts parts = parseDosPath(dosPath);
+    DriveMap drives = drivesOf(ctx);
+    std::optional<HostLocation> here = hostLocation(drives);
+
+    char drive = parts.drive ? parts.drive : (here ? here->drive : 'C');
+    const std::string& root = drives.hostRoot[static_cast<std::size_t>(drive - 'A')];
+    std::string base;
+    std::vector<std::string> components;
+    bool clampAtTop = true;
+    if (!parts.absolute && parts.drive == 0 && !here) {
+        // The working directory lies outside the drive map: a relative name is
+        // still a name in the working directory.
+        char buffer[PATH_MAX];
+        if (::getcwd(buffer, sizeof buffer) == nullptr) {
+            out.fault = PathFault::NoSuchPath;
+            return out;
+        }
+        base = buffer;
+        clampAtTop = false;
+    } else {
+        if (root.empty()) {
+            out.fault = PathFault::BadDrive;
+            return out;
+        }
+        base = root;
+        if (!parts.absolute && here && here->drive == drive) {
+            std::string_view relative = here->relative;
+            while (!relative.empty()) {
+                std::size_t slash = relative.find('/');
+                components.emplace_back(relative.substr(0, slash));
+                relative = slash == std::string_view::npos ? std::string_view()
+                                                           : relative.substr(slash + 1);
+            }
+        }
+    }
+    for (std::string_view component : parts.components)
+        appendNormalized(components, component, clampAtTop);
+
+    std::string_view lastWritten = parts.components.empty() ? "" : parts.components.back();
+    out.endsAtFolder = parts.trailingSeparator || parts.components.empty() || lastWritten == "." ||
+                       lastWritten == ".." || components.empty();
+    if (!out.endsAtFolder) {
+        out.lastName = components.back();
+        components.pop_back();
+    }
+
+    std::string folder = base;
+    for (const std::string& component : components) {
+        PathFault searchFault = PathFault::None;
+        auto name = findEntry(folder, component, &searchFault);
+        if (!name) {
+            out.fault = searchFault == PathFault::None ? PathFault::NoSuchPath : searchFault;
+            return out;
+        }
+        folder = joinHost(folder, *name);
+        if (!isDirectory(folder)) {
+            out.fault = PathFault::NoSuchPath;
+            return out;
+        }
+    }
+    if (!isDirectory(folder)) {
+        out.fault = PathFault::NoSuchPath;
+        return out;
+    }
+    out.folder = folder;
+    return out;
+}
+
+}  // namespace detail
+
+HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath) {
+    HostPath out;
+    if (dosPath.empty()) {
+        out.fault = PathFault::BadName;
+        return out;
+    }
+    detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
+    if (folder.fault != PathFault::None) {
+        out.fault = folder.fault;
+        return out;
+    }
+    if (folder.endsAtFolder) {
+        out.path = folder.folder;
+        return out;
+    }
+    PathFault searchFault = PathFault::None;
+    auto name = detail::findEntry(folder.folder, folder.lastName, &searchFault);
+    if (!name) {
+        out.path = detail::joinHost(folder.folder, folder.lastName);
+        out.fault = searchFault == PathFault::None ? PathFault::NoSuchFile : searchFault;
+        return out;
+    }
+    out.path = detail::joinHost(folder.folder, *name);
+    return out;
+}
+
+HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath) {
+    HostPath out;
+    if (dosPath.empty()) {
+        out.fault = PathFault::BadName;
+        return out;
+    }
+    detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
+    if (folder.fault != PathFault::None) {
+        out.fault = folder.fault;
+        return out;
+    }
+    if (folder.endsAtFolder) {
+        out.path = folder.folder;
+        out.fault = PathFault::BadName;
+        return out;
+    }
+    // An existing entry of the same name in another case is the file to replace.
+    auto name = detail::findEntry(folder.folder, folder.lastName);
+    out.path = detail::joinHost(folder.folder, name ? *name : folder.lastName);
+    return out;
+}
+
+}  // namespace kestral::platform

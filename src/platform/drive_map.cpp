@@ -1,0 +1,134 @@
+// The drive map: which host folder each DOS drive letter stands for, and where
+// the host's working directory and folders lie in it.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "shared/text.h"
+
+namespace kestral::platform {
+
+namespace {
+
+constexpr std::size_t kDriveC = 2;
+
+// An absolute host path without "." and ".." components, doubled "/" or a
+// trailing "/" (the root stays "/").
+std::string normalHostPath(std::string_view path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
+}
+
+// The path with every symbolic link resolved; the path itself when it cannot be.
+std::string canonicalHostPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+// The rest of path below folder, or nullopt when folder does not hold it.
+std::optional<std::string> below(const std::string& folder, const std::string& path) {
+    if (folder == "/") return path.substr(1);
+    if (path.compare(0, folder.size(), folder) != 0) return std::nullopt;
+    if (path.size() == folder.size()) return std::string();
+    if (path[folder.size()] != '/') return std::nullopt;
+    return path.substr(folder.size() + 1);
+}
+
+// The longest drive folder holding path (the first letter on a tie); folderOf
+// gives the form of each drive's folder to compare with.
+template <typename FolderOf>
+std::optional<detail::HostLocation> longestHolder(const DriveMap& drives, const std::string& path,
+                                                  FolderOf folderOf) {
+    std::optional<detail::HostLocation> best;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < drives.hostRoot.size(); ++i) {
+        if (drives.hostRoot[i].empty()) continue;
+        std::string folder = folderOf(drives.hostRoot[i]);
+        auto rest = below(folder, path);
+        if (!rest) continue;
+        if (best && folder.size() <= bestLength) continue;
+        best = detail::HostLocation{static_cast<char>('A' + i), *rest};
+        bestLength = folder.size();
+    }
+    return best;
+}
+
+}  // namespace
+
+DriveMap driveMapFromEnvironment() {
+    DriveMap map;
+    const char* value = std::getenv("KESTRAL_DRIVES");
+    std::string_view text = value ? value : "";
+    while (!text.empty()) {
+        std::size_t end = text.find(';');
+        std::string_view entry = trimBlanks(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (entry.size() < 3 || entry[1] != '=') continue;
+        char letter = upperAscii(entry[0]);
+        std::string_view folder = trimBlanks(entry.substr(2));
+        if (letter < 'A' || letter > 'Z' || folder.empty() || folder[0] != '/') continue;
+        map.hostRoot[static_cast<std::size_t>(letter - 'A')] = normalHostPath(folder);
+    }
+    if (map.hostRoot[kDriveC].empty()) map.hostRoot[kDriveC].assign(1, '/');
+    return map;
+}
+
+DriveMap drivesOf(const RunContext& ctx) {
+    if (!ctx.host.drives.hostRoot[kDriveC].empty()) return ctx.host.drives;
+    return driveMapFromEnvironment();
+}
+
+namespace detail {
+
+std::optional<HostLocation> locateHostPath(const DriveMap& drives, const std::string& hostPath) {
+    if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+    std::string path = normalHostPath(hostPath);
+    auto found = longestHolder(drives, path, [](const std::string& root) { return root; });
+    if (found) return found;
+    // A drive folder or the path may be reached through a symbolic link.
+    std::string canonical = canonicalHostPath(path);
+    return longestHolder(drives, canonical,
+                         [](const std::string& root) { return canonicalHostPath(root); });
+}
+
+std::optional<HostLocation> hostLocation(const DriveMap& drives) {
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
+    return locateHostPath(drives, buffer);
+}
+
+}  // namespace detail
+
+std::optional<DosLocation> currentLocation(const RunContext& ctx) {
+    auto location = detail::hostLocation(drivesOf(ctx));
+    if (!location) return std::nullopt;
+    DosLocation dos;
+    dos.drive = location->drive;
+    dos.directory = upperAscii(location->relative);
+    for (char& c : dos.directory)
+        if (c == '/') c = '\\';
+    return dos;
+}
+
+char currentDrive(const RunContext& ctx) {
+    auto location = detail::hostLocation(drivesOf(ctx));
+    return location ? location->drive : 'C';
+}
+
+std::optional<std::string> dosFormOf(const RunContext& ctx, std::string_view hostFolder) {
+    auto location = detail::locateHostPath(drivesOf(ctx), std::string(hostFolder));
+    if (!location) return std::nullopt;
+    std::string dos;
+    dos += location->drive;
+    dos += ":\\";
+    for (char c : location->relative) dos += c == '/' ? '\\' : c;
+    return dos;
+}
+
+}  // namespace kestral::platform

@@ -1,0 +1,115 @@
+// Directory searches by name or DOS wildcard pattern: the existence test of the
+// whole program (countFiles) and the first-match test (findFirst).
+#include <dirent.h>
+
+#include <cerrno>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "shared/text.h"
+
+namespace kestral::platform {
+
+namespace detail {
+
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+namespace {
+
+// "*" any run of characters, "?" any one character; letters in either case.
+bool globMatch(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0;
+    std::size_t starAt = std::string_view::npos, resumeAt = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starAt = p++;
+            resumeAt = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == '?' || upperAscii(pattern[p]) == upperAscii(name[n]))) {
+            ++p;
+            ++n;
+        } else if (starAt != std::string_view::npos) {
+            p = starAt + 1;
+            n = ++resumeAt;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+bool matchesWildcard(std::string_view pattern, std::string_view name) {
+    if (globMatch(pattern, name)) return true;
+    // As in DOS, "NAME.*" also finds NAME without an extension.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos)
+        return globMatch(pattern.substr(0, pattern.size() - 2), name);
+    return false;
+}
+
+SearchOutcome searchEntries(const RunContext& ctx, std::string_view pattern, EntryKinds kinds,
+                            SearchExtent extent) {
+    constexpr int kNoMatch = 258;
+    SearchOutcome out;
+    if (pattern.empty()) {
+        out.ecode = kNoMatch;
+        return out;
+    }
+    ResolvedFolder folder = resolveFolderOf(ctx, pattern);
+    if (folder.fault != PathFault::None) {
+        out.ecode = ecodeOfFault(folder.fault);
+        return out;
+    }
+    if (folder.endsAtFolder) {
+        out.ecode = kNoMatch;
+        return out;
+    }
+    auto admitted = [&](std::string_view name) {
+        return kinds == EntryKinds::All || !isDirectory(joinHost(folder.folder, name));
+    };
+
+    if (!hasWildcards(folder.lastName)) {
+        PathFault searchFault = PathFault::None;
+        auto name = findEntry(folder.folder, folder.lastName, &searchFault);
+        if (name && admitted(*name)) {
+            out.count = 1;
+        } else {
+            out.ecode = searchFault == PathFault::None ? kNoMatch : ecodeOfFault(searchFault);
+        }
+        return out;
+    }
+
+    DIR* dir = ::opendir(folder.folder.c_str());
+    if (dir == nullptr) {
+        out.ecode = ecodeOfErrno(errno);
+        return out;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!matchesWildcard(folder.lastName, name) || !admitted(name)) continue;
+        ++out.count;
+        if (extent == SearchExtent::FirstOnly) break;
+    }
+    ::closedir(dir);
+    if (out.count == 0) out.ecode = kNoMatch;
+    return out;
+}
+
+}  // namespace detail
+
+int countFiles(const RunContext& ctx, std::string_view pattern) {
+    return detail::searchEntries(ctx, pattern, EntryKinds::All, detail::SearchExtent::Every).count;
+}
+
+void findFirst(RunContext& ctx, std::string_view pattern, EntryKinds kinds) {
+    ctx.host.ecode =
+        detail::searchEntries(ctx, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
+}
+
+}  // namespace kestral::platform

@@ -1,0 +1,23 @@
+#pragma once
+// Finding a text in a large block of bytes as fast as the memory delivers
+// them: two of the text's rarest bytes are compared sixteen positions at a
+// time, and only where both agree is the whole text compared.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kestral::platform {
+
+struct TextFinder {
+    std::string text;
+    std::size_t rareFirst = 0;  // offsets in text of the two bytes tested first
+    std::size_t rareSecond = 0;
+};
+
+TextFinder makeFinder(std::string_view text);
+
+// The first occurrence of finder.text lying wholly in [from, to), or nullptr.
+// An empty text is found at from.
+const char* findText(const TextFinder& finder, const char* from, const char* to);
+
+}  // namespace kestral::platform

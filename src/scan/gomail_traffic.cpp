@@ -1,0 +1,109 @@
+// GOMail traffic: a run goes from a "Started" line (dated mm/dd) to a
+// "Finished" line. The mail received from a hub follows its "From -" line as
+// "CONF " lines with a "Toss :" count, up to a "Creating" line; the mail sent
+// follows a "Scanned" line as "CONF " lines with a "Fwrd :" count, which only
+// the first GOMail log of the traffic pass counts.
+#include "scan/current_hub.h"
+#include "scan/log_text.h"
+#include "scan/traffic_log.h"
+#include "scan/traffic_scans.h"
+#include "scan/traffic_table.h"
+#include "shared/number_value.h"
+#include "shared/text.h"
+
+namespace kestral::scan {
+
+using platform::LineReader;
+
+namespace {
+
+enum class Place { LookingForRun, InRun, InHubSection };
+
+enum class SectionEnd { AtLine, EndOfLog };
+
+enum class Direction { Received, Sent };
+
+// A "CONF <n>: ... <marker> <count>" line. The conference is the number
+// before the first ":" of the text after "CONF"; without one, the conference
+// of an earlier line stands. A line without its count marker counts nothing.
+void conferenceLine(RunContext& ctx, std::string_view line, Direction direction) {
+    if (!beginsWith(line, "CONF ")) return;
+    const std::string_view marker = direction == Direction::Received ? "Toss :" : "Fwrd :";
+    std::size_t at = positionOf(line, marker);
+    if (at == 0) return;
+    std::string_view text = trimLeading(from(line, 5));
+    std::size_t colon = positionOf(text, ':');
+    if (colon > 1) ctx.results.currentConference = conferenceValue(mid(text, 1, colon - 1));
+    std::int32_t count = roundedValue(trimLeading(from(line, at + marker.size())));
+    if (direction == Direction::Received)
+        countImported(ctx, ctx.results.column, ctx.results.currentConference, count);
+    else
+        countExported(ctx, ctx.results.column, ctx.results.currentConference, count);
+}
+
+// The sent-mail lines after "Scanned", up to the line that ends them, which is
+// left in line.
+SectionEnd readSentSection(RunContext& ctx, LineReader& log, std::string_view& line) {
+    while (nextLogLine(log, line)) {
+        if (contains(line, "Finished") || contains(line, "Creating") ||
+            contains(line, "Processing Inb"))
+            return SectionEnd::AtLine;
+        conferenceLine(ctx, line, Direction::Sent);
+    }
+    return SectionEnd::EndOfLog;
+}
+
+}  // namespace
+
+void scanGomailTraffic(RunContext& ctx, LineReader& log) {
+    const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+    const HubEntry& hub = currentHubEntry(ctx);
+    const bool countSent = ctx.results.firstLog.goMail;
+    Place place = Place::LookingForRun;
+    std::string_view line;
+    bool more = true;
+    while (more && nextLogLine(log, line)) {
+        switch (place) {
+            case Place::LookingForRun: {
+                if (!beginsWith(line, "Started")) break;
+                int column = matchColumn(line, keys);
+                if (column == 0) break;
+                ctx.results.column = column;
+                place = Place::InRun;
+                break;
+            }
+            case Place::InRun:
+                // The line that ends a sent-mail section goes on through the run's tests.
+                if (countSent && contains(line, "Scanned") &&
+                    readSentSection(ctx, log, line) == SectionEnd::EndOfLog) {
+                    more = false;
+                    break;
+                }
+                if (contains(line, "Finished")) {
+                    place = Place::LookingForRun;
+                    break;
+                }
+                if (contains(line, "From -") && contains(line, hub.hubId))
+                    place = Place::InHubSection;
+                break;
+            case Place::InHubSection:
+                if (contains(line, "Finished")) {
+                    place = Place::LookingForRun;
+                    break;
+                }
+                if (contains(line, "Creating")) {
+                    place = Place::InRun;
+                    break;
+                }
+                if (contains(line, "CONF ")) conferenceLine(ctx, line, Direction::Received);
+                // Here the line that ends a sent-mail section is not looked at again.
+                if (countSent && contains(line, "Scanned") &&
+                    readSentSection(ctx, log, line) == SectionEnd::EndOfLog)
+                    more = false;
+                break;
+        }
+    }
+    ctx.results.firstLog.goMail = false;
+}
+
+}  // namespace kestral::scan

@@ -1,0 +1,113 @@
+// The two scans of a hub, chosen by the tool that wrote its log.
+#include "scan/hub_scan.h"
+
+#include "platform/host.h"
+#include "platform/line_reader.h"
+#include "scan/current_hub.h"
+#include "scan/platinum_traffic.h"
+#include "scan/traffic_scans.h"
+#include "scan/transfer_dates.h"
+#include "scan/viamail_traffic.h"
+#include "scan/wcgate_traffic.h"
+#include "scan/wcuucp_traffic.h"
+
+namespace kestral::scan {
+
+namespace {
+
+// The hub's log, open for reading while the scan runs and closed however it ends.
+struct OpenLog {
+    platform::LineReader reader;
+    explicit OpenLog(RunContext& ctx) {
+        platform::openText(ctx, currentHubEntry(ctx).logFileName, reader);
+    }
+    ~OpenLog() { platform::closeLines(reader); }
+    OpenLog(const OpenLog&) = delete;
+    OpenLog& operator=(const OpenLog&) = delete;
+};
+
+bool hasTransferReader(LogType type) {
+    switch (type) {
+        case LogType::Tnet:
+        case LogType::Wildmail:
+        case LogType::PlatinumXpress:
+        case LogType::ViaMail:
+        case LogType::GoMail:
+        case LogType::WcUucp:
+        case LogType::WcGateEcho:
+            return true;
+        case LogType::None:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+void scanTransferDates(RunContext& ctx) {
+    const LogType type = currentHubEntry(ctx).logType;
+    if (!hasTransferReader(type)) return;
+    OpenLog log(ctx);
+    switch (type) {
+        case LogType::Tnet:
+            scanTnetTransferDates(ctx, log.reader);
+            break;
+        case LogType::Wildmail:
+            scanWildmailTransferDates(ctx, log.reader);
+            break;
+        case LogType::PlatinumXpress:
+            scanPlatinumTransferDates(ctx, log.reader);
+            break;
+        case LogType::ViaMail:
+            scanViaMailTransferDates(ctx, log.reader);
+            break;
+        case LogType::GoMail:
+            scanGomailTransferDates(ctx, log.reader);
+            break;
+        case LogType::WcUucp:
+            scanWcuucpTransferDates(ctx, log.reader);
+            break;
+        case LogType::WcGateEcho:
+            scanWcgateTransferDates(ctx, log.reader);
+            break;
+        case LogType::None:
+            break;
+    }
+}
+
+void scanTraffic(RunContext& ctx) {
+    switch (currentHubEntry(ctx).logType) {
+        case LogType::Tnet: {
+            OpenLog log(ctx);
+            scanTnetTraffic(ctx, log.reader);
+            break;
+        }
+        case LogType::Wildmail: {
+            OpenLog log(ctx);
+            scanWildmailTraffic(ctx, log.reader);
+            break;
+        }
+        case LogType::GoMail: {
+            OpenLog log(ctx);
+            scanGomailTraffic(ctx, log.reader);
+            break;
+        }
+        // These open their logs themselves (wcUUCP loads the conference names first).
+        case LogType::PlatinumXpress:
+            scanPlatinumTraffic(ctx);
+            break;
+        case LogType::ViaMail:
+            scanViaMailTraffic(ctx);
+            break;
+        case LogType::WcUucp:
+            scanWcuucpTraffic(ctx);
+            break;
+        case LogType::WcGateEcho:
+            scanWcGateTraffic(ctx);
+            break;
+        case LogType::None:
+            break;
+    }
+}
+
+}  // namespace kestral::scan

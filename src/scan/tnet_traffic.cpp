@@ -1,0 +1,77 @@
+// TNET traffic: each run of a hub starts with a "TNET started" line carrying
+// its date (mm-dd) and may go on with an import section, an export section, or
+// an import section directly followed by an export section. Count lines read
+// "<count> ... into <x><conference>" or "<count> ... from <x><conference>",
+// where the conference is a number or a letter (A is 0).
+#include <string>
+
+#include "scan/current_hub.h"
+#include "scan/log_text.h"
+#include "scan/tnet_hub_name.h"
+#include "scan/traffic_log.h"
+#include "scan/traffic_scans.h"
+#include "scan/traffic_table.h"
+#include "shared/number_value.h"
+
+namespace kestral::scan {
+
+using platform::LineReader;
+
+namespace {
+
+enum class Direction { Import, Export };
+
+enum class SectionEnd { AtLine, EndOfLog };
+
+// Reads the count lines of a section up to the line that ends it, which is
+// left in line.
+SectionEnd readSection(RunContext& ctx, LineReader& log, std::string_view& line,
+                       Direction direction) {
+    const std::string_view word = direction == Direction::Import ? "IMPORT" : "EXPORT";
+    const std::string_view marker = direction == Direction::Import ? "into " : "from ";
+    while (nextLogLine(log, line)) {
+        if (beginsWith(line, word) || beginsWith(line, "TNET Version")) return SectionEnd::AtLine;
+        std::size_t at = positionOf(line, marker);
+        if (at == 0) continue;
+        // One character after the marker is skipped; an empty field, or one
+        // that begins below "0", ends the section.
+        std::string_view field = from(line, at + marker.size() + 1);
+        if (field.empty()) return SectionEnd::AtLine;
+        auto c = static_cast<unsigned char>(field.front());
+        if (c < '0') return SectionEnd::AtLine;
+        int conference = (c >= 'A' && c <= 'Z') ? c - 'A' : conferenceValue(field);
+        std::int32_t count = roundedValue(line);
+        ctx.results.currentConference = static_cast<std::int16_t>(conference);
+        if (direction == Direction::Import)
+            countImported(ctx, ctx.results.column, conference, count);
+        else
+            countExported(ctx, ctx.results.column, conference, count);
+    }
+    return SectionEnd::EndOfLog;
+}
+
+}  // namespace
+
+void scanTnetTraffic(RunContext& ctx, LineReader& log) {
+    const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Dash);
+    const HubEntry& hub = currentHubEntry(ctx);
+    std::string hubName;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
+        if (hubName.empty() || hubName != hub.hubId) continue;
+        if (!beginsWith(line, "TNET started")) continue;
+        int column = matchColumn(line, keys);
+        if (column == 0) continue;
+        ctx.results.column = column;
+        if (!nextLogLine(log, line)) return;
+        if (beginsWith(line, "IMPORT started") &&
+            readSection(ctx, log, line, Direction::Import) == SectionEnd::EndOfLog)
+            return;
+        if (beginsWith(line, "EXPORT started") &&
+            readSection(ctx, log, line, Direction::Export) == SectionEnd::EndOfLog)
+            return;
+    }
+}
+
+}  // namespace kestral::scan

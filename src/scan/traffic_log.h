@@ -1,0 +1,32 @@
+#pragma once
+// Reading a hub's log line by line in the traffic pass.
+#include <string_view>
+
+#include "console/run_end.h"
+#include "platform/host.h"
+#include "platform/line_reader.h"
+#include "scan/current_hub.h"
+#include "shared/run_context.h"
+
+namespace kestral::scan {
+
+// The next line of an open log; false at its end. A failing read ends the run
+// through the error report with the failure's number.
+inline bool nextLogLine(platform::LineReader& log, std::string_view& line) {
+    if (platform::nextLine(log, line)) return true;
+    if (log.readErrno != 0) stopWithError(platform::errorNumberOfErrno(log.readErrno));
+    return false;
+}
+
+// The current hub's log, open while a scan reads it and closed however the scan ends.
+struct HubLog {
+    platform::LineReader reader;
+    explicit HubLog(RunContext& ctx) {
+        platform::openText(ctx, currentHubEntry(ctx).logFileName, reader);
+    }
+    ~HubLog() { platform::closeLines(reader); }
+    HubLog(const HubLog&) = delete;
+    HubLog& operator=(const HubLog&) = delete;
+};
+
+}  // namespace kestral::scan

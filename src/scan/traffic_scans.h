@@ -1,0 +1,20 @@
+#pragma once
+// The traffic scan of one hub's log for each mail tool whose reader lives in
+// this subsystem. Each reads the open log to its end and counts the messages
+// of the runs dated in one of the four columns; the hub is ctx.currentHub.
+#include "platform/line_reader.h"
+#include "shared/run_context.h"
+
+namespace kestral::scan {
+
+// TNET: the import and export sections of the hub's runs.
+void scanTnetTraffic(RunContext& ctx, platform::LineReader& log);  // tnet_traffic.cpp
+
+// WILDMail: the hub's received mail; the sent mail of every hub from the first
+// WILDMail log only.
+void scanWildmailTraffic(RunContext& ctx, platform::LineReader& log);  // wildmail_traffic.cpp
+
+// GOMail: the same split as WILDMail.
+void scanGomailTraffic(RunContext& ctx, platform::LineReader& log);  // gomail_traffic.cpp
+
+}  // namespace kestral::scan

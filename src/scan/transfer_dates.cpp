@@ -1,0 +1,232 @@
+#include "scan/transfer_dates.h"
+
+#include "console/run_end.h"
+#include "scan/current_hub.h"
+#include "scan/log_text.h"
+#include "scan/tnet_hub_name.h"
+#include "scan/traffic_log.h"
+#include "scan/traffic_table.h"
+#include "shared/month_names.h"
+#include "shared/number_value.h"
+#include "shared/text.h"
+
+namespace kestral::scan {
+
+using platform::LineReader;
+
+namespace {
+
+void appendTwoDigits(std::string& out, int value) {
+    if (value >= 0 && value < 10) out += '0';
+    out += std::to_string(value);
+}
+
+}  // namespace
+
+void recordTransfer(RunContext& ctx, HubEntry& hub, std::string_view date, std::string_view time) {
+    recordTransferDate(ctx, date);
+    hub.lastTransfer.assign(date);
+    hub.lastTransfer.append(time);
+}
+
+std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t monthAt,
+                     std::size_t dayAt) {
+    std::string date;
+    date.append(mid(text, yearAt, 2));
+    date.append(mid(text, monthAt, 2));
+    date.append(mid(text, dayAt, 2));
+    return date;
+}
+
+// TNET: a run of the hub (after its "Hub name:" line) whose import completed
+// is followed by a line "... completed on yy-mm-dd at hh:mmpm".
+void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string hubName;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
+        if (hubName.empty() || hubName != hub.hubId) continue;
+        if (!contains(line, "IMPORT completed succ")) continue;
+        if (!nextLogLine(log, line)) return;
+        if (!contains(line, "ted on")) continue;
+        std::size_t dash = positionOf(line, '-');
+        if (dash > 3) kept.tnetDate.assign(mid(line, dash - 2, 8));
+        std::size_t colon = positionOf(line, ':');
+        if (colon > 3)
+            kept.tnetTime = normaliseClock(mid(line, colon - 2, 7), ClockStyle::TwelveHour);
+        recordTransfer(ctx, hub, pickDate(kept.tnetDate, 1, 4, 7), kept.tnetTime);
+    }
+}
+
+// WILDMail: a run from " Start Time" to " Stop Time" in which the hub's id
+// appears is a transfer dated by its start line. The version line that follows
+// the first start line of the run must show a version above 4.
+void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string startLine, date, time;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (!kept.wildmailVersionChecked && contains(line, "Start Time")) {
+            startLine.assign(line);
+            std::string_view version;
+            if (!nextLogLine(log, version)) return;
+            if (!contains(version, "Version") || !(numberValue(from(version, 13)) > 4))
+                stopWithMessage(ctx, "OBSOLETE WILDMail version, not supported.");
+            kept.wildmailVersionChecked = true;
+            line = startLine;
+        }
+        if (!beginsWith(line, " Start Time")) continue;
+        date = pickDate(line, 32, 24, 27);
+        time.assign(mid(line, 14, 5));
+        while (nextLogLine(log, line)) {
+            if (beginsWith(line, " Stop Time")) break;
+            if (contains(line, hub.hubId)) {
+                recordTransfer(ctx, hub, date, time);
+                break;
+            }
+        }
+    }
+}
+
+// Platinum Xpress: a wide "----" header carrying the date after its first
+// blank, followed by the tosser's "BEGIN TOSSER" line, which also names the
+// program's version the first time it is seen.
+void scanPlatinumTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string dateText;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (!beginsWith(line, "----")) continue;
+        std::size_t blank = positionOf(line, ' ');
+        if (blank <= 68) continue;
+        std::size_t slash = positionOf(line, '/');
+        if (slash <= blank) continue;
+        dateText.assign(trimLeading(from(line, blank)));
+        if (!nextLogLine(log, line)) return;
+        if (!contains(line, "BEGIN TOSSER")) continue;
+        if (kept.platinumVersionText.empty()) {
+            std::size_t v = positionOf(line, "r v");
+            if (v > 0) {
+                kept.platinumVersionText.assign(from(line, v + 3));
+                if (numberValue(kept.platinumVersionText) > 1.2) kept.platinumNewFormat = true;
+            }
+        }
+        recordTransfer(ctx, hub, pickDate(dateText, 7, 1, 4), mid(line, 1, 5));
+    }
+}
+
+bool viaMailHeaderDate(std::string_view header, std::string& date) {
+    std::string_view text = header;
+    std::size_t twoBlanks = positionOf(text, "  ");
+    if (twoBlanks > 0) text = trimLeading(from(text, twoBlanks));
+    std::size_t blank = positionOf(text, ' ');
+    if (blank == 0) return false;
+    text = trimBlanks(from(text, blank));
+    int month = 0;
+    for (int m = 1; m <= 12 && month == 0; ++m)
+        if (contains(text, monthName(m))) month = m;
+    if (month == 0) return false;
+    int day = roundedValue(mid(text, 1, 2));
+    if (day < 1 || day > 31) return false;
+    int year = roundedValue(text.size() > 2 ? text.substr(text.size() - 2) : text);
+    date.clear();
+    appendTwoDigits(date, year);
+    appendTwoDigits(date, month);
+    appendTwoDigits(date, day);
+    return true;
+}
+
+// ViaMail: under a date header, the first "  From: " line naming the hub is
+// the transfer; the time stands at its start.
+void scanViaMailTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    std::string date;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (!beginsWith(line, "----") || !viaMailHeaderDate(line, date)) continue;
+        while (nextLogLine(log, line)) {
+            if (beginsWith(line, "------")) {
+                if (viaMailHeaderDate(line, date)) continue;
+                break;
+            }
+            if (positionOf(line, "  From: ") > 10 && contains(line, hub.hubId)) {
+                recordTransfer(ctx, hub, date, mid(line, 3, 5));
+                break;
+            }
+        }
+    }
+}
+
+// GOMail: a run from "Started" to "Finished" in which the hub's id appears is a
+// transfer dated by its start line. The first banner naming GOMail must be of
+// a 92- release.
+void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string date, time;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
+            if (!contains(line, "92-"))
+                stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
+            kept.gomailVersionChecked = true;
+        }
+        if (!beginsWith(line, "Started")) continue;
+        date = pickDate(line, 15, 9, 12);
+        time.assign(mid(line, 21, 5));
+        while (nextLogLine(log, line)) {
+            if (beginsWith(line, "Finished")) break;
+            if (contains(line, hub.hubId)) {
+                recordTransfer(ctx, hub, date, time);
+                break;
+            }
+        }
+    }
+}
+
+// wcUUCP: every "Starting Import" line is a transfer, dated mm/dd/yy with a
+// 12-hour clock further along the line.
+void scanWcuucpTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        std::size_t start = positionOf(line, "Starting Import");
+        if (start == 0) continue;
+        std::string_view work = from(line, start);
+        std::size_t slash = positionOf(work, '/');
+        if (slash > 25) kept.wcuucpDate.assign(mid(work, slash - 2, 8));
+        std::size_t colon = positionOf(work, ':');
+        if (colon > 17)
+            kept.wcuucpTime = normaliseClock(mid(work, colon - 2, 8), ClockStyle::TwelveHour);
+        recordTransfer(ctx, hub, pickDate(kept.wcuucpDate, 7, 1, 4), kept.wcuucpTime);
+    }
+}
+
+// wcGATE and wcECHO: every banner line of a version 4 run is a transfer; the
+// date and time follow "IMPORT)" when the run imported.
+void scanWcgateTransferDates(RunContext& ctx, LineReader& log) {
+    HubEntry& hub = currentHubEntry(ctx);
+    auto& kept = ctx.scanState;
+    std::string upper;
+    std::string_view line;
+    while (nextLogLine(log, line)) {
+        upper.assign(line);
+        for (char& c : upper) c = upperAscii(c);
+        if (!contains(upper, "WCGATE V4") && !contains(upper, "WCECHO V4")) continue;
+        std::size_t import = positionOf(upper, "IMPORT)");
+        std::string_view work = import > 0 ? from(upper, import + 7) : std::string_view{};
+        std::size_t slash = positionOf(work, '/');
+        if (slash > 2) kept.wcgateDate.assign(mid(work, slash - 2, 8));
+        std::size_t colon = positionOf(work, ':');
+        if (colon > 12)
+            kept.wcgateTime = normaliseClock(mid(work, colon - 2, 8), ClockStyle::TwentyFourHour);
+        recordTransfer(ctx, hub, pickDate(kept.wcgateDate, 7, 1, 4), kept.wcgateTime);
+    }
+}
+
+}  // namespace kestral::scan

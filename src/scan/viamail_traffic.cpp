@@ -1,0 +1,93 @@
+#include "scan/viamail_traffic.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "scan/log_text.h"
+#include "scan/traffic_log.h"
+#include "scan/traffic_table.h"
+#include "shared/number_value.h"
+
+namespace kestral::scan {
+
+namespace {
+
+struct ViaMailScan {
+    RunContext& ctx;
+    platform::LineReader& log;
+    std::string_view hubId;
+    std::string_view line;
+
+    bool next() { return nextLogLine(log, line); }
+
+    // A conference field is taken without its sign.
+    static std::int16_t unsignedConference(std::string_view text) {
+        return static_cast<std::int16_t>(std::abs(static_cast<int>(conferenceValue(text))));
+    }
+
+    // "Added msg" lines, one received message each, up to the first other line,
+    // which is consumed.
+    void addedMessages() {
+        while (next()) {
+            if (!contains(line, "Added msg")) return;
+            const std::size_t p = positionOf(line, "bytes) to ");
+            if (p > 26) {
+                ctx.results.currentConference = unsignedConference(mid(line, p + 10, 5));
+                countImported(ctx, ctx.results.column, ctx.results.currentConference, 1);
+            }
+        }
+    }
+
+    // Every extracted message up to the next line holding "------" counts for the
+    // conference of the first "Synchronizing" line within range; that line is consumed.
+    void scannedEchomail() {
+        for (;;) {
+            if (!next() || contains(line, "------")) return;
+            if (!contains(line, "Synchronizing")) continue;
+            const std::size_t p = positionOf(line, "msg(s) for ");
+            if (p > 25) ctx.results.currentConference = unsignedConference(mid(line, p + 11, 5));
+            if (ctx.results.currentConference <= ctx.makewild.maxConference) break;
+        }
+        while (next()) {
+            if (contains(line, "------")) return;
+            if (contains(line, "Extracted msg #"))
+                countExported(ctx, ctx.results.column, ctx.results.currentConference, 1);
+        }
+    }
+
+    void run() {
+        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::DayMonthYear);
+        bool haveLine = next();
+        while (haveLine) {
+            const int column = beginsWith(line, "------") ? matchColumn(line, keys) : 0;
+            if (column == 0) {
+                haveLine = next();
+                continue;
+            }
+            ctx.results.column = column;
+            for (;;) {
+                if (!next()) return;
+                if (beginsWith(line, "------")) break;  // tested as a header
+                if (ctx.results.firstLog.viaMail && contains(line, "Scanning Echomail"))
+                    scannedEchomail();
+                else if (contains(line, " (Qualified)") && positionOf(line, hubId) > 10)
+                    addedMessages();
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void countViaMailTraffic(RunContext& ctx, platform::LineReader& log, std::string_view hubId) {
+    ViaMailScan scan{ctx, log, hubId, {}};
+    scan.run();
+    ctx.results.firstLog.viaMail = false;
+}
+
+void scanViaMailTraffic(RunContext& ctx) {
+    HubLog log(ctx);
+    countViaMailTraffic(ctx, log.reader, currentHubEntry(ctx).hubId);
+}
+
+}  // namespace kestral::scan

@@ -1,0 +1,123 @@
+#include "scan/wcuucp_traffic.h"
+
+#include <algorithm>
+
+#include "bbsdata/confdesc.h"
+#include "scan/log_text.h"
+#include "scan/traffic_log.h"
+#include "scan/traffic_table.h"
+#include "shared/number_value.h"
+#include "shared/text.h"
+
+namespace kestral::scan {
+
+namespace {
+
+struct WcuucpScan {
+    RunContext& ctx;
+    platform::LineReader& log;
+    const ConferenceNameIndex& index;
+    std::string_view line;
+
+    // The next line, or an empty current line at the end of the file.
+    bool next() {
+        if (nextLogLine(log, line)) return true;
+        line = {};
+        return false;
+    }
+
+    // "* Imported " lines up to a line holding " Ending".
+    void importSection() {
+        while (next()) {
+            if (const std::size_t p = positionOf(line, "* Imported "); p > 0) {
+                const int conference = namedConference();
+                if (conference < 0) continue;
+                ctx.results.currentConference = static_cast<std::int16_t>(conference);
+                countImported(ctx, ctx.results.column, conference,
+                              roundedValue(from(line, p + 10)));
+            } else if (contains(line, " Ending")) {
+                return;
+            }
+        }
+    }
+
+    // "- Exported:" or "  Exported:" lines up to a line holding " Ending".
+    void exportSection() {
+        while (next()) {
+            std::size_t p = positionOf(line, "- Exported:");
+            if (p == 0) p = positionOf(line, "  Exported:");
+            if (p > 0 && contains(line, "ference")) {
+                const int conference = namedConference();
+                if (conference < 0) continue;
+                ctx.results.currentConference = static_cast<std::int16_t>(conference);
+                countExported(ctx, ctx.results.column, conference,
+                              roundedValue(from(line, p + 12)));
+            } else if (contains(line, " Ending")) {
+                return;
+            }
+        }
+    }
+
+    // A line without "ference" names no conference and counts nothing.
+    int namedConference() const {
+        const std::size_t r = positionOf(line, "ference");
+        return r == 0 ? -1 : conferenceByName(index, line, r);
+    }
+
+    void run() {
+        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+        while (next()) {
+            if (!contains(line, " Starting ")) continue;
+            const int column = matchColumn(line, keys);
+            if (column == 0) continue;
+            ctx.results.column = column;
+            if (contains(line, "Starting Import")) importSection();
+            if (contains(line, "Starting Export")) exportSection();
+        }
+    }
+};
+
+}  // namespace
+
+ConferenceNameIndex indexConferenceNames(const std::vector<std::string>& names, int highestStored) {
+    ConferenceNameIndex index;
+    const int last = std::min(highestStored, static_cast<int>(names.size()) - 1);
+    index.lowest.reserve(static_cast<std::size_t>(std::max(last + 1, 0)));
+    for (int i = 0; i <= last; ++i)
+        index.lowest.emplace(names[static_cast<std::size_t>(i)], static_cast<std::int16_t>(i));
+    return index;
+}
+
+int conferenceByName(const ConferenceNameIndex& index, std::string_view line, std::size_t r) {
+    const std::string_view name = trimBlanks(from(line, r + 8));
+    int found = -1;
+    if (const auto it = index.lowest.find(name); it != index.lowest.end()) found = it->second;
+    if (const std::size_t open = positionOf(name, '('); open > 5) {
+        const std::string_view shortName = trimTrailing(name.substr(0, open - 1));
+        if (const auto it = index.lowest.find(shortName); it != index.lowest.end())
+            if (found < 0 || it->second < found) found = it->second;
+    }
+    return found;
+}
+
+void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
+                        const ConferenceNameIndex& index) {
+    WcuucpScan scan{ctx, log, index, {}};
+    scan.run();
+}
+
+void scanWcuucpTraffic(RunContext& ctx) {
+    const std::int32_t maxConference = ctx.makewild.maxConference;
+    if (maxConference > kWcuucpConferenceLimit)
+        stopWithMessage(ctx, "Unable to handle wcUUCP on a system with " +
+                                 std::to_string(maxConference) + " conferences.");
+    std::vector<std::string> names(static_cast<std::size_t>(maxConference) + 1);
+    bbsdata::loadConferenceNames(ctx, names);
+    const ConferenceNameIndex index =
+        indexConferenceNames(names, ctx.scanState.highestStoredConference);
+
+    HubLog log(ctx);
+    countWcuucpTraffic(ctx, log.reader, index);
+}
+
+}  // namespace kestral::scan

@@ -1,0 +1,249 @@
+#include "bbsdata/confdesc.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shared/run_stop.h"
+
+namespace kestral::bbsdata {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One CONFDESC.DAT record: the length byte, the characters, then filler up to size.
+std::string record(std::size_t size, int lengthByte, const std::string& chars) {
+    std::string r(size, 'x');
+    r[0] = static_cast<char>(lengthByte);
+    r.replace(1, chars.size(), chars);
+    return r;
+}
+
+// A BBS home folder of its own, mapped as drive C, holding CONFDESC.DAT.
+struct Home {
+    fs::path dir;
+    RunContext ctx;
+
+    explicit Home(const std::string& bytes, int version = 3, int fileAreas = 8, int maxConf = 10) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(::testing::TempDir()) /
+              ("confdesc_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ctx.host.drives.hostRoot[2] = dir.string();
+        ctx.confdescFileName = "C:\\CONFDESC.DAT";
+        ctx.makewild.packageVersion = version;
+        ctx.makewild.maxFileAreas = fileAreas;
+        ctx.makewild.maxConference = maxConf;
+        write(bytes);
+    }
+    ~Home() {
+        closeConferenceFile(ctx);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    void write(const std::string& bytes) const {
+        std::ofstream(dir / "CONFDESC.DAT", std::ios::binary) << bytes;
+    }
+};
+
+TEST(ConferenceRecordSize, ByPackageVersionAndFileAreas) {
+    struct Case {
+        int version, fileAreas, size;
+    } cases[] = {
+        {3, 1, 600}, {3, 500, 600}, {4, 0, 728},  {4, 1, 729},   {4, 8, 729},
+        {4, 9, 730}, {4, 16, 730},  {4, 17, 731}, {4, 100, 741},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conferenceRecordSize(c.version, c.fileAreas), c.size)
+            << "version " << c.version << ", " << c.fileAreas << " file areas";
+}
+
+TEST(ConferenceName, ReadsEachRecordOfBothLayouts) {
+    struct Layout {
+        int version, fileAreas;
+    } layouts[] = {{3, 8}, {4, 9}, {4, 100}};
+    for (const auto& layout : layouts) {
+        const std::size_t size =
+            static_cast<std::size_t>(conferenceRecordSize(layout.version, layout.fileAreas));
+        std::string file = record(size, 4, "MAIN") +                      // 0
+                           record(size, 25, std::string(25, 'A')) +       // 1
+                           record(size, 26, std::string(26, 'B')) +       // 2
+                           record(size, 7, std::string("GEN\0RAL", 7)) +  // 3
+                           record(size, 0, "") +                          // 4
+                           record(size, 10, "SHORT").substr(0, 6);        // 5, cut short
+        Home home(file, layout.version, layout.fileAreas);
+        struct Case {
+            int conference;
+            std::string name;
+        } cases[] = {
+            {3, std::string("GEN\0RAL", 7)},
+            {1, std::string(25, 'A')},
+            {2, ""},
+            {0, "MAIN"},
+            {5, "SHORT     "},  // the missing bytes read as blanks
+            {4, ""},
+            {6, ""},  // wholly beyond the end, after a record with a name
+            {1, std::string(25, 'A')},
+            {9, ""},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(conferenceName(home.ctx, c.conference), c.name)
+                << "record size " << size << ", conference " << c.conference;
+        EXPECT_FALSE(home.ctx.confdesc.uninitialised);
+        EXPECT_EQ(home.ctx.errorMessage, "");
+    }
+}
+
+TEST(ConferenceName, EmptyFirstRecordMeansUninitialisedOnlyWhenLookedUpFirst) {
+    const std::string file = record(600, 0, "") + record(600, 5, "FIRST") + std::string(600, 0) +
+                             std::string(600, 0) + std::string(600, 0) + record(600, 4, "FIVE");
+    {
+        Home home(file);
+        EXPECT_EQ(conferenceName(home.ctx, 0), "");
+        EXPECT_TRUE(home.ctx.confdesc.uninitialised);
+        EXPECT_EQ(home.ctx.errorMessage, "");
+    }
+    {
+        Home home(file);
+        EXPECT_EQ(conferenceName(home.ctx, 5), "FIVE");
+        EXPECT_EQ(conferenceName(home.ctx, 0), "");
+        EXPECT_EQ(conferenceName(home.ctx, 1), "FIRST");
+        EXPECT_FALSE(home.ctx.confdesc.uninitialised);
+    }
+}
+
+TEST(ConferenceName, FileStaysOpenUntilClosed) {
+    Home home(record(600, 3, "ONE") + record(600, 3, "TWO"));
+    EXPECT_EQ(conferenceName(home.ctx, 1), "TWO");
+    EXPECT_NE(home.ctx.confdesc.handle, 0);
+    home.write(record(600, 5, "OTHER") + record(600, 5, "THREE"));  // same file, rewritten in place
+    EXPECT_EQ(conferenceName(home.ctx, 1), "THREE");
+    closeConferenceFile(home.ctx);
+    EXPECT_EQ(home.ctx.confdesc.handle, 0);
+    closeConferenceFile(home.ctx);  // a second close is harmless
+}
+
+TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
+    Home home("", 3);
+    std::filesystem::remove(home.dir / "CONFDESC.DAT");
+    try {
+        conferenceName(home.ctx, 1);
+        FAIL() << "no stop";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
+        EXPECT_EQ(home.ctx.host.ecode, 258);
+        EXPECT_EQ(home.ctx.errorMessage, "ERROR reading CONFDESC.DAT");
+    }
+}
+
+// A small tmpfs over a folder, unmounted when the guard goes.
+struct TmpfsMount {
+    std::string point;
+    bool mounted = false;
+    explicit TmpfsMount(std::string where) : point(std::move(where)) {
+        mounted = ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    bool remountReadOnly() const {
+        return ::mount("tmpfs", point.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+    ~TmpfsMount() {
+        if (mounted) ::umount2(point.c_str(), MNT_DETACH);
+    }
+};
+
+TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
+    Home home("", 3, 8, 3);
+    TmpfsMount mount(home.dir.string());
+    if (!mount.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    home.write(record(600, 4, "MAIN") + record(600, 5, "LOCAL"));
+    if (!mount.remountReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
+    try {
+        EXPECT_EQ(conferenceName(home.ctx, 1), "LOCAL");
+        std::vector<std::string> table(4);
+        loadConferenceNames(home.ctx, table);
+        EXPECT_EQ(table[0], "MAIN");
+        EXPECT_EQ(table[1], "LOCAL");
+        closeConferenceFile(home.ctx);
+    } catch (const RunStop&) {
+        ADD_FAILURE() << "stopped with ECode " << home.ctx.host.ecode;
+        home.ctx.confdesc.handle = 0;  // the failed open left no handle
+    }
+}
+
+TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
+    struct Case {
+        std::string what;
+        std::string file;
+        int version;
+        int maxConference;
+        std::vector<std::string> table;
+        int highest;
+    } cases[] = {
+        {"1500 bytes: two whole records, the rest ignored",
+         record(600, 4, "MAIN") + record(600, 5, "LOCAL") + record(300, 4, "LOST"),
+         3,
+         5,
+         {"MAIN", "LOCAL", "", "", "", ""},
+         1},
+        {"a NUL cuts the name; NUL first gives an empty name",
+         record(600, 10, std::string("GENERAL\0XY", 10)) + record(600, 3, std::string("\0AB", 3)) +
+             record(600, 25, std::string(25, 'Z')) + record(600, 26, std::string(26, 'Y')),
+         3,
+         5,
+         {"GENERAL", "", std::string(25, 'Z'), "", "", ""},
+         3},
+        {"records above the maximum conference are not stored",
+         record(600, 1, "A") + record(600, 1, "B") + record(600, 1, "C") + record(600, 1, "D"),
+         3,
+         1,
+         {"A", "B"},
+         1},
+        {"version 4 still reads 600-byte records",
+         record(600, 4, "MAIN") + record(600, 3, "NET") + record(129, 0, ""),
+         4,
+         3,
+         {"MAIN", "NET", "", ""},
+         1},
+        {"an empty file stores nothing", "", 3, 2, {"", "", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        Home home(c.file, c.version, 100, c.maxConference);
+        std::vector<std::string> table(static_cast<std::size_t>(c.maxConference) + 1);
+        loadConferenceNames(home.ctx, table);
+        EXPECT_EQ(table, c.table) << c.what;
+        EXPECT_EQ(home.ctx.scanState.highestStoredConference, c.highest) << c.what;
+        EXPECT_EQ(home.ctx.confdesc.handle, 0) << c.what;
+    }
+}
+
+TEST(LoadConferenceNames, HighestStoredIsOnlyEverRaised) {
+    Home home(record(600, 1, "A") + record(600, 1, "B"), 3, 8, 10);
+    home.ctx.scanState.highestStoredConference = 7;
+    std::vector<std::string> table(11);
+    loadConferenceNames(home.ctx, table);
+    EXPECT_EQ(home.ctx.scanState.highestStoredConference, 7);
+    EXPECT_EQ(table[1], "B");
+}
+
+TEST(LoadConferenceNames, MissingFileIsAFatalConfigurationMessage) {
+    Home home("", 3);
+    std::filesystem::remove(home.dir / "CONFDESC.DAT");
+    std::vector<std::string> table(11);
+    try {
+        loadConferenceNames(home.ctx, table);
+        FAIL() << "no stop";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);
+        EXPECT_EQ(stop.message, "File: CONFDESC.DAT not in WC HOME directory, nothing done.");
+    }
+}
+
+}  // namespace
+}  // namespace kestral::bbsdata

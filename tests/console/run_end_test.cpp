@@ -1,0 +1,271 @@
+// The ends of a run: the fatal configuration message, the error report, the
+// hardware-error screens, the file-error report; their rows and exit statuses.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "console/run_end.h"
+#include "console/screen.h"
+#include "platform/host.h"
+#include "support/console_capture.h"
+
+namespace kestral::console {
+namespace {
+
+using kestral::testing::CellColours;
+using kestral::testing::coloursAt;
+using kestral::testing::ConsoleCapture;
+using kestral::testing::shownOn;
+using Lines = std::vector<std::string>;
+
+enum class Screen { Framed, Bare };
+
+struct StopCase {
+    const char* name;
+    Screen screen;
+    RunStop stop;
+    std::string errorMessage;
+    int ecode;
+    std::string row20, row21, row22, row23;
+    ExitStatus status;
+    Lines printed;
+};
+
+const std::string kWriteDown = ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<";
+const std::string kFiveSeconds = "Program will terminate in 5 seconds - or strike any key";
+const std::string kFifteenSeconds = "Program will terminate in 15 seconds - or strike any key";
+
+TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
+    const std::vector<StopCase> cases = {
+        {"failure with context message",
+         Screen::Framed,
+         {StopKind::ErrorReport, 53, {}},
+         "ERROR reading CONFDESC.DAT",
+         0,
+         "ERROR reading CONFDESC.DAT",
+         "++ TRACEBACK: 53",
+         kWriteDown,
+         kFiveSeconds,
+         ExitStatus::ErrorReport,
+         {"ERROR reading CONFDESC.DAT", "++ TRACEBACK: 53", kWriteDown, kFiveSeconds}},
+        {"stop with a message of its own",
+         Screen::Framed,
+         {StopKind::ErrorReport, 0, {}},
+         "OBSOLETE GOMail version, not supported.",
+         0,
+         "OBSOLETE GOMail version, not supported.",
+         "",
+         kWriteDown,
+         kFiveSeconds,
+         ExitStatus::ErrorReport,
+         {"OBSOLETE GOMail version, not supported.", kWriteDown, kFiveSeconds}},
+        {"MAKEWILD.DAT found nowhere hands over to the file-error report",
+         Screen::Bare,
+         {StopKind::ErrorReport, 0, {}},
+         "Unable to locate MAKEWILD.DAT in the DOS path.",
+         258,
+         "Unable to locate MAKEWILD.DAT in the DOS path.",
+         "",
+         "ECode error: 258, Element: 0",
+         "",
+         ExitStatus::FileErrorReport,
+         {"Unable to locate MAKEWILD.DAT in the DOS path.", "ECode error: 258, Element: 0"}},
+        {"failure while ECode is set: traceback blanked, no wait",
+         Screen::Framed,
+         {StopKind::ErrorReport, 57, {}},
+         "",
+         261,
+         "",
+         "",
+         "ECode error: 261, Element: 0",
+         "",
+         ExitStatus::FileErrorReport,
+         {"++ TRACEBACK: 57", "ECode error: 261, Element: 0"}},
+        {"access refused: hardware screen",
+         Screen::Framed,
+         {StopKind::ErrorReport, 70, {}},
+         "",
+         0,
+         "",
+         "",
+         "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY",
+         kFifteenSeconds,
+         ExitStatus::ErrorReport,
+         {"DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY", kFifteenSeconds}},
+        {"floppy door open, with a message",
+         Screen::Framed,
+         {StopKind::ErrorReport, 71, {}},
+         "ERROR writing bulletin",
+         0,
+         "ERROR writing bulletin",
+         "",
+         "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER",
+         kFifteenSeconds,
+         ExitStatus::ErrorReport,
+         {"ERROR writing bulletin", "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER",
+          kFifteenSeconds}},
+        {"hardware screen wins over a set ECode",
+         Screen::Framed,
+         {StopKind::ErrorReport, 72, {}},
+         "",
+         258,
+         "",
+         "",
+         "FAULTY FLOPPY DISK - PLEASE USE ANOTHER",
+         kFifteenSeconds,
+         ExitStatus::ErrorReport,
+         {"FAULTY FLOPPY DISK - PLEASE USE ANOTHER", kFifteenSeconds}},
+        {"path not found: nothing shown, no wait",
+         Screen::Framed,
+         {StopKind::ErrorReport, 76, {}},
+         "",
+         0,
+         "",
+         "",
+         "",
+         "",
+         ExitStatus::ErrorReport,
+         {}},
+        {"file-error report leaves row 20 and ErrorMessage alone",
+         Screen::Framed,
+         {StopKind::FileErrorReport, 0, {}},
+         "ERROR reading CONFDESC.DAT",
+         258,
+         "left over",
+         "",
+         "ECode error: 258, Element: 0",
+         "",
+         ExitStatus::FileErrorReport,
+         {"ECode error: 258, Element: 0"}},
+        {"file-error report on the bare screen",
+         Screen::Bare,
+         {StopKind::FileErrorReport, 0, {}},
+         "",
+         259,
+         "",
+         "",
+         "ECode error: 259, Element: 0",
+         "",
+         ExitStatus::FileErrorReport,
+         {"ECode error: 259, Element: 0"}},
+        {"long message cut to 76",
+         Screen::Framed,
+         {StopKind::ErrorReport, 0, {}},
+         std::string(76, 'M') + "TAIL",
+         0,
+         std::string(76, 'M'),
+         "",
+         kWriteDown,
+         kFiveSeconds,
+         ExitStatus::ErrorReport,
+         {std::string(76, 'M'), kWriteDown, kFiveSeconds}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunContext ctx;
+        ConsoleCapture capture(ctx);
+        if (c.screen == Screen::Framed) {
+            drawFrame(ctx);
+            for (int row = 20; row <= 23; ++row) showStatus(ctx, row, "left over");
+            capture.lines();  // what the frame printed is not part of the report
+        }
+        const std::size_t before = capture.lines().size();
+        ctx.errorMessage = c.errorMessage;
+        ctx.host.ecode = c.ecode;
+        EXPECT_EQ(reportStop(ctx, c.stop), c.status);
+        EXPECT_EQ(shownOn(ctx, 20), c.row20);
+        EXPECT_EQ(shownOn(ctx, 21), c.row21);
+        EXPECT_EQ(shownOn(ctx, 22), c.row22);
+        EXPECT_EQ(shownOn(ctx, 23), c.row23);
+        Lines printed = capture.lines();
+        printed.erase(printed.begin(), printed.begin() + static_cast<long>(before));
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
+TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    drawFrame(ctx);
+    (void)errorScreen(ctx, 53);
+    const std::string text = " ++ TRACEBACK: 53";
+    EXPECT_EQ(rowText(ctx.console.screen, 21, 40 - 8, 40 - 8 + 16), text);
+    EXPECT_EQ(ctx.console.statusText, " Program will terminate in 5 seconds - or strike any key ");
+}
+
+TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    drawFrame(ctx);
+    setColours(ctx, 15, 0);
+    (void)errorScreen(ctx, 71);
+    EXPECT_EQ(coloursAt(ctx, 22, 40), (CellColours{14, 1}));  // the colours last chosen
+    EXPECT_EQ(coloursAt(ctx, 23, 40), (CellColours{7, 0}));
+}
+
+TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testing::kMonochrome);
+    drawFrame(ctx);
+    setColours(ctx, 11, 0);
+    showStatus(ctx, 7, "Reading configuration file");
+    showStatus(ctx, 22, "left over");
+    showStatus(ctx, 24, "below the cleared rows");
+    const std::size_t before = capture.lines().size();
+
+    const ExitStatus status = reportStop(
+        ctx, RunStop{StopKind::FatalConfiguration, 0,
+                     "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "});
+    EXPECT_EQ(status, ExitStatus::FatalConfiguration);
+    for (int row = 6; row <= 23; ++row) {
+        if (row != 12) {
+            EXPECT_EQ(shownOn(ctx, row), "") << "row " << row;
+        }
+    }
+    EXPECT_EQ(shownOn(ctx, 24), "below the cleared rows");
+    const std::string message = "Configuration file: KESTRAL.CFG not in path.  See documentation.";
+    EXPECT_EQ(shownOn(ctx, 12), message);
+    EXPECT_EQ(ctx.console.statusText, message);
+    EXPECT_EQ(coloursAt(ctx, 12, 40), (CellColours{15, 0}));
+    const Lines printed = capture.lines();
+    EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
+}
+
+TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    ctx.host.drives.hostRoot[2] = "/";
+    platform::openFile(ctx, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    ASSERT_NE(ctx.confdesc.handle, 0);
+    const int fd = ctx.confdesc.handle - 1;
+    ctx.confdesc.opened = true;
+    ctx.host.ecode = 258;
+    EXPECT_EQ(errorScreen(ctx, 53), ExitStatus::FileErrorReport);
+    EXPECT_EQ(ctx.confdesc.handle, 0);
+    EXPECT_FALSE(ctx.confdesc.opened);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(shownOn(ctx, 22), "ECode error: 258, Element: 0");
+}
+
+TEST(EndRun, LeavesTheScreenAsDrawnWithTheCursorOnTheLastRow) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    drawFrame(ctx);
+    setColoursDirect(ctx, 14, 1);
+    showStatus(ctx, 15, "Output file is complete.");
+    endRun(ctx);
+    EXPECT_EQ(shownOn(ctx, 15), "Output file is complete.");
+    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.console.screen, 25, 1, 1)[0]), 200);
+    EXPECT_EQ(ctx.console.screen.scrollBottom, 0);  // the whole screen scrolls again
+    EXPECT_EQ(ctx.console.screen.cursorRow, 25);
+    EXPECT_EQ(ctx.console.screen.cursorColumn, 79);
+    EXPECT_EQ(ctx.console.foreground, 7);
+    EXPECT_EQ(ctx.console.background, 0);
+    EXPECT_EQ(capture.lines(), Lines{"Output file is complete."});
+}
+
+}  // namespace
+}  // namespace kestral::console

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/phases.h"
+#include "support/bbs_tree.h"
+
+namespace kestral::driver {
+namespace {
+
+using testsupport::BbsTree;
+
+// The characters of one row of the screen model from a column on.
+std::string rowText(const RunContext& ctx, int row, int column, std::size_t length) {
+    std::string text;
+    const auto& screen = ctx.console.screen;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::size_t at =
+            static_cast<std::size_t>(row - 1) * 80 + static_cast<std::size_t>(column - 1) + i;
+        text += static_cast<char>(screen.cells.at(at).ch);
+    }
+    return text;
+}
+
+struct WritingPhase : ::testing::Test {
+    BbsTree tree{"writing"};
+    RunContext ctx;
+    char* printed = nullptr;
+    std::size_t printedSize = 0;
+
+    void SetUp() override {
+        ctx.host.drives.hostRoot[2] = tree.root.string();
+        tree.makeFolder("OUT");
+        ctx.console.videoSource = console::VideoSource::Fixed;
+        ctx.console.fixedRows = 25;
+        ctx.console.out = ::open_memstream(&printed, &printedSize);
+        ctx.results.columnDate = {" - - - -", " - - - -", " - - - -", " - - - -"};
+    }
+    void TearDown() override {
+        if (ctx.console.out) std::fclose(ctx.console.out);
+        std::free(printed);
+    }
+    std::vector<std::string> printedLines() {
+        std::fflush(ctx.console.out);
+        return testsupport::splitLines(std::string(printed, printedSize));
+    }
+};
+
+TEST_F(WritingPhase, EveryOutputInOrderWithItsWritingRow) {
+    ctx.config.outputs = {
+        "WCMAIL=C:\\OUT\\W.TXT ENTER",
+        "hello=c:\\out\\h.txt",  // upper-cased before it is handed over
+        "TOMCAT=X",              // too short: skipped, but still shown
+        "TOMCAT=C:\\OUT\\T.TXT",
+    };
+    runWritingPhase(ctx);
+
+    EXPECT_TRUE(std::filesystem::exists(tree.path("OUT/W.TXT")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("OUT/H.TXT")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("OUT/T.TXT")));
+    EXPECT_EQ(ctx.outputRow, 17);
+    EXPECT_EQ(rowText(ctx, 13, 18, 24), "Writing: C:\\OUT\\W.TXT   ");
+    EXPECT_EQ(rowText(ctx, 14, 18, 24), "Writing: C:\\OUT\\H.TXT   ");
+    EXPECT_EQ(rowText(ctx, 15, 18, 24), "Writing: X              ");
+    EXPECT_EQ(rowText(ctx, 16, 18, 24), "Writing: C:\\OUT\\T.TXT   ");
+    // Plain lines: each once; the redraw in the done colours prints nothing more.
+    EXPECT_EQ(printedLines(), (std::vector<std::string>{
+                                  "Writing: C:\\OUT\\W.TXT",
+                                  "Writing: C:\\OUT\\H.TXT",
+                                  "Writing: X",
+                                  "Writing: C:\\OUT\\T.TXT",
+                              }));
+}
+
+TEST_F(WritingPhase, RowsWrapAfterTheLastUsableRow) {
+    struct Case {
+        int screenRows;  // as the display reports it; 0 = unknown (24 are taken)
+        int outputs;
+        int lastShownRow;  // where the last "Writing: " line stands; 0 = the page was cleared
+        int nextRow;
+    } cases[] = {
+        {25, 9, 0, 13},    // rows 13 to 21; the ninth fills the last one, then they are cleared
+        {25, 10, 13, 14},  // the tenth starts again at row 13
+        {25, 15, 18, 19}, {0, 8, 0, 13},     // unknown height: rows 13 to 20
+        {0, 9, 13, 14},   {43, 15, 27, 28},  // a tall screen never wraps for 15 outputs
+    };
+    for (const auto& c : cases) {
+        RunContext run;
+        run.host.drives.hostRoot[2] = tree.root.string();
+        run.console.videoSource = console::VideoSource::Fixed;
+        run.console.fixedRows = c.screenRows;
+        run.console.fixedFlags = 0x80;  // colour
+        run.console.out = ctx.console.out;
+        for (int i = 1; i <= c.outputs; ++i)
+            run.config.outputs.push_back("HELLO=C:\\OUT\\F" + std::to_string(i) + ".TXT");
+        runWritingPhase(run);
+        const std::string last = "Writing: C:\\OUT\\F" + std::to_string(c.outputs) + ".TXT";
+        EXPECT_EQ(run.outputRow, c.nextRow) << c.screenRows << " " << c.outputs;
+        const int usable = (c.screenRows > 0 ? c.screenRows : 24) - 4;
+        // Below the last line everything on the page was cleared or never written.
+        for (int row = c.lastShownRow == 0 ? 13 : c.lastShownRow + 1; row <= usable; ++row)
+            EXPECT_EQ(rowText(run, row, 18, 9), std::string(9, ' ')) << "row " << row;
+        run.console.out = nullptr;
+        if (c.lastShownRow == 0) continue;
+        EXPECT_EQ(rowText(run, c.lastShownRow, 18, last.size()), last)
+            << c.screenRows << " " << c.outputs;
+        // Done colours: 11 on 0.
+        const auto& cell =
+            run.console.screen.cells.at(static_cast<std::size_t>(c.lastShownRow - 1) * 80 + 17);
+        EXPECT_EQ(cell.fg, 11);
+    }
+}
+
+}  // namespace
+}  // namespace kestral::driver

@@ -1,0 +1,168 @@
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/host.h"
+#include "shared/run_stop.h"
+#include "support/bbs_tree.h"
+
+namespace kestral::platform {
+namespace {
+
+using testsupport::BbsTree;
+
+int entriesIn(const std::filesystem::path& folder) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// A small tmpfs over a folder of the tree, for faults a root test can make.
+struct SmallDisk {
+    std::filesystem::path where;
+    bool mounted = false;
+    SmallDisk(const std::filesystem::path& folder, const char* options) : where(folder) {
+        if (::geteuid() != 0) return;
+        std::filesystem::create_directories(where);
+        mounted = ::mount("tmpfs", where.c_str(), "tmpfs", 0, options) == 0;
+    }
+    bool remountReadOnly() {
+        return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(where.c_str(), MNT_DETACH);
+    }
+};
+
+struct OutputFileTest : ::testing::Test {
+    BbsTree tree{"output"};
+    RunContext ctx;
+    void SetUp() override {
+        ctx.host.drives.hostRoot[2] = tree.root.string();
+        tree.makeFolder("OUT");
+    }
+
+    // Writes lines to a DOS name and commits; gives the RunStop when the write failed.
+    std::optional<RunStop> writeWhole(std::string_view dosName, int lines, std::size_t width = 10) {
+        try {
+            OutputFile file;
+            createOutput(ctx, file, dosName);
+            for (int i = 0; i < lines; ++i) writeOutputLine(file, std::string(width, 'x'));
+            commitOutput(file);
+        } catch (const RunStop& stop) {
+            return stop;
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(OutputFileTest, ReplacesTheTargetWholeAndKeepsItsPermissionBits) {
+    tree.write("OUT/BULL.BBS", "earlier\r\n");
+    ::chmod(tree.path("OUT/BULL.BBS").c_str(), 0640);
+    ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 3, 2));
+    EXPECT_EQ(tree.read("OUT/BULL.BBS"), "xx\r\nxx\r\nxx\r\n");
+    EXPECT_EQ(modeOf(tree.path("OUT/BULL.BBS")), 0640u);
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, NewFileTakesTheUsualModeUnderTheUmask) {
+    const mode_t mask = ::umask(022);
+    ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.TXT", 1));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(tree.path("OUT/NEW.TXT")), 0644u);
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, MissingFolderEndsTheRunAndCreatesNothing) {
+    const auto stop = writeWhole("C:\\NOWHERE\\BULL.BBS", 1);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, StopKind::ErrorReport);
+    EXPECT_NE(stop->errorNumber, 0);
+    EXPECT_FALSE(std::filesystem::exists(tree.path("NOWHERE")));
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 0);
+}
+
+TEST_F(OutputFileTest, FolderInPlaceOfTheTargetIsLeftAlone) {
+    tree.write("OUT/BULL.BBS/INSIDE", "kept");
+    const auto stop = writeWhole("C:\\OUT\\BULL.BBS", 1);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, StopKind::ErrorReport);
+    EXPECT_EQ(tree.read("OUT/BULL.BBS/INSIDE"), "kept");
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, UnfinishedFileIsRemovedAndTheEarlierOneStays) {
+    tree.write("OUT/BULL.BBS", "earlier\r\n");
+    {
+        OutputFile file;
+        createOutput(ctx, file, "C:\\OUT\\BULL.BBS");
+        writeOutputLine(file, "half a bulletin");
+        EXPECT_EQ(entriesIn(tree.path("OUT")), 2);  // the temporary file sits beside it
+    }
+    EXPECT_EQ(tree.read("OUT/BULL.BBS"), "earlier\r\n");
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
+    tree.write("OUT/BULL.BBS", "earlier\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        installInterruptHandlers();
+        OutputFile file;
+        createOutput(ctx, file, "C:\\OUT\\BULL.BBS");
+        writeOutputLine(file, std::string(100000, 'x'));
+        ::raise(SIGINT);
+        ::_exit(0);  // not reached: the handler ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_EQ(tree.read("OUT/BULL.BBS"), "earlier\r\n");
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
+TEST_F(OutputFileTest, FullDiskLeavesTheEarlierFileByteIdentical) {
+    SmallDisk disk(tree.path("DISK"), "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string earlier = "earlier bulletin\r\n";
+    tree.write("DISK/BULL.BBS", earlier);
+    const auto stop = writeWhole("C:\\DISK\\BULL.BBS", 4000, 78);  // about 320 KB
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, StopKind::ErrorReport);
+    EXPECT_EQ(stop->errorNumber, errorNumberOfErrno(ENOSPC));
+    EXPECT_EQ(tree.read("DISK/BULL.BBS"), earlier);
+    EXPECT_EQ(entriesIn(tree.path("DISK")), 1);
+}
+
+TEST_F(OutputFileTest, ReadOnlyFolderLeavesTheEarlierFileByteIdentical) {
+    SmallDisk disk(tree.path("DISK"), "size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    const std::string earlier = "earlier bulletin\r\n";
+    tree.write("DISK/BULL.BBS", earlier);
+    ASSERT_TRUE(disk.remountReadOnly()) << std::strerror(errno);
+    const auto stop = writeWhole("C:\\DISK\\BULL.BBS", 2);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, StopKind::ErrorReport);
+    EXPECT_EQ(tree.read("DISK/BULL.BBS"), earlier);
+    EXPECT_EQ(entriesIn(tree.path("DISK")), 1);
+}
+
+}  // namespace
+}  // namespace kestral::platform

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "support/bbs_tree.h"
+#include "support/host_environment.h"
+
+namespace kestral::platform {
+namespace {
+
+using testsupport::BbsTree;
+using testsupport::ScopedCwd;
+using testsupport::ScopedEnv;
+
+// Drive C is the tree; C:\BBS holds KESTRAL.CFG and HERE.CFG, C:\DOS a folder
+// named KESTRAL.CFG, and the working directory C:\WC holds HERE.CFG too.
+struct SearchTree {
+    BbsTree tree;
+    ScopedEnv drives{"KESTRAL_DRIVES", tree.drives()};
+    RunContext ctx;
+
+    SearchTree() {
+        tree.write("Bbs/Kestral.cfg", "x");
+        tree.write("Bbs/HERE.CFG", "x");
+        tree.write("WC/here.cfg", "x");
+        tree.makeFolder("DOS/KESTRAL.CFG");
+        ctx.host.drives = driveMapFromEnvironment();
+    }
+};
+
+TEST(FindOnPath, DosAndHostPathValues) {
+    SearchTree t;
+    ScopedCwd here(t.tree.path("WC"));
+    const std::string root = t.tree.root.string();
+    struct Case {
+        std::optional<std::string> path;
+        std::string name;
+        std::string directory;
+        int ecode;
+    } cases[] = {
+        // DOS values: the entry exactly as written, its trailing "\" kept.
+        {"C:\\DOS;C:\\BBS\\", "KESTRAL.CFG", "C:\\BBS\\", 0},
+        {"C:\\DOS;C:\\BBS", "kestral.cfg", "C:\\BBS", 0},
+        {"c:/dos;c:/bbs", "KESTRAL.CFG", "c:/bbs", 0},
+        {"C:/BBS", "KESTRAL.CFG", "C:/BBS", 0},
+        {"\\BBS", "KESTRAL.CFG", "\\BBS", 0},
+        // An empty entry ends the search.
+        {"C:\\DOS;;C:\\BBS", "KESTRAL.CFG", "", 258},
+        {";C:\\BBS", "KESTRAL.CFG", "", 258},
+        {"C:\\DOS;", "KESTRAL.CFG", "", 258},
+        {"C:\\NOWHERE;C:\\BBS", "KESTRAL.CFG", "C:\\BBS", 0},
+        // A folder of the name does not count as the file.
+        {"C:\\DOS", "KESTRAL.CFG", "", 258},
+        // Host values: ":" separators, empty entries dropped, DOS form.
+        {root + "/DOS::" + root + "/Bbs", "KESTRAL.CFG", "C:\\Bbs", 0},
+        {"/usr/bin:" + root + "/Bbs/:", "KESTRAL.CFG", "C:\\Bbs", 0},
+        {"../Bbs", "KESTRAL.CFG", "C:\\Bbs", 0},
+        {root + "/DOS", "KESTRAL.CFG", "", 258},
+        {"", "KESTRAL.CFG", "", 258},
+        {std::nullopt, "KESTRAL.CFG", "", 258},
+        // The current directory comes first, whatever PATH says.
+        {"C:\\BBS", "HERE.CFG", "", 0},
+        {std::nullopt, "HERE.CFG", "", 0},
+        {"C:\\BBS", "", "", 258},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv path("PATH", c.path);
+        SCOPED_TRACE(c.path.value_or("(unset)") + " / " + c.name);
+        t.ctx.host.ecode = 999;
+        EXPECT_EQ(findOnPath(t.ctx, c.name), c.directory);
+        EXPECT_EQ(t.ctx.host.ecode, c.ecode);
+    }
+}
+
+TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
+    BbsTree tree;
+    tree.makeFolder("wc/Data");
+    tree.makeFolder("cd");
+    ScopedEnv drives("KESTRAL_DRIVES", tree.drives() + ";D=" + tree.path("cd").string());
+    RunContext ctx;
+    ctx.host.drives = driveMapFromEnvironment();
+    struct Case {
+        std::string cwd;
+        int askedDrive;
+        std::string directory;
+        int drive, ecode;
+    } cases[] = {
+        {"", 0, "", 3, 0},
+        {"wc/Data", 0, "WC\\DATA", 3, 0},
+        {"wc/Data", 3, "WC\\DATA", 3, 0},
+        {"wc/Data", 4, "", 3, 0},    // D's current directory is its root
+        {"wc/Data", 5, "", 3, 259},  // E is not mapped
+        {"cd", 0, "", 4, 0},
+    };
+    for (const auto& c : cases) {
+        ScopedCwd here(tree.path(c.cwd));
+        int drive = -1;
+        ctx.host.ecode = 999;
+        EXPECT_EQ(getCurrentDir(ctx, c.askedDrive, drive), c.directory) << c.cwd;
+        EXPECT_EQ(drive, c.drive) << c.cwd;
+        EXPECT_EQ(ctx.host.ecode, c.ecode) << c.cwd;
+    }
+    ScopedCwd outside("/");
+    int drive = -1;
+    EXPECT_EQ(getCurrentDir(ctx, 0, drive), "");
+    EXPECT_EQ(ctx.host.ecode, 259);
+}
+
+TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {
+    BbsTree tree;
+    tree.makeFolder("Wc");
+    ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
+    RunContext ctx;
+    ctx.host.drives = driveMapFromEnvironment();
+    struct Case {
+        std::optional<std::string> value;
+        std::string dos;
+    } cases[] = {
+        {std::nullopt, ""},
+        {"", ""},
+        {"C:\\WC", "C:\\WC"},
+        {"c:\\wc\\", "c:\\wc\\"},
+        {"WC", "WC"},
+        {tree.path("Wc").string(), "C:\\Wc"},
+        {tree.path("Wc").string() + "/", "C:\\Wc"},
+        {tree.root.string(), "C:\\"},
+        {tree.root.string() + "-elsewhere", ""},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv wchome("WCHOME", c.value);
+        EXPECT_EQ(wchomeValue(ctx), c.dos) << c.value.value_or("(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace kestral::platform

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "shared/run_stop.h"
+#include "support/bbs_tree.h"
+#include "support/host_environment.h"
+
+namespace kestral::platform {
+namespace {
+
+using testsupport::BbsTree;
+using testsupport::ScopedEnv;
+
+TEST(OpenText, OpensByDosNameInAnyCase) {
+    BbsTree tree;
+    ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
+    RunContext ctx;
+    ctx.host.drives = driveMapFromEnvironment();
+    tree.write("Wc/Kestral.Cfg", "BBSNAME=Test\r\nHUB=1\r\n");
+    LineReader reader;
+    openText(ctx, "c:\\WC\\KESTRAL.CFG", reader);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (nextLine(reader, line)) lines.emplace_back(line);
+    closeLines(reader);
+    EXPECT_EQ(lines, (std::vector<std::string>{"BBSNAME=Test", "HUB=1"}));
+}
+
+TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
+    BbsTree tree;
+    ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
+    RunContext ctx;
+    ctx.host.drives = driveMapFromEnvironment();
+    tree.write("WC/KESTRAL.CFG", "x");
+    tree.makeFolder("WC/LOGS");
+    struct Case {
+        std::string dos;
+        int errorNumber;
+    } cases[] = {
+        {"C:\\WC\\MISSING.CFG", 53}, {"C:\\NOPE\\KESTRAL.CFG", 76}, {"C:\\WC\\KESTRAL.CFG\\X", 76},
+        {"C:\\WC\\LOGS", 75},        {"Q:\\KESTRAL.CFG", 68},
+    };
+    for (const auto& c : cases) {
+        LineReader reader;
+        ctx.host.ecode = 0;
+        try {
+            openText(ctx, c.dos, reader);
+            ADD_FAILURE() << c.dos << " opened";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.dos;
+            EXPECT_EQ(stop.errorNumber, c.errorNumber) << c.dos;
+        }
+        EXPECT_EQ(reader.fd, -1) << c.dos;
+        EXPECT_EQ(ctx.host.ecode, 0) << c.dos;
+    }
+}
+
+}  // namespace
+}  // namespace kestral::platform

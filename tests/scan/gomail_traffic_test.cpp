@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/scan_test_support.h"
+
+namespace kestral::scan {
+namespace {
+
+using scantest::addHub;
+using scantest::Count;
+using scantest::countsOf;
+using scantest::Pass;
+using scantest::runScan;
+using scantest::scanContext;
+using scantest::setColumns;
+
+struct TrafficCase {
+    const char* name;
+    std::vector<std::string> log;
+    std::vector<Count> counts;
+};
+
+TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
+    const std::vector<TrafficCase> cases = {
+        {"received and sent in column 1",
+         {"Started 04/15/96 at 21:05", "From - NET1 (1:2/3)", "CONF 5: GENERAL      Toss : 12",
+          "CONF 7: CHAT         Toss :  3", "Creating packets", "Scanned 2 areas",
+          "CONF 5: GENERAL      Fwrd : 4", "Processing Inbound", "Finished"},
+         {{5, 1, 12, 4}, {7, 1, 3, 0}}},
+        {"column 2",
+         {"Started 04/14/96 at 06:00", "From - NET1 x", "CONF 2: A Toss : 1"},
+         {{2, 2, 1, 0}}},
+        {"run of another date",
+         {"Started 04/13/96 at 06:00", "From - NET1 x", "CONF 2: A Toss : 1"},
+         {}},
+        {"start line must begin the line",
+         {" Started 04/15/96", "From - NET1 x", "CONF 2: A Toss : 1"},
+         {}},
+        {"another hub's section",
+         {"Started 04/15/96", "From - NET2 x", "CONF 2: A Toss : 1", "Creating", "From - NET1 x",
+          "CONF 3: B Toss : 4"},
+         {{3, 1, 4, 0}}},
+        {"Creating ends the hub section",
+         {"Started 04/15/96", "From - NET1 x", "CONF 2: A Toss : 1", "Creating",
+          "CONF 3: B Toss : 4"},
+         {{2, 1, 1, 0}}},
+        {"Finished ends the run",
+         {"Started 04/15/96", "From - NET1 x", "Finished", "From - NET1 x", "CONF 3: B Toss : 4"},
+         {}},
+        {"CONF must begin the line",
+         {"Started 04/15/96", "From - NET1 x", " CONF 2: A Toss : 1", "xCONF 2: A Toss : 1"},
+         {}},
+        {"colon at the start keeps the conference",
+         {"Started 04/15/96", "From - NET1 x", "CONF 2: A Toss : 1", "CONF :B Toss : 6"},
+         {{2, 1, 7, 0}}},
+        {"line ending with the marker counts 0",
+         {"Started 04/15/96", "From - NET1 x", "CONF 2: A Toss :", "CONF 3: A Toss : 2"},
+         {{3, 1, 2, 0}}},
+        {"line without its marker counts nothing",
+         {"Started 04/15/96", "From - NET1 x", "CONF 2: A Toss : 1", "CONF 4: 9 tossed",
+          "CONF :B Toss : 3"},
+         {{2, 1, 4, 0}}},
+        {"sent marker in a received line counts nothing",
+         {"Started 04/15/96", "From - NET1 x", "CONF 2: A Fwrd : 1"},
+         {}},
+        {"sent section ends at Creating and at Processing Inb",
+         {"Started 04/15/96", "Scanned", "CONF 2: A Fwrd : 1", "Creating", "CONF 3: A Fwrd : 1",
+          "Scanned", "CONF 4: A Fwrd : 2", "Processing Inbound", "CONF 5: A Fwrd : 1"},
+         {{2, 1, 0, 1}, {4, 1, 0, 2}}},
+        // The line that ends a sent section in the run goes on through the
+        // run's tests: here it opens the hub section.
+        {"sent section ended by the hub's From line",
+         {"Started 04/15/96", "Scanned", "CONF 2: A Fwrd : 1", "Creating From - NET1 x",
+          "CONF 3: A Toss : 5"},
+         {{2, 1, 0, 1}, {3, 1, 5, 0}}},
+        // In the hub section the line that ends a sent section is not looked
+        // at, so a Finished line there leaves the section open.
+        {"sent section inside the hub section",
+         {"Started 04/15/96", "From - NET1 x", "Scanned", "CONF 2: A Fwrd : 1", "Finished",
+          "Started 04/13/96", "CONF 3: A Toss : 5"},
+         {{2, 1, 0, 1}, {3, 1, 5, 0}}},
+        {"sent line read in the sent section only",
+         {"Started 04/15/96", "CONF 2: A Fwrd : 1", "From - NET1 x", "CONF 3: A Fwrd : 1"},
+         {}},
+        {"two runs",
+         {"Started 04/15/96", "From - NET1 x", "CONF 1: A Toss : 1", "Finished", "Started 04/14/96",
+          "From - NET1 x", "CONF 1: A Toss : 2", "Finished"},
+         {{1, 1, 1, 0}, {1, 2, 2, 0}}},
+    };
+    for (const auto& c : cases) {
+        RunContext ctx = scanContext(20);
+        setColumns(ctx, {960415, 960414, 0, 0});
+        ctx.results.firstLog.goMail = true;
+        addHub(ctx, LogType::GoMail, "NET1");
+        runScan(ctx, Pass::Traffic, c.log);
+        EXPECT_EQ(countsOf(ctx), c.counts) << c.name;
+        EXPECT_FALSE(ctx.results.firstLog.goMail) << c.name;
+    }
+}
+
+TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {
+    RunContext ctx = scanContext(20);
+    setColumns(ctx, {960415, 0, 0, 0});
+    ctx.results.firstLog.goMail = true;
+    addHub(ctx, LogType::GoMail, "NET1");
+    runScan(ctx, Pass::Traffic,
+            {"Started 04/15/96", "From - NET1 x", "CONF 1: A Toss : 5", "Creating", "Scanned",
+             "CONF 3: A Fwrd : 7", "Finished"});
+    addHub(ctx, LogType::GoMail, "NET2");
+    runScan(ctx, Pass::Traffic,
+            {"Started 04/15/96", "From - NET2 x", "CONF 2: A Toss : 6", "Creating", "Scanned",
+             "CONF 4: A Fwrd : 9", "Finished"});
+    EXPECT_EQ(countsOf(ctx), (std::vector<Count>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
+}
+
+}  // namespace
+}  // namespace kestral::scan

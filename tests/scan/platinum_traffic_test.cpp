@@ -1,0 +1,165 @@
+#include "scan/platinum_traffic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/traffic_log_fixture.h"
+
+namespace kestral::scan {
+namespace {
+
+using testsupport::Cell;
+using testsupport::crlfLines;
+using testsupport::nonZeroCells;
+using testsupport::OpenLog;
+using testsupport::padTo;
+using testsupport::trafficContext;
+
+const std::string kBullet = "\xFE (";
+
+// Older layout: one tosser line per message with the bullet marker past
+// position 8; scanner entries with the count on the "->" line after them.
+const std::vector<std::string> kOlderLog = {
+    " ------ 04/15/96 not a header: the dashes must start the line",
+    "BEGIN TOSSER",
+    "01:00:00 " + kBullet + "1    ) before any header",
+    "------ Mon 04/15/96 01:00  Platinum Xpress",
+    "01:00:01 noise before the section",
+    "BEGIN TOSSER",
+    "01:00:02 " + kBullet + "5    ) Fred to All",
+    "01:00:03 " + kBullet + "00005) Fred to Joe",
+    "0100004" + kBullet + "7    ) bullet at position 8",
+    "01:00:05 " + kBullet + "00007) Sue to All",
+    "01:00:06 " + kBullet + "99   ) beyond the highest conference",
+    "01:00:07 TOSSER STATISTICS",
+    "01:00:08 " + kBullet + "5    ) after the section, before a header",
+    "BEGIN SCANNER",
+    "01:00:09 " + kBullet + "3    ) an entry outside any section",
+    "         -> 1:2/3  # of msgs: 9",
+    "------ Sun 04/14/96 02:00  Platinum Xpress",
+    "------ Mon 04/01/96 02:05  another date lends nothing",
+    "BEGIN SCANNER",
+    "02:00:01 " + kBullet + "3    ) Local",
+    "02:00:01    -> 1:2/3  # of msgs: 4",
+    "02:00:02 ! (4    ) Empty",
+    "02:00:02    -> 1:2/3  # of msgs: 0",
+    "02:00:03 " + kBullet + "6    ) arrow too far left on the next line",
+    "0200003-> # of msgs: 5",
+    "02:00:04 " + kBullet + "6    ) next line is another entry",
+    "02:00:05 " + kBullet + "8    ) Net",
+    "02:00:05    -> 1:2/3  # of msgs:  2",
+    " END SCANNER does not close: not at position 1",
+    "02:00:06 " + kBullet + "8    ) Net",
+    "02:00:06    -> 1:2/4  # of msgs: 1",
+    "SCANNER STATISTICS",
+    "------ Fri 04/05/96 03:00  no column date",
+    "BEGIN TOSSER",
+    "03:00:01 " + kBullet + "5    ) passed over with its header",
+    "END TOSSER",
+    "------ Sat 04/13/96 04:00",
+    "BEGIN TOSSER",
+    "04:00:01 " + kBullet + "2    ) counted in column 3",
+    "------ Mon 04/15/96 05:00  closes the tosser and is a header",
+    "BEGIN SCANNER",
+    "05:00:01 " + kBullet + "9    ) Last",
+    "              -> 1:2/3  # of msgs: 3",
+    "END SCANNER",
+};
+
+TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
+    RunContext ctx = trafficContext();
+    OpenLog log(crlfLines(kOlderLog));
+    countPlatinumTraffic(ctx, log.reader);
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {2, 3, 1, 0},
+                                     {3, 2, 0, 4},
+                                     {5, 1, 2, 0},
+                                     {7, 1, 1, 0},
+                                     {8, 2, 0, 3},
+                                     {9, 1, 0, 3},
+                                 }));
+    EXPECT_EQ(ctx.results.dailyTotals[0].in, 3);
+    EXPECT_EQ(ctx.results.dailyTotals[0].out, 3);
+    EXPECT_EQ(ctx.results.dailyTotals[1].out, 7);
+    EXPECT_FALSE(ctx.results.firstLog.platinumXpress);
+}
+
+TEST(PlatinumTraffic, SentMailOnlyFromTheFirstLog) {
+    RunContext ctx = trafficContext();
+    {
+        OpenLog first(crlfLines(kOlderLog), "first");
+        countPlatinumTraffic(ctx, first.reader);
+    }
+    OpenLog second(crlfLines(kOlderLog), "second");
+    countPlatinumTraffic(ctx, second.reader);
+    // Received mail twice, sent mail once. Without the scanner sections the
+    // second pass meets the tosser under the 04/05 header while still in the
+    // 04/14 run, so that section counts in column 2.
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {2, 3, 2, 0},
+                                     {3, 2, 0, 4},
+                                     {5, 1, 4, 0},
+                                     {5, 2, 1, 0},
+                                     {7, 1, 2, 0},
+                                     {8, 2, 0, 3},
+                                     {9, 1, 0, 3},
+                                 }));
+}
+
+TEST(PlatinumTraffic, NewerLayoutReadsConfAtNineAndCountsAfterMsgs) {
+    const std::vector<std::string> lines = {
+        "------ 04/15/96 01:00 Platinum Xpress/Wc v1.3",
+        "BEGIN TOSSER",
+        "01:00:01 + Conf# 00005 from 1:2/3",
+        "01:00:02 + Conf# 5     from 1:2/3",
+        "01:00:031 + Conf# 00006 marker at position 10",
+        "01:00:04 + conf# 00006 other case",
+        "01:00:05 " + kBullet + "6    ) the older marker",
+        "  *** END TOSSER ***",
+        "------ 04/14/96 02:00",
+        "BEGIN SCANNER",
+        "02:00:01 Scanning - (00004) Local",
+        padTo("02:00:02 > 1:2/3", 41) + "msgs:  7",
+        padTo("02:00:03 > 1:2/4", 45) + "msgs: 2",
+        padTo("02:00:04 > 1:2/5", 40) + "msgs: 9",   // msgs: at position 40
+        padTo("02:00:05  > 1:2/5", 45) + "msgs: 9",  // " > " at position 10
+        " END SCANNER does not close: not at position 1",
+        "02:00:06 Scanning - (00003) Other",
+        padTo("02:00:07 > 1:2/3", 45) + "msgs: 0",
+        padTo("02:00:08 > 1:2/3", 45) + "msgs: 5 and 100 more",
+        "SCANNER STATISTICS",
+        padTo("02:00:09 > 1:2/3", 45) + "msgs: 8",
+    };
+    RunContext ctx = trafficContext();
+    ctx.scanState.platinumNewFormat = true;
+    OpenLog log(crlfLines(lines));
+    countPlatinumTraffic(ctx, log.reader);
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {3, 2, 0, 5},
+                                     {4, 2, 0, 9},
+                                     {5, 1, 2, 0},
+                                 }));
+    EXPECT_EQ(ctx.results.currentConference, 3);
+}
+
+TEST(PlatinumTraffic, ScannerSectionWaitsForTheFirstLogFlag) {
+    const std::vector<std::string> lines = {
+        "------ 04/15/96 01:00",
+        "BEGIN SCANNER",
+        "01:00:01 " + kBullet + "3    ) Local",
+        "01:00:01    -> 1:2/3  # of msgs: 4",
+        "BEGIN TOSSER",
+        "01:00:02 " + kBullet + "3    ) Fred to All",
+    };
+    RunContext ctx = trafficContext();
+    ctx.results.firstLog.platinumXpress = false;
+    OpenLog log(crlfLines(lines));
+    countPlatinumTraffic(ctx, log.reader);
+    // Without the flag "BEGIN SCANNER" is an ordinary line; the tosser after it counts.
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{3, 1, 1, 0}}));
+}
+
+}  // namespace
+}  // namespace kestral::scan

@@ -1,0 +1,107 @@
+#include "scan/viamail_traffic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/traffic_log_fixture.h"
+
+namespace kestral::scan {
+namespace {
+
+using testsupport::Cell;
+using testsupport::crlfLines;
+using testsupport::nonZeroCells;
+using testsupport::OpenLog;
+using testsupport::trafficContext;
+
+// Runs of hubs NET1 and NET2, headers dated day, month name, four-digit year.
+const std::vector<std::string> kLog = {
+    " 12:00:00 Session with NET1 (Qualified) before any header",
+    " 12:00:01 + Added msg #1 (1234 bytes) to 00001",
+    "------ Monday, 15 Apr 1996  ViaMail! 1.0",
+    " 12:00:02 Session with NET1 (Qualified)",
+    " 12:00:03 + Added msg #1 (1234 bytes) to 00005",
+    " 12:00:04 + Added msg #2 (99 bytes) to -0007",
+    "Added msg (1 bytes) to 00005",  // "bytes) to " at position 14
+    " 12:00:05 + Added msg #3 (1234 bytes) to 00005 area 9, 77 and 1996",
+    " 12:00:06 end of packet",
+    " 12:00:07 + Added msg #4 (1234 bytes) to 00005 after the section",
+    "Session NET1 (Qualified)",  // the hub id at position 8
+    " 12:00:08 + Added msg #5 (1234 bytes) to 00005",
+    " 12:00:09 Session with NET2 (Qualified)",
+    " 12:00:10 + Added msg #6 (1234 bytes) to 00005",
+    " 12:00:11 Scanning Echomail",
+    " 12:00:12 Synchronizing 3 msg(s) for 00099",  // above the highest conference
+    " 12:00:13 Extracted msg #1",
+    " 12:00:14 Synchronizing 2 msg(s) for 00004",
+    " 12:00:15 Extracted msg #2",
+    " 12:00:16 Synchronizing 1 msg(s) for 00006",
+    " 12:00:17 Extracted msg #3",
+    "------ Sunday, 14 Apr 1996  ends the scan and is not tested",
+    " 12:01:00 Session with NET1 (Qualified)",
+    " 12:01:01 + Added msg #1 (1234 bytes) to 00002",
+    " 12:01:02 end of packet",  // a header here would be taken as the section's end
+    "------ Sunday, 14 Apr 96  two-digit year",
+    " 12:02:00 Session with NET1 (Qualified)",
+    " 12:02:01 + Added msg #1 (1234 bytes) to 00003",
+    "------ Saturday, 13 Apr 1996",
+    " 12:03:00 Scanning Echomail",
+    " 12:03:01 Synchronizing 1 msg(s) for 00001",
+    " 12:03:02 Extracted msg #1",
+};
+
+TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
+    RunContext ctx = trafficContext();
+    OpenLog log(crlfLines(kLog));
+    countViaMailTraffic(ctx, log.reader, " NET1 ");
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {1, 3, 0, 1},
+                                     {2, 1, 1, 0},  // the column of the run before
+                                     {4, 1, 0, 2},
+                                     {5, 1, 2, 0},
+                                     {7, 1, 1, 0},
+                                 }));
+    EXPECT_EQ(ctx.results.dailyTotals[0].in, 4);
+    EXPECT_EQ(ctx.results.dailyTotals[0].out, 2);
+    EXPECT_FALSE(ctx.results.firstLog.viaMail);
+}
+
+TEST(ViaMailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
+    RunContext ctx = trafficContext();
+    {
+        OpenLog first(crlfLines(kLog), "first");
+        countViaMailTraffic(ctx, first.reader, " NET1 ");
+    }
+    OpenLog second(crlfLines(kLog), "second");
+    countViaMailTraffic(ctx, second.reader, " NET2 ");
+    // NET2's one message follows NET1's counts; no second set of extracted messages.
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {1, 3, 0, 1},
+                                     {2, 1, 1, 0},
+                                     {4, 1, 0, 2},
+                                     {5, 1, 3, 0},
+                                     {7, 1, 1, 0},
+                                 }));
+}
+
+TEST(ViaMailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
+    const std::vector<std::string> lines = {
+        "------ Monday, 15 Apr 1996",
+        " 12:00:00 Scanning Echomail",
+        " 12:00:01 Extracted msg #1 before any conference",
+        "Synchronizing 1 msg(s) for 00003",  // "msg(s) for " at position 17: keeps 99
+        " 12:00:02 Synchronizing 1 msg(s) for 00002",
+        " 12:00:03 Extracted msg #1",
+        " 12:00:04 Extracted msg #2",
+    };
+    RunContext ctx = trafficContext();
+    ctx.results.currentConference = 99;
+    OpenLog log(crlfLines(lines));
+    countViaMailTraffic(ctx, log.reader, " NET1 ");
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{2, 1, 0, 2}}));
+}
+
+}  // namespace
+}  // namespace kestral::scan

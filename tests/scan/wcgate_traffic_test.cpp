@@ -1,0 +1,108 @@
+#include "scan/wcgate_traffic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/traffic_log_fixture.h"
+
+namespace kestral::scan {
+namespace {
+
+using testsupport::Cell;
+using testsupport::crlfLines;
+using testsupport::nonZeroCells;
+using testsupport::OpenLog;
+using testsupport::trafficContext;
+
+const std::vector<std::string> kLog = {
+    "04/15/96 00:59:00 wcGATE 1.0 Starting (IMPORT) with a capital",
+    "  - Imported 50 msgs into 1",
+    "04/15/96 01:00:00 wcGATE 1.0 starting (IMPORT)",
+    "  - Imported 12 msgs into 5 (Local)",
+    "  - Imported 3 msgs into 9",  // excluded
+    "  > Sent auto response to John Doe",
+    "  > Exporting message to: 1:2/3",
+    "  >Sent auto response",
+    "  - Imported 2 msgs into 99",  // beyond the highest conference
+    "  Imported 4 msgs into 5",
+    "04/01/96 01:05:00 wcGATE 1.0 starting (EXPORT)",  // straight after: the import's column
+    "  - Exported 4 msgs from conference 3",
+    "  - Exported 1 msgs from conference 9",  // excluded
+    "04/01/96 01:06:00 wcGATE Ending",
+    "04/14/96 02:00:00 wcECHO 1.0 starting (IMPORT)",
+    "  - Imported 5 msgs into 2",
+    "04/13/96 02:10:00 wcECHO 1.0 starting (IMPORT)",  // its own date
+    "  - Imported 1 msgs into 2",
+    "04/13/96 02:20:00 wcECHO 1.0 starting (MAINT)",  // neither kind: opens nothing
+    "  - Imported 7 msgs into 2",
+    "04/01/96 03:00:00 wcECHO 1.0 starting (IMPORT)",  // no column date
+    "  - Imported 7 msgs into 2",
+    "  > Sent auto response to Jane",
+    "04/01/96 03:10:00 wcECHO Ending",
+    "04/15/96 04:00:00 wcECHO 1.0 starting (EXPORT)",
+    "  - Exported 2 msgs from conference 4",
+    "  Exported 6 msgs from conference 4",
+    "04/14/96 04:10:00 wcECHO 1.0 starting (IMPORT)",  // after an export: its own date
+    "  - Imported 6 msgs into 1",
+    "  > Exporting message to: 1:2/4",
+};
+
+TEST(WcGateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
+    RunContext ctx = trafficContext();
+    insert(ctx.config.exclude, 9);
+    OpenLog log(crlfLines(kLog));
+    countWcGateTraffic(ctx, log.reader);
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {1, 2, 6, 0},
+                                     {2, 2, 5, 0},
+                                     {2, 3, 1, 0},
+                                     {3, 1, 0, 4},
+                                     {4, 1, 0, 2},
+                                     {5, 1, 12, 0},
+                                 }));
+    EXPECT_EQ(ctx.results.autoResponseCounts, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(ctx.results.forwardedCounts, (std::array<std::int32_t, 4>{1, 1, 0, 0}));
+    EXPECT_TRUE(ctx.results.autoResponseSeen);
+    EXPECT_TRUE(ctx.results.forwardedSeen);
+    // Responses and forwards add to both totals of their column.
+    EXPECT_EQ(ctx.results.dailyTotals[0].in, 12 + 2);
+    EXPECT_EQ(ctx.results.dailyTotals[0].out, 4 + 2 + 2);
+    EXPECT_EQ(ctx.results.dailyTotals[1].in, 11 + 1);
+    EXPECT_EQ(ctx.results.dailyTotals[1].out, 1);
+    EXPECT_EQ(ctx.results.dailyTotals[2].in, 1);
+}
+
+TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
+    const std::vector<std::string> lines = {
+        "04/15/96 01:00:00 wcECHO starting (IMPORT)",
+        "  - Imported   1234567 msgs into   4",  // count field "   123"
+        "  - Imported 2 msgs into       3",      // seven blanks: the field reads 0
+        "04/15/96 02:00:00 wcECHO starting (EXPORT)",
+        "  - Exported:     8 msgs from conference: 6",  // one character skipped each
+        "04/15/96 02:00:01 wcECHO Ending",
+    };
+    RunContext ctx = trafficContext();
+    OpenLog log(crlfLines(lines));
+    countWcGateTraffic(ctx, log.reader);
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
+                                     {0, 1, 2, 0},
+                                     {4, 1, 123, 0},
+                                     {6, 1, 0, 8},
+                                 }));
+}
+
+TEST(WcGateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
+    // A start line that opens no section, as the last line or before others,
+    // is passed over once.
+    for (const std::string ending : {"", "\r\n04/15/96 wcGATE Ending"}) {
+        RunContext ctx = trafficContext();
+        OpenLog log("04/15/96 01:00:00 wcGATE starting (PACK)" + ending);
+        countWcGateTraffic(ctx, log.reader);
+        EXPECT_TRUE(nonZeroCells(ctx).empty());
+    }
+}
+
+}  // namespace
+}  // namespace kestral::scan
