@@ -1,9 +1,70 @@
 #include "driver/run.h"
 
+#include <string>
+
+#include "bbsdata/confdesc.h"
+#include "bbsdata/makewild.h"
+#include "console/run_end.h"
+#include "console/screen.h"
+#include "driver/phases.h"
+#include "platform/host.h"
+
 namespace kestral::driver {
 
+namespace {
+
+constexpr int kDeniedNone = 64;  // sharing mode: others may read and write
+
+void createTrafficTable(RunContext& ctx) {
+    TrafficTable& table = ctx.results.traffic;
+    table.maxConference = ctx.makewild.maxConference;
+    table.rows.assign(static_cast<std::size_t>(ctx.makewild.maxConference) + 1, {});
+}
+
+void drawProgressScreen(RunContext& ctx) {
+    console::startConsole(ctx);
+    ctx.console.title1 =
+        " KESTRAL version " + ctx.versionText + ", for Wildcat 4.x & 3.x BBS network mail ";
+    ctx.console.title2 = "Echomail and netmail traffic bulletins from the mail tools' logs";
+    ctx.console.title3 = "Free for every sysop to use and share";
+    console::drawFrame(ctx);
+}
+
+// "Output file is complete." or "Output files are complete.", two rows below
+// the last "Writing: " row, yellow on blue whatever the screen.
+void showCompletion(RunContext& ctx) {
+    console::pause(ctx, 1);
+    bool several = ctx.config.outputs.size() > 1;
+    std::string text = std::string("Output file") + (several ? "s are" : " is") + " complete.";
+    console::setColoursDirect(ctx, 14, 1);
+    console::showStatus(ctx, ctx.outputRow + 2, text);
+}
+
+}  // namespace
+
 void runKestral(RunContext& ctx) {
-    (void)ctx;
+    ctx.versionText = "2.59";
+    ctx.maxOutputs = 15;
+    ctx.maxHubs = 15;
+    ctx.ripTemplateName = "KESTRAL.RIP";
+    ctx.host.drives = platform::driveMapFromEnvironment();
+
+    // Read before anything is drawn: its failures show on the bare screen.
+    bbsdata::readMakewild(ctx);
+    createTrafficTable(ctx);
+    ctx.config.outputs.clear();
+    ctx.config.hubs.clear();
+
+    drawProgressScreen(ctx);
+    ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
+
+    locateAndReadConfiguration(ctx);
+    runLogPasses(ctx);
+    runWritingPhase(ctx);
+
+    showCompletion(ctx);
+    // MAKEWILD.DAT was closed as soon as it was read; CONFDESC.DAT may still be open.
+    bbsdata::closeConferenceFile(ctx);
 }
 
 }  // namespace kestral::driver

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "platform/host.h"
 
@@ -39,6 +40,19 @@ void onInterrupt(int signalNumber) {
     if (gKeyboardChanged != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
     if (gPendingSet != 0) unlink(gPendingTemporary);
     _exit(signalNumber == SIGINT ? 130 : 143);
+}
+
+// An exception nobody caught: put the terminal back and drop the unfinished
+// output before the abort.
+[[noreturn]] void restoreAndTerminate() {
+    const int length = gRestoreLength;
+    if (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, gRestoreText, static_cast<std::size_t>(length));
+        (void)written;
+    }
+    restoreTerminal();
+    if (gPendingSet != 0) unlink(gPendingTemporary);
+    std::abort();
 }
 
 void restoreAtExit() {
@@ -132,6 +146,7 @@ void prepareKeyboard() {
     static bool exitHookSet = false;
     if (!exitHookSet) {
         std::atexit(restoreAtExit);
+        std::set_terminate(restoreAndTerminate);
         exitHookSet = true;
     }
     gKeyboardChanged = 1;

@@ -140,10 +140,8 @@ void countPlatinumTraffic(RunContext& ctx, platform::LineReader& log) {
 }
 
 void scanPlatinumTraffic(RunContext& ctx) {
-    platform::LineReader log;
-    platform::openText(ctx, currentLogFileName(ctx), log);
-    countPlatinumTraffic(ctx, log);
-    platform::closeLines(log);
+    HubLog log(ctx);
+    countPlatinumTraffic(ctx, log.reader);
 }
 
 }  // namespace kestral::scan

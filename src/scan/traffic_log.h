@@ -1,11 +1,11 @@
 #pragma once
 // Reading a hub's log line by line in the traffic pass.
-#include <string>
 #include <string_view>
 
 #include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
+#include "scan/current_hub.h"
 #include "shared/run_context.h"
 
 namespace kestral::scan {
@@ -18,9 +18,15 @@ inline bool nextLogLine(platform::LineReader& log, std::string_view& line) {
     return false;
 }
 
-// The log file name of the hub the run driver is scanning.
-inline const std::string& currentLogFileName(const RunContext& ctx) {
-    return ctx.config.hubs.at(static_cast<std::size_t>(ctx.currentHub - 1)).logFileName;
-}
+// The current hub's log, open while a scan reads it and closed however the scan ends.
+struct HubLog {
+    platform::LineReader reader;
+    explicit HubLog(RunContext& ctx) {
+        platform::openText(ctx, currentHubEntry(ctx).logFileName, reader);
+    }
+    ~HubLog() { platform::closeLines(reader); }
+    HubLog(const HubLog&) = delete;
+    HubLog& operator=(const HubLog&) = delete;
+};
 
 }  // namespace kestral::scan

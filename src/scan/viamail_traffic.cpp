@@ -86,11 +86,8 @@ void countViaMailTraffic(RunContext& ctx, platform::LineReader& log, std::string
 }
 
 void scanViaMailTraffic(RunContext& ctx) {
-    platform::LineReader log;
-    platform::openText(ctx, currentLogFileName(ctx), log);
-    countViaMailTraffic(ctx, log,
-                        ctx.config.hubs.at(static_cast<std::size_t>(ctx.currentHub - 1)).hubId);
-    platform::closeLines(log);
+    HubLog log(ctx);
+    countViaMailTraffic(ctx, log.reader, currentHubEntry(ctx).hubId);
 }
 
 }  // namespace kestral::scan

@@ -112,10 +112,8 @@ void countWcGateTraffic(RunContext& ctx, platform::LineReader& log) {
 }
 
 void scanWcGateTraffic(RunContext& ctx) {
-    platform::LineReader log;
-    platform::openText(ctx, currentLogFileName(ctx), log);
-    countWcGateTraffic(ctx, log);
-    platform::closeLines(log);
+    HubLog log(ctx);
+    countWcGateTraffic(ctx, log.reader);
 }
 
 }  // namespace kestral::scan

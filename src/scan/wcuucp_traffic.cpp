@@ -116,10 +116,8 @@ void scanWcuucpTraffic(RunContext& ctx) {
     const ConferenceNameIndex index =
         indexConferenceNames(names, ctx.scanState.highestStoredConference);
 
-    platform::LineReader log;
-    platform::openText(ctx, currentLogFileName(ctx), log);
-    countWcuucpTraffic(ctx, log, index);
-    platform::closeLines(log);
+    HubLog log(ctx);
+    countWcuucpTraffic(ctx, log.reader, index);
 }
 
 }  // namespace kestral::scan

@@ -4,12 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <string>
 
@@ -188,6 +190,31 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
         close(child.master);
         EXPECT_NE(access(temporary.c_str(), F_OK), 0) << "pending file left behind";
     }
+}
+
+TEST(TerminalMode, UncaughtFailureStillRestoresTheKeyboard) {
+    Child child = startOnTerminal();
+    if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
+    if (child.pid == 0) {
+        RunContext ctx;
+        startConsole(ctx);
+        write(STDOUT_FILENO, "READY\n", 6);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);  // the abort leaves no core file behind
+        usleep(300000);
+        std::terminate();
+    }
+    std::string seen;
+    readFrom(child.master, "READY", seen);
+    termios during{};
+    ASSERT_EQ(tcgetattr(child.master, &during), 0);
+    EXPECT_EQ(during.c_lflag & ICANON, 0u);
+    EXPECT_EQ(exitCodeOf(child.pid), 1000 + SIGABRT);
+    termios after{};
+    ASSERT_EQ(tcgetattr(child.master, &after), 0);
+    EXPECT_NE(after.c_lflag & ICANON, 0u);
+    EXPECT_NE(after.c_lflag & ECHO, 0u);
+    close(child.master);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include <string>
+
+#include "console/run_end.h"
+#include "console/screen.h"
+#include "driver/configuration_reader.h"
+#include "driver/phases.h"
+#include "platform/host.h"
+#include "shared/text.h"
+
+namespace kestral::driver {
+
+namespace {
+
+constexpr std::string_view kNotInPathMessage =
+    "Configuration file: KESTRAL.CFG not in path.  See documentation.";
+constexpr std::string_view kNoConfdescMessage =
+    "File: CONFDESC.DAT not in WC HOME directory, nothing done.";
+constexpr std::string_view kReadingText = "Reading configuration file";
+constexpr int kPathSearches = 21;
+constexpr int kReadingRow = 7;
+
+bool hasSeparator(std::string_view name) {
+    return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
+}
+
+char currentDriveLetter(const RunContext& ctx) {
+    auto here = platform::currentLocation(ctx);
+    return here ? here->drive : 'C';
+}
+
+// The full name of the configuration file: the name as given when it holds a
+// path, else the name in the current directory (when it is there) or in the
+// first PATH directory that holds it.
+std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
+    std::string directory;
+    char drive = 'C';
+    if (platform::countFiles(ctx, name) == 1) {
+        int driveNumber = 3;
+        directory = platform::getCurrentDir(ctx, 0, driveNumber);
+        if (ctx.host.ecode != 0) stopWithFileError();
+        drive = static_cast<char>('A' + driveNumber - 1);
+    } else {
+        bool found = false;
+        for (int search = 0; search < kPathSearches && !found; ++search) {
+            directory = platform::findOnPath(ctx, name);
+            found = ctx.host.ecode == 0;
+        }
+        if (!found) stopFatalConfiguration(kNotInPathMessage);
+        drive = currentDriveLetter(ctx);
+    }
+    std::string prefix = directoryPrefix(directory, drive);
+    // DOS takes "/" for "\" too, so either makes the name a path of its own.
+    std::string fullName = hasSeparator(name) ? name : prefix + name;
+    if (platform::countFiles(ctx, fullName) == 0) stopFatalConfiguration(kNotInPathMessage);
+    return fullName;
+}
+
+}  // namespace
+
+void locateAndReadConfiguration(RunContext& ctx) {
+    std::string tail(trimBlanks(upperAscii(ctx.commandTail)));
+    std::string name = tail.empty() ? std::string("KESTRAL.CFG") : tail;
+    ctx.configFileName = locateConfigurationFile(ctx, name);
+
+    ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
+    if (platform::countFiles(ctx, ctx.confdescFileName) == 0)
+        stopFatalConfiguration(kNoConfdescMessage);
+
+    console::setColours(ctx, 15, 0);
+    console::showStatus(ctx, kReadingRow, kReadingText);
+    readConfiguration(ctx, ctx.configFileName);
+    validateHubs(ctx);
+    console::pause(ctx, 1);
+    console::setColours(ctx, 11, 0);
+    console::showStatus(ctx, kReadingRow, kReadingText);
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,76 @@
+// The two passes over the hubs' logs: first the transfer dates, from which the
+// four column dates are made, then the message traffic of those dates.
+#include <string>
+
+#include "console/screen.h"
+#include "driver/phases.h"
+#include "platform/host.h"
+#include "scan/hub_scan.h"
+#include "scan/traffic_table.h"
+
+namespace kestral::driver {
+
+namespace {
+
+constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
+constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
+
+// "log" or "logs" by the number of hubs.
+std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after) {
+    std::string text(before);
+    if (ctx.config.hubs.size() > 1) text += 's';
+    text += after;
+    return text;
+}
+
+std::string missingText(const HubEntry& hub) {
+    return hub.logFileName + " not found - skipping.";
+}
+
+bool logExists(const RunContext& ctx, const HubEntry& hub) {
+    return platform::countFiles(ctx, hub.logFileName) > 0;
+}
+
+}  // namespace
+
+void runLogPasses(RunContext& ctx) {
+    const int hubCount = static_cast<int>(ctx.config.hubs.size());
+
+    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
+    console::setColours(ctx, kActiveForeground, kBackground);
+    console::showStatus(ctx, kTransferRow, transferText);
+    for (int hub = 1; hub <= hubCount; ++hub) {
+        ctx.currentHub = hub;
+        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
+        if (!logExists(ctx, entry)) {
+            console::clearRows(ctx, kMissingRow, kMissingRow);
+            console::showStatus(ctx, kMissingRow, missingText(entry));
+            console::pause(ctx, 1);
+            continue;
+        }
+        scan::scanTransferDates(ctx);
+    }
+    console::setColours(ctx, kDoneForeground, kBackground);
+    console::showStatus(ctx, kTransferRow, transferText);
+    for (std::size_t c = 0; c < 4; ++c)
+        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
+
+    const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
+    console::setColours(ctx, kActiveForeground, kBackground);
+    console::showStatus(ctx, kTrafficRow, trafficText);
+    ctx.results.firstLog = {true, true, true, true};
+    for (int hub = 1; hub <= hubCount; ++hub) {
+        ctx.currentHub = hub;
+        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
+        if (!logExists(ctx, entry)) {
+            console::showStatus(ctx, kMissingRow, missingText(entry));
+            continue;
+        }
+        scan::scanTraffic(ctx);
+    }
+    console::setColours(ctx, kDoneForeground, kBackground);
+    console::showStatus(ctx, kTrafficRow, trafficText);
+    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/phases.h"
+#include "scan/traffic_table.h"
+#include "shared/run_stop.h"
+#include "support/bbs_tree.h"
+
+namespace kestral::driver {
+namespace {
+
+using testsupport::BbsTree;
+using testsupport::dosLines;
+
+struct LogPasses : ::testing::Test {
+    BbsTree tree{"logs"};
+    RunContext ctx;
+    char* printed = nullptr;
+    std::size_t printedSize = 0;
+
+    void SetUp() override {
+        ctx.host.drives.hostRoot[2] = tree.root.string();
+        tree.makeFolder("LOGS");
+        ctx.console.videoSource = console::VideoSource::Fixed;
+        ctx.console.fixedRows = 25;
+        ctx.console.out = ::open_memstream(&printed, &printedSize);
+        scan::createTrafficTable(ctx.results.traffic, 20);
+    }
+    void TearDown() override {
+        if (ctx.console.out) std::fclose(ctx.console.out);
+        std::free(printed);
+    }
+    void addHub(LogType type, const std::string& id, const std::string& log) {
+        HubEntry hub;
+        hub.logType = type;
+        hub.hubId = " " + id + " ";
+        hub.networkName = "Network " + id;
+        hub.logFileName = "C:\\LOGS\\" + log;
+        ctx.config.hubs.push_back(hub);
+    }
+    std::vector<std::string> printedLines() {
+        std::fflush(ctx.console.out);
+        return testsupport::splitLines(std::string(printed, printedSize));
+    }
+};
+
+TEST_F(LogPasses, HubsInOrderMissingLogSkippedInBothPasses) {
+    addHub(LogType::Tnet, "NET1", "TNET.LOG");
+    addHub(LogType::Wildmail, "NET2", "WILD.LOG");  // not written
+    addHub(LogType::GoMail, "NET3", "GO1.LOG");
+    addHub(LogType::GoMail, "NET4", "GO2.LOG");
+    tree.write("LOGS/TNET.LOG", dosLines({
+                                    "Hub name: NET1",
+                                    "TNET started 04-15-96 21:00",
+                                    "IMPORT started",
+                                    "   12 messages into #5",
+                                    "IMPORT completed successfully",
+                                    "   Import completed on 96-04-15 at  9:05pm",
+                                }));
+    tree.write("LOGS/GO1.LOG", dosLines({
+                                   "GOMail 1.1 92-06-01",
+                                   "Started 04/16/96 at 06:00",
+                                   "From - NET3 (1:2/3)",
+                                   "CONF 6: GENERAL   Toss : 4",
+                                   "Creating packets",
+                                   "Scanned 2 areas",
+                                   "CONF 3: GENERAL   Fwrd : 2",
+                                   "Finished",
+                               }));
+    // DOS names match host files in any case.
+    tree.write("LOGS/go2.log", dosLines({
+                                   "Started 04/14/96 at 23:10",
+                                   "From - NET4 (1:2/4)",
+                                   "CONF 7: CHAT      Toss : 1",
+                                   "Creating packets",
+                                   "Scanned 2 areas",
+                                   "CONF 8: CHAT      Fwrd : 9",
+                                   "Finished",
+                               }));
+
+    runLogPasses(ctx);
+
+    EXPECT_EQ(printedLines(), (std::vector<std::string>{
+                                  "Scanning logs for transfer dates",
+                                  "C:\\LOGS\\WILD.LOG not found - skipping.",
+                                  "Reading logs for message traffic",
+                                  "C:\\LOGS\\WILD.LOG not found - skipping.",
+                              }));
+    EXPECT_EQ(ctx.config.hubs[0].lastTransfer, "96041521:05");
+    EXPECT_EQ(ctx.config.hubs[1].lastTransfer, "");
+    EXPECT_EQ(ctx.config.hubs[2].lastTransfer, "96041606:00");
+    EXPECT_EQ(ctx.config.hubs[3].lastTransfer, "96041423:10");
+    EXPECT_EQ(ctx.results.latestDates, (std::array<std::int32_t, 4>{960416, 960415, 960414, 0}));
+    EXPECT_EQ(ctx.results.columnDate,
+              (std::array<std::string, 4>{"04-16-96", "04-15-96", "04-14-96", " - - - -"}));
+    const auto& rows = ctx.results.traffic.rows;
+    EXPECT_EQ(rows[5][1].in, 12);
+    EXPECT_EQ(rows[6][0].in, 4);
+    EXPECT_EQ(rows[7][2].in, 1);
+    // Sent mail is read from the first GOMail log of the pass only.
+    EXPECT_EQ(rows[3][0].out, 2);
+    EXPECT_EQ(rows[8][2].out, 0);
+    EXPECT_FALSE(ctx.results.firstLog.goMail);
+    EXPECT_TRUE(ctx.results.firstLog.wildmail);  // its only log was missing
+    EXPECT_TRUE(ctx.results.firstLog.platinumXpress);
+}
+
+TEST_F(LogPasses, OneHubOrNoneSaysLog) {
+    addHub(LogType::Tnet, "NET1", "NONE.LOG");
+    runLogPasses(ctx);
+    EXPECT_EQ(printedLines(), (std::vector<std::string>{
+                                  "Scanning log for transfer dates",
+                                  "C:\\LOGS\\NONE.LOG not found - skipping.",
+                                  "Reading log for message traffic",
+                                  "C:\\LOGS\\NONE.LOG not found - skipping.",
+                              }));
+    EXPECT_EQ(ctx.results.columnDate,
+              (std::array<std::string, 4>{" - - - -", " - - - -", " - - - -", " - - - -"}));
+}
+
+TEST_F(LogPasses, YearsFromTwoThousandAreNewerAndDated) {
+    addHub(LogType::WcGateEcho, "", "WCGATE.LOG");
+    tree.write("LOGS/WCGATE.LOG", dosLines({
+                                      "wcGATE v4.0 (Import) 12/31/99 23:00",
+                                      "wcGATE v4.0 (Import) 04/15/05 07:00",
+                                      "wcGATE v4.0 (Import) 13/15/05 07:00",
+                                  }));
+    runLogPasses(ctx);
+    EXPECT_EQ(ctx.results.latestDates, (std::array<std::int32_t, 4>{50415, 991231, 0, 0}));
+    EXPECT_EQ(ctx.results.columnDate,
+              (std::array<std::string, 4>{"04-15-05", "12-31-99", " - - - -", " - - - -"}));
+}
+
+TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
+    struct Case {
+        LogType type;
+        std::vector<std::string> log;
+        const char* message;
+    } cases[] = {
+        {LogType::Wildmail,
+         {" Start Time: 21:05     04/15/1996", "   Version  4.00", " Stop Time"},
+         "OBSOLETE WILDMail version, not supported."},
+        {LogType::GoMail,
+         {"GOMail 1.0 91-12-01", "Started 04/15/96"},
+         "OBSOLETE GOMail version, not supported."},
+    };
+    for (const auto& c : cases) {
+        RunContext run;
+        run.host.drives = ctx.host.drives;
+        run.console = ctx.console;
+        scan::createTrafficTable(run.results.traffic, 20);
+        tree.write("LOGS/OLD.LOG", dosLines(c.log));
+        HubEntry hub;
+        hub.logType = c.type;
+        hub.hubId = " NET1 ";
+        hub.logFileName = "C:\\LOGS\\OLD.LOG";
+        run.config.hubs = {hub};
+        try {
+            runLogPasses(run);
+            ADD_FAILURE() << c.message << ": the run went on";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+            EXPECT_EQ(run.errorMessage, c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestral::driver

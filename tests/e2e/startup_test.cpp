@@ -1,0 +1,196 @@
+// The built program on small BBS trees: the normal end of a run without hubs
+// or outputs, and every way the start-up and the configuration end a run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+using testsupport::BbsTree;
+using testsupport::dosLines;
+using testsupport::makewildBytes;
+using testsupport::MakewildSpec;
+using testsupport::runProgram;
+using testsupport::RunResult;
+using testsupport::writeMinimalBbs;
+
+const std::string kComplete = "Output file is complete.";
+const std::string kNotInPath = "Configuration file: KESTRAL.CFG not in path.  See documentation.";
+const std::string kBadFormat = "Configuration file: KESTRAL.CFG bad format. See documentation.";
+
+// Runs the program in C:\WC of the tree (drive C is the tree) with extra
+// environment variables and a command tail.
+RunResult runIn(const BbsTree& tree, const std::string& folder = "WC",
+                std::vector<std::string> extraEnv = {}, std::vector<std::string> args = {}) {
+    auto env = tree.environment();
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    return runProgram({.args = args, .env = env, .cwd = tree.path(folder)});
+}
+
+TEST(Startup, AConfigurationWithoutHubsOrOutputsEndsComplete) {
+    BbsTree tree;
+    writeMinimalBbs(tree);
+    RunResult r = runIn(tree);
+    EXPECT_EQ(r.status, 0) << r.transcript();
+    EXPECT_TRUE(r.hasLine("KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail"))
+        << r.transcript();
+    int reading = r.lineIndex("Reading configuration file");
+    int complete = r.lineIndex(kComplete);
+    EXPECT_GE(reading, 0) << r.transcript();
+    EXPECT_GT(complete, reading) << r.transcript();
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "escape codes in plain output";
+}
+
+TEST(Startup, SeveralOutputLinesGiveThePluralCompletion) {
+    BbsTree tree;
+    writeMinimalBbs(tree, dosLines({"HELLO=C:\\WC\\HELLO.BBS", "TOMCAT=C:\\WC\\TC.BBS"}));
+    RunResult r = runIn(tree);
+    EXPECT_EQ(r.status, 0) << r.transcript();
+    EXPECT_TRUE(r.hasLine("Output files are complete.")) << r.transcript();
+}
+
+struct LocateCase {
+    std::string name;
+    std::string cfgAt;  // where KESTRAL.CFG (or the named file) is
+    std::string cwd;    // working directory in the tree
+    std::vector<std::string> env;
+    std::vector<std::string> args;  // the command tail
+    bool found;
+};
+
+TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
+    const std::vector<LocateCase> cases = {
+        {"in the current directory", "WC/KESTRAL.CFG", "WC", {}, {}, true},
+        {"along a DOS PATH", "CFG/KESTRAL.CFG", "WC", {"PATH=C:\\DOS;C:\\CFG"}, {}, true},
+        {"named by the tail, lower case, trailing blank", "WC/MY.CFG", "WC", {}, {"my.cfg "}, true},
+        {"named with its path", "CFG/MY.CFG", "WC", {}, {"c:\\cfg\\my.cfg"}, true},
+        {"a blank tail means KESTRAL.CFG", "WC/KESTRAL.CFG", "WC", {}, {"  "}, true},
+        {"nowhere", "CFG/KESTRAL.CFG", "WC", {}, {}, false},
+        {"behind an empty PATH entry",
+         "CFG/KESTRAL.CFG",
+         "WC",
+         {"PATH=C:\\DOS;;C:\\CFG"},
+         {},
+         false},
+        {"a two-word tail is one name", "WC/MY.CFG", "WC", {}, {"MY.CFG", "X"}, false},
+        {"a named file that is not there", "WC/KESTRAL.CFG", "WC", {}, {"OTHER.CFG"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+        tree.makeFolder("DOS");
+        tree.write(c.cfgAt, "BBSNAME=Test\r\n");
+        RunResult r = runIn(tree, c.cwd, c.env, c.args);
+        if (c.found) {
+            EXPECT_EQ(r.status, 0) << r.transcript();
+            EXPECT_TRUE(r.hasLine(kComplete)) << r.transcript();
+        } else {
+            EXPECT_EQ(r.status, 1) << r.transcript();
+            EXPECT_TRUE(r.hasLine(kNotInPath)) << r.transcript();
+            EXPECT_FALSE(r.hasLine("Reading configuration file")) << r.transcript();
+        }
+    }
+}
+
+struct FatalCase {
+    std::string name;
+    std::string config;
+    std::string message;
+    int status;
+};
+
+TEST(Startup, ConfigurationFailuresEndWithTheirMessageAndStatus) {
+    std::string sixteenHubs;
+    for (int i = 0; i < 16; ++i) sixteenHubs += "LOGFILE=C:\\LOG" + std::to_string(i) + "\r\n";
+    const std::vector<FatalCase> cases = {
+        {"a 16th hub", sixteenHubs, kBadFormat, 1},
+        {"a hub without a log type", dosLines({"LOGFILE=C:\\T.LOG", "HUBID=A", "NETNAME=N"}),
+         kBadFormat, 1},
+        {"a TNET hub without a hub id",
+         dosLines({"LOGFILE=C:\\T.LOG", "LOGTYPE=TNET", "NETNAME=N"}), kBadFormat, 1},
+        {"two TNET hubs with one hub id",
+         dosLines({"LOGFILE=C:\\T1.LOG", "LOGTYPE=TNET", "HUBID=net1", "NETNAME=One",
+                   "LOGFILE=C:\\T2.LOG", "LOGTYPE=TNET", "HUBID=NET1", "NETNAME=Two"}),
+         "Duplicate HUB name found in the configuration:  NET1", 1},
+        {"a HIGHLIGHT= list that does not parse", dosLines({"HIGHLIGHT=5-1"}),
+         "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        writeMinimalBbs(tree, c.config);
+        RunResult r = runIn(tree);
+        EXPECT_EQ(r.status, c.status) << r.transcript();
+        EXPECT_TRUE(r.hasLine(c.message)) << r.transcript();
+        EXPECT_FALSE(r.hasLine(kComplete)) << r.transcript();
+    }
+}
+
+TEST(Startup, FatalMessagesNameKestralCfgWhateverFileWasNamed) {
+    BbsTree tree;
+    writeMinimalBbs(tree);
+    tree.write("WC/OTHER.CFG", dosLines({"LOGFILE=C:\\T.LOG"}));
+    RunResult r = runIn(tree, "WC", {}, {"other.cfg"});
+    EXPECT_EQ(r.status, 1) << r.transcript();
+    EXPECT_TRUE(r.hasLine(kBadFormat)) << r.transcript();
+}
+
+TEST(Startup, NoConfdescInTheHomeDirectoryEndsTheRun) {
+    BbsTree tree;
+    writeMinimalBbs(tree);
+    std::filesystem::remove(tree.path("WC/CONFDESC.DAT"));
+    RunResult r = runIn(tree);
+    EXPECT_EQ(r.status, 1) << r.transcript();
+    EXPECT_TRUE(r.hasLine("File: CONFDESC.DAT not in WC HOME directory, nothing done."))
+        << r.transcript();
+}
+
+TEST(Startup, MakewildFoundNowhereEndsWithTheFileErrorReport) {
+    BbsTree tree;
+    tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
+    RunResult r = runIn(tree, "WC", {"WCHOME=C:\\NOWHERE"});
+    EXPECT_EQ(r.status, 3) << r.transcript();
+    int located = r.lineIndex("Unable to locate MAKEWILD.DAT in the DOS path.");
+    int ecode = r.lineIndex("ECode error: 258, Element: 0");
+    EXPECT_GE(located, 0) << r.transcript();
+    EXPECT_GT(ecode, located) << r.transcript();
+}
+
+struct MakewildCase {
+    std::string name;
+    MakewildSpec spec;
+    std::string message;
+};
+
+TEST(Startup, MakewildWithoutUsableContentEndsWithTheErrorReport) {
+    const std::vector<MakewildCase> cases = {
+        {"an unsupported version",
+         {.layout = 3, .versionText = "2.1"},
+         "Unsupported MAKEWILD version: 2.1"},
+        {"no conference limit",
+         {.maxConference = 0},
+         "Unable to determine maximum conference number."},
+        {"no file areas", {.maxFileAreas = 0}, "Unable to determine maximum file areas number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        writeMinimalBbs(tree);
+        tree.write("WC/MAKEWILD.DAT", makewildBytes(c.spec));
+        RunResult r = runIn(tree, "WC", {"WCHOME=C:\\WC"});
+        EXPECT_EQ(r.status, 2) << r.transcript();
+        EXPECT_TRUE(r.hasLine(c.message)) << r.transcript();
+        // Nothing is drawn before MAKEWILD.DAT is read.
+        EXPECT_FALSE(r.hasLine("KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail"))
+            << r.transcript();
+    }
+}
+
+}  // namespace
+}  // namespace kestral
