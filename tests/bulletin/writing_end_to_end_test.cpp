@@ -2,6 +2,7 @@
 // output, and what the writing phase prints and leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,6 +166,27 @@ TEST_F(WritingEndToEnd, FailingWriteKeepsEveryEarlierFile) {
         EXPECT_EQ(names, (std::vector<std::string>{"BUSY.BBS", "HELLO.TXT", "WCMAIL.TXT"}))
             << c.failing;
     }
+}
+
+// CONFDESC.DAT never initialised (record 0 without a name, and conference 0 has
+// traffic): the run ends with the fatal message and last night's summary stays.
+TEST_F(WritingEndToEnd, UninitialisedConfdescKeepsTheEarlierSummary) {
+    writeBbs({"HELLO=C:\\WC\\OUT\\HELLO.TXT", "BULLETIN=C:\\WC\\OUT\\BULL5.BBS"});
+    tree.write("WC/CONFDESC.DAT", confdescBytes({"", "One"}, confdescRecordSize(4, 8)));
+    std::string log = kGateLog;
+    log.insert(log.find("- Imported    12"), "- Imported     4 msgs into     0\r\n");
+    tree.write("WC/WCGATE.LOG", log);
+    tree.write("WC/OUT/BULL5.BBS", "last night's summary\r\n");
+    const RunResult r = run();
+    EXPECT_EQ(r.status, 1) << r.transcript();
+    EXPECT_TRUE(r.hasLine("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD."))
+        << r.transcript();
+    EXPECT_EQ(tree.read("WC/OUT/BULL5.BBS"), "last night's summary\r\n");
+    EXPECT_TRUE(std::filesystem::exists(tree.path("WC/OUT/HELLO.TXT")));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.path("WC/OUT")))
+        ++entries;
+    EXPECT_EQ(entries, 2);
 }
 
 }  // namespace
