@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench clean
+.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -12,6 +12,26 @@ configure:
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The demo BBS: a fresh copy of examples/demo-bbs in $(BUILD)/demo, drive C
+# mapped to it, the Wildcat! data files made by make-demo-data, kestral run in
+# C:\WC as a sysop's nightly batch would, then the summary as a caller sees it.
+DEMO := $(abspath $(BUILD))/demo
+demo: all
+	rm -rf $(DEMO)
+	cp -R examples/demo-bbs $(DEMO)
+	$(BUILD)/make-demo-data examples/demo-bbs.txt $(DEMO)/WC
+	cd $(DEMO)/WC && KESTRAL_DRIVES='C=$(DEMO)' WCHOME='C:\WC' $(abspath $(BUILD))/kestral
+	$(BUILD)/kestral-view --html $(DEMO)/WC/DISP/BULL5.BBS > $(DEMO)/BULL5.html
+	$(BUILD)/kestral-view $(DEMO)/WC/DISP/BULL5.BBS
+	@echo
+	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
+	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
+
+# The two programs and their manual pages under $(DESTDIR)$(PREFIX).
+PREFIX ?= /usr/local
+install: all
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:

@@ -206,7 +206,8 @@ Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
     TreeSpec spec;
     spec.totalBytes = size;
     spec.seed = o.seed;
-    spec.root = o.out + "/logs-" + std::to_string(size) + "-seed" + std::to_string(o.seed);
+    spec.root = o.out + "/logs-" + std::to_string(size) + "-seed" + std::to_string(o.seed) + "-v" +
+                std::to_string(kestral::bench::kTreeVersion);
     TreeInfo tree = cachedTree(spec);
     spec.root = absolute(spec.root);
     tree = kestral::bench::listTree(spec);
@@ -282,7 +283,8 @@ int main(int argc, char** argv) {
             spec.maxConference = 32760;
             spec.everyConference = true;
             spec.root = o.out + "/conf32760-" + std::to_string(spec.totalBytes) + "-seed" +
-                        std::to_string(o.seed);
+                        std::to_string(o.seed) + "-v" +
+                        std::to_string(kestral::bench::kTreeVersion);
             TreeInfo tree = cachedTree(spec);
             spec.root = absolute(spec.root);
             std::string cfg = readText(spec.root + "/WC/KESTRAL.CFG");

@@ -241,9 +241,9 @@ void tnetDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int run
         bool last = newest && r == runs - 1;
         if (last) own = true, exportOnly = false;
         out.line("Hub name: %s", own ? job.hub.hubId : (rng.chance(50) ? "zone9net" : "LOCALNET"));
+        noiseLines(out, rng, "  ", t, rng.between(20, 40));
         out.line("TNET started %02d-%02d-%04d %02d:%02d:%02d", d.month, d.day, d.year, t.h(), t.m(),
                  t.seconds);
-        noiseLines(out, rng, "  ", t, rng.between(20, 40));
         const char* kind = exportOnly ? "EXPORT" : "IMPORT";
         out.line("%s started %02d:%02d:%02d", kind, t.h(), t.m(), t.seconds);
         auto confs = sectionConferences(rng, job, last, rng.between(2, 6));

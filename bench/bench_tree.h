@@ -7,6 +7,9 @@
 
 namespace kestral::bench {
 
+// Changes whenever the generated trees change, so cached trees are made anew.
+inline constexpr int kTreeVersion = 2;
+
 struct TreeSpec {
     std::string root;                       // host folder; drive C maps to it
     std::uint64_t totalBytes = 1ull << 30;  // all logs together, about

@@ -1,8 +1,10 @@
 // kestral: bulletins of echomail and netmail traffic for a Wildcat! BBS.
+#include <cstdio>
 #include <new>
 #include <string>
 
 #include "console/run_end.h"
+#include "driver/command_line.h"
 #include "driver/run.h"
 #include "shared/run_context.h"
 #include "shared/run_stop.h"
@@ -13,6 +15,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (i > 1) ctx.commandTail += ' ';
         ctx.commandTail += argv[i];
+    }
+    switch (kestral::driver::tailRequest(ctx.commandTail)) {
+        case kestral::driver::TailRequest::Help:
+            std::fputs(kestral::driver::helpText().data(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case kestral::driver::TailRequest::Version:
+            std::fputs(kestral::driver::versionLine(ctx.versionText).c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        case kestral::driver::TailRequest::Run:
+            break;
     }
     try {
         kestral::driver::runKestral(ctx);

@@ -59,6 +59,8 @@ void runKestral(RunContext& ctx) {
     ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
 
     locateAndReadConfiguration(ctx);
+    runLogPasses(ctx);
+    runWritingPhase(ctx);
 
     showCompletion(ctx);
     // MAKEWILD.DAT was closed as soon as it was read; CONFDESC.DAT may still be open.

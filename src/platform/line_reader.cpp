@@ -120,7 +120,7 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
     LineFilter filter;
     for (const auto& e : entries) {
         FilterText t;
-        t.finder = makeFinder(e.text);
+        t.finder = makeFinder(e.text, e.textCase);
         t.place = e.place;
         filter.texts.push_back(std::move(t));
     }

@@ -63,6 +63,7 @@ struct LineFilter {
 struct FilterEntry {
     std::string_view text;
     TextPlace place = TextPlace::Anywhere;
+    TextCase textCase = TextCase::Exact;
 };
 LineFilter lineFilter(std::initializer_list<FilterEntry> entries);
 

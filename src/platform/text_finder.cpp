@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#define KESTRAL_VECTOR_SEARCH 1
 #endif
 
 namespace kestral::platform {
@@ -14,25 +15,121 @@ namespace {
 // and the punctuation of dates and times most, capitals and the rest less.
 int commonness(unsigned char c) {
     if (c == ' ') return 255;
-    if (std::strchr("etaoinsrhl", c) && c) return 230;
+    if (c && std::strchr("etaoinsrhl", c)) return 230;
     if (c >= '0' && c <= '9') return 220;
     if (c >= 'a' && c <= 'z') return 180;
     if (c == ':' || c == '.' || c == '/') return 190;
     if (c == '-' || c == ',') return 160;
-    if (std::strchr("STCAEIMPRDNO", c) && c) return 110;
+    if (c && std::strchr("STCAEIMPRDNO", c)) return 110;
     if (c >= 'A' && c <= 'Z') return 90;
     if (c == '(' || c == ')') return 90;
     if (c < 32 || c >= 127) return 10;
     return 50;
 }
 
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char folded(char c) {
+    return isLetter(c) ? static_cast<char>(c | 0x20) : c;
+}
+
+bool sameText(const char* at, const TextFinder& f) {
+    if (f.textCase == TextCase::Exact) return std::memcmp(at, f.text.data(), f.text.size()) == 0;
+    for (std::size_t i = 0; i < f.text.size(); ++i)
+        if (folded(at[i]) != folded(f.text[i])) return false;
+    return true;
+}
+
+// What the vector loops compare each of the two bytes against: with the case
+// ignored a letter is compared with the 0x20 bit set on both sides (a few
+// non-letters pass too; the whole-text test settles them).
+struct Probe {
+    char byte;
+    char orMask;
+};
+
+Probe probeFor(const TextFinder& f, std::size_t i) {
+    char c = f.text[i];
+    if (f.textCase == TextCase::IgnoreAsciiCase && isLetter(c))
+        return {static_cast<char>(c | 0x20), 0x20};
+    return {c, 0};
+}
+
+bool probeHits(const Probe& p, char c) {
+    return static_cast<char>(c | p.orMask) == p.byte;
+}
+
+#if KESTRAL_VECTOR_SEARCH
+const char* find16(const TextFinder& f, const char* p, const char* to, const char*& stopped) {
+    const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
+    const Probe a = probeFor(f, i1), b = probeFor(f, i2);
+    const char* last = to - f.text.size();
+    const std::size_t reach = (i1 > i2 ? i1 : i2) + 16;
+    const __m128i va = _mm_set1_epi8(a.byte), vb = _mm_set1_epi8(b.byte);
+    const __m128i ma = _mm_set1_epi8(a.orMask), mb = _mm_set1_epi8(b.orMask);
+    for (; static_cast<std::size_t>(to - p) >= reach; p += 16) {
+        __m128i x = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i1)), ma);
+        __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i2)), mb);
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+        while (mask) {
+            const char* c = p + __builtin_ctz(mask);
+            if (c > last) return stopped = to, nullptr;
+            if (sameText(c, f)) return c;
+            mask &= mask - 1;
+        }
+    }
+    stopped = p;
+    return nullptr;
+}
+
+__attribute__((target("avx2"))) const char* find32(const TextFinder& f, const char* p,
+                                                   const char* to, const char*& stopped) {
+    const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
+    const Probe a = probeFor(f, i1), b = probeFor(f, i2);
+    const char* last = to - f.text.size();
+    const std::size_t reach = (i1 > i2 ? i1 : i2) + 32;
+    const __m256i va = _mm256_set1_epi8(a.byte), vb = _mm256_set1_epi8(b.byte);
+    const __m256i ma = _mm256_set1_epi8(a.orMask), mb = _mm256_set1_epi8(b.orMask);
+    for (; static_cast<std::size_t>(to - p) >= reach; p += 32) {
+        __m256i x =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i1)), ma);
+        __m256i y =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i2)), mb);
+        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+        while (mask) {
+            const char* c = p + __builtin_ctz(mask);
+            if (c > last) return stopped = to, nullptr;
+            if (sameText(c, f)) return c;
+            mask &= mask - 1;
+        }
+    }
+    stopped = p;
+    return nullptr;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
 }  // namespace
 
-TextFinder makeFinder(std::string_view text) {
+TextFinder makeFinder(std::string_view text, TextCase textCase) {
     TextFinder f;
     f.text.assign(text);
+    f.textCase = textCase;
     if (text.size() < 2) return f;
-    auto rank = [&](std::size_t i) { return commonness(static_cast<unsigned char>(text[i])); };
+    auto rank = [&](std::size_t i) {
+        int r = commonness(static_cast<unsigned char>(text[i]));
+        // With the case ignored a letter stands for both of its forms.
+        if (textCase == TextCase::IgnoreAsciiCase && isLetter(text[i])) r += 40;
+        return r;
+    };
     std::size_t first = 0;
     for (std::size_t i = 1; i < text.size(); ++i)
         if (rank(i) < rank(first)) first = i;
@@ -44,46 +141,37 @@ TextFinder makeFinder(std::string_view text) {
     return f;
 }
 
-const char* findText(const TextFinder& finder, const char* from, const char* to) {
-    const std::size_t n = finder.text.size();
+namespace {
+
+const char* findWith(const TextFinder& f, const char* from, const char* to, bool wide) {
+    const std::size_t n = f.text.size();
     if (n == 0) return from;
     if (to - from < static_cast<std::ptrdiff_t>(n)) return nullptr;
-    const char* text = finder.text.data();
-    if (n == 1)
+    if (n == 1 && f.textCase == TextCase::Exact)
         return static_cast<const char*>(
-            std::memchr(from, text[0], static_cast<std::size_t>(to - from)));
+            std::memchr(from, f.text[0], static_cast<std::size_t>(to - from)));
     const char* last = to - n;  // the last place a whole text can begin
-    const std::size_t i1 = finder.rareFirst, i2 = finder.rareSecond;
-    const char b1 = text[i1], b2 = text[i2];
     const char* p = from;
-#if defined(__SSE2__)
-    const std::size_t reach = (i1 > i2 ? i1 : i2) + 16;
-    const __m128i v1 = _mm_set1_epi8(b1), v2 = _mm_set1_epi8(b2);
-    for (; static_cast<std::size_t>(to - p) >= reach; p += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i1));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i2));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, v1), _mm_cmpeq_epi8(b, v2))));
-        while (mask) {
-            const char* c = p + __builtin_ctz(mask);
-            if (c > last) return nullptr;
-            if (std::memcmp(c, text, n) == 0) return c;
-            mask &= mask - 1;
-        }
-    }
-#else
-    // Without vector compares: memchr for the rarest byte, then the whole text.
-    while (p <= last) {
-        const void* hit = std::memchr(p + i1, b1, static_cast<std::size_t>(last - p) + 1);
-        if (!hit) return nullptr;
-        const char* c = static_cast<const char*>(hit) - i1;
-        if (c[i2] == b2 && std::memcmp(c, text, n) == 0) return c;
-        p = c + 1;
-    }
+    const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
+    (void)wide;
+#if KESTRAL_VECTOR_SEARCH
+    const char* hit = wide && haveAvx2() ? find32(f, p, to, p) : find16(f, p, to, p);
+    if (hit || p == to) return hit;
 #endif
+    const Probe a = probeFor(f, i1), b = probeFor(f, i2);
     for (; p <= last; ++p)
-        if (p[i1] == b1 && p[i2] == b2 && std::memcmp(p, text, n) == 0) return p;
+        if (probeHits(a, p[i1]) && probeHits(b, p[i2]) && sameText(p, f)) return p;
     return nullptr;
+}
+
+}  // namespace
+
+const char* findText(const TextFinder& f, const char* from, const char* to) {
+    return findWith(f, from, to, true);
+}
+
+const char* findTextNarrow(const TextFinder& f, const char* from, const char* to) {
+    return findWith(f, from, to, false);
 }
 
 }  // namespace kestral::platform

@@ -1,6 +1,6 @@
 #pragma once
 // Finding a text in a large block of bytes as fast as the memory delivers
-// them: two of the text's rarest bytes are compared sixteen positions at a
+// them: two of the text's rarest bytes are compared 16 or 32 positions at a
 // time, and only where both agree is the whole text compared.
 #include <cstddef>
 #include <string>
@@ -8,16 +8,22 @@
 
 namespace kestral::platform {
 
+enum class TextCase { Exact, IgnoreAsciiCase };  // IgnoreAsciiCase: a-z equal A-Z
+
 struct TextFinder {
     std::string text;
+    TextCase textCase = TextCase::Exact;
     std::size_t rareFirst = 0;  // offsets in text of the two bytes tested first
     std::size_t rareSecond = 0;
 };
 
-TextFinder makeFinder(std::string_view text);
+TextFinder makeFinder(std::string_view text, TextCase textCase = TextCase::Exact);
 
 // The first occurrence of finder.text lying wholly in [from, to), or nullptr.
 // An empty text is found at from.
 const char* findText(const TextFinder& finder, const char* from, const char* to);
+
+// The same with 16-byte compares only, as on a processor without AVX2.
+const char* findTextNarrow(const TextFinder& finder, const char* from, const char* to);
 
 }  // namespace kestral::platform

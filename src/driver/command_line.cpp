@@ -1,0 +1,42 @@
+#include "driver/command_line.h"
+
+namespace kestral::driver {
+
+TailRequest tailRequest(std::string_view commandTail) {
+    if (commandTail == "--help") return TailRequest::Help;
+    if (commandTail == "--version") return TailRequest::Version;
+    return TailRequest::Run;
+}
+
+std::string_view helpText() {
+    return "Usage: kestral [CONFIGURATION-FILE]\n"
+           "       kestral --help | --version\n"
+           "Writes the network mail bulletins of a Wildcat! BBS from the logs of its\n"
+           "mail tools (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP,\n"
+           "wcGATE, wcECHO): a traffic summary per conference for the four latest\n"
+           "transfer dates, a hello screen, and the Tomcat and wcMAIL welcome screens.\n"
+           "\n"
+           "  CONFIGURATION-FILE  default KESTRAL.CFG; looked for as named, in the\n"
+           "                      current directory, then along PATH\n"
+           "\n"
+           "Environment:\n"
+           "  KESTRAL_DRIVES  DOS drives as host folders, e.g. \"C=/srv/bbs;D=/mnt/cd\"\n"
+           "                  (unset or empty: drive C is /)\n"
+           "  WCHOME          the BBS home directory, holding MAKEWILD.DAT and\n"
+           "                  CONFDESC.DAT (else the current directory, then PATH)\n"
+           "  PATH            searched for KESTRAL.CFG and MAKEWILD.DAT\n"
+           "  NO_COLOR        no colours on the terminal\n"
+           "\n"
+           "On a terminal kestral shows its framed progress screen; otherwise (cron,\n"
+           "a pipe) it prints the same messages as plain lines and never waits.\n"
+           "\n"
+           "Exit status: 0 done; 1 configuration message; 2 error report; 3 file-error\n"
+           "report (\"ECode error: ...\"); 130 interrupted; 143 terminated.\n"
+           "See kestral(1) for every message and what to do about it.\n";
+}
+
+std::string versionLine(std::string_view versionText) {
+    return "kestral " + std::string(versionText) + "\n";
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,21 @@
+#pragma once
+// The two command tails that are not a configuration file name.
+#include <string>
+#include <string_view>
+
+namespace kestral::driver {
+
+enum class TailRequest {
+    Run,      // the tail names the configuration file (or is empty)
+    Help,     // exactly "--help"
+    Version,  // exactly "--version"
+};
+
+// Only the exact tails "--help" and "--version" ask for something else; any
+// other tail ("--HELP", "--help x", " --help") is a configuration file name.
+TailRequest tailRequest(std::string_view commandTail);
+
+std::string_view helpText();
+std::string versionLine(std::string_view versionText);  // "kestral 2.59\n"
+
+}  // namespace kestral::driver

@@ -1,0 +1,43 @@
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/bbs_tree.h"
+
+namespace kestral::driver {
+namespace {
+
+TEST(CommandLine, OnlyTheExactTailsAskForHelpOrVersion) {
+    struct Case {
+        std::string tail;
+        TailRequest request;
+    } cases[] = {
+        {"--help", TailRequest::Help}, {"--version", TailRequest::Version},
+        {"", TailRequest::Run},        {"MY.CFG", TailRequest::Run},
+        {"--HELP", TailRequest::Run},  {" --help", TailRequest::Run},
+        {"--help ", TailRequest::Run}, {"--help X", TailRequest::Run},
+        {"-h", TailRequest::Run},      {"--version --help", TailRequest::Run},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tailRequest(c.tail), c.request) << "[" << c.tail << "]";
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
+    testsupport::RunOptions help;
+    help.args = {"--help"};
+    testsupport::RunResult shown = testsupport::runProgram(help);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
+    EXPECT_NE(shown.out.find("KESTRAL_DRIVES"), std::string::npos);
+    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
+
+    testsupport::RunOptions version;
+    version.args = {"--version"};
+    testsupport::RunResult named = testsupport::runProgram(version);
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, "kestral 2.59\n");
+}
+
+}  // namespace
+}  // namespace kestral::driver

@@ -1,0 +1,172 @@
+// The start of a run in-process: the state the driver sets up and what the
+// progress screen shows, read back from the screen model.
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/run_end.h"
+#include "shared/run_stop.h"
+#include "support/bbs_tree.h"
+#include "support/console_capture.h"
+#include "support/host_environment.h"
+
+namespace kestral::driver {
+namespace {
+
+using kestral::testing::CellColours;
+using kestral::testing::coloursAt;
+using kestral::testing::ConsoleCapture;
+using kestral::testing::shownOn;
+using testsupport::BbsTree;
+using testsupport::ScopedCwd;
+using testsupport::ScopedEnv;
+
+struct RunSetting {
+    std::string cwd = "WC";
+    std::optional<std::string> wchome;
+    std::optional<std::string> path;
+    std::string commandTail;
+};
+
+// Runs runKestral on the tree; nullopt when it came to its normal end.
+std::optional<RunStop> runOn(const BbsTree& tree, RunContext& ctx, const RunSetting& setting) {
+    ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
+    ScopedEnv home("WCHOME", setting.wchome);
+    ScopedEnv search("PATH", setting.path);
+    ScopedCwd here(tree.path(setting.cwd));
+    ctx.commandTail = setting.commandTail;
+    try {
+        runKestral(ctx);
+        return std::nullopt;
+    } catch (const RunStop& stop) {
+        return stop;
+    }
+}
+
+// Column where showStatus starts a text on a row.
+int statusColumn(std::string_view text) {
+    return 40 - static_cast<int>(text.size() / 2);
+}
+
+TEST(RunKestral, SetsUpTheRunFromMakewildAndTheConfiguration) {
+    BbsTree tree;
+    testsupport::writeMinimalBbs(tree);
+    RunContext ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    auto stop = runOn(tree, ctx, {});
+    ASSERT_FALSE(stop) << capture.printed();
+
+    EXPECT_EQ(ctx.results.traffic.maxConference, 100);
+    EXPECT_EQ(ctx.results.traffic.rows.size(), 101u);  // conferences 0 to 100
+    EXPECT_EQ(ctx.sharingMode, 64);
+    EXPECT_EQ(ctx.configFileName, "C:\\WC\\KESTRAL.CFG");
+    EXPECT_EQ(ctx.confdescFileName, "C:\\WC\\CONFDESC.DAT");
+    EXPECT_EQ(ctx.config.bbsName, "Test");
+
+    EXPECT_EQ(shownOn(ctx, 2), "KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail");
+    EXPECT_NE(shownOn(ctx, 3), "");
+    EXPECT_NE(shownOn(ctx, 4), "");
+    const std::string reading = "Reading configuration file";
+    EXPECT_EQ(shownOn(ctx, 7), reading);
+    // Redrawn in the done colours: 11 on 0, light cyan on blue on a colour screen.
+    EXPECT_EQ(coloursAt(ctx, 7, statusColumn(reading)), (CellColours{11, 1}));
+    const std::string complete = "Output file is complete.";
+    EXPECT_EQ(shownOn(ctx, 15), complete);  // two rows below the output row 13
+    EXPECT_EQ(coloursAt(ctx, 15, statusColumn(complete)), (CellColours{14, 1}));
+}
+
+TEST(RunKestral, TheCompletionMessageIsYellowOnBlueEvenOnAMonochromeScreen) {
+    BbsTree tree;
+    testsupport::writeMinimalBbs(tree);
+    RunContext ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testing::kMonochrome);
+    ASSERT_FALSE(runOn(tree, ctx, {})) << capture.printed();
+    EXPECT_EQ(coloursAt(ctx, 7, statusColumn("Reading configuration file")), (CellColours{15, 0}));
+    EXPECT_EQ(coloursAt(ctx, 15, statusColumn("Output file is complete.")), (CellColours{14, 1}));
+}
+
+struct LocateCase {
+    std::string name;
+    std::string cfgAt;
+    RunSetting setting;
+    std::string configFileName;
+};
+
+TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
+    const std::vector<LocateCase> cases = {
+        {"the current directory", "WC/KESTRAL.CFG", {}, "C:\\WC\\KESTRAL.CFG"},
+        {"a PATH entry, upper-cased",
+         "CFG/KESTRAL.CFG",
+         {.cwd = "WORK", .wchome = "C:\\WC", .path = "C:\\DOS;c:\\cfg", .commandTail = ""},
+         "C:\\CFG\\KESTRAL.CFG"},
+        {"a PATH entry ending in a backslash",
+         "CFG/KESTRAL.CFG",
+         {.cwd = "WORK", .wchome = "C:\\WC", .path = "C:\\CFG\\", .commandTail = ""},
+         "C:\\CFG\\KESTRAL.CFG"},
+        {"a name with its own path",
+         "CFG/MY.CFG",
+         {.cwd = "WC", .wchome = {}, .path = {}, .commandTail = " c:\\cfg\\my.cfg "},
+         "C:\\CFG\\MY.CFG"},
+        {"a bare name in the current directory",
+         "WC/MY.CFG",
+         {.cwd = "WC", .wchome = {}, .path = {}, .commandTail = "my.cfg"},
+         "C:\\WC\\MY.CFG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes({}));
+        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+        tree.makeFolder("WORK");
+        tree.makeFolder("DOS");
+        tree.write(c.cfgAt, "BBSNAME=Test\r\n");
+        RunContext ctx;
+        ConsoleCapture capture(ctx);
+        auto stop = runOn(tree, ctx, c.setting);
+        ASSERT_FALSE(stop) << capture.printed();
+        EXPECT_EQ(ctx.configFileName, c.configFileName);
+    }
+}
+
+TEST(RunKestral, AFatalConfigurationMessageReplacesTheStatusRows) {
+    BbsTree tree;
+    testsupport::writeMinimalBbs(
+        tree, testsupport::dosLines({"LOGFILE=A", "LOGTYPE=GOMAIL", "HUBID=net1", "NETNAME=One",
+                                     "LOGFILE=B", "LOGTYPE=GOMAIL", "HUBID=NET1", "NETNAME=Two"}));
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    auto stop = runOn(tree, ctx, {});
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(console::reportStop(ctx, *stop), ExitStatus::FatalConfiguration);
+    EXPECT_EQ(shownOn(ctx, 12), "Duplicate HUB name found in the configuration:  NET1");
+    EXPECT_EQ(shownOn(ctx, 7), "");  // rows 6 to 23 were cleared first
+}
+
+TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
+    // MAKEWILD.DAT through WCHOME; KESTRAL.CFG in a working directory that no
+    // drive maps, so the current directory cannot be given in DOS form.
+    BbsTree tree;
+    tree.write("BBS/WC/MAKEWILD.DAT", testsupport::makewildBytes({}));
+    tree.write("BBS/WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+    tree.write("OUTSIDE/KESTRAL.CFG", "BBSNAME=Test\r\n");
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    ScopedEnv drives("KESTRAL_DRIVES", "C=" + tree.path("BBS").string());
+    ScopedEnv home("WCHOME", "C:\\WC");
+    ScopedEnv search("PATH", std::nullopt);
+    ScopedCwd here(tree.path("OUTSIDE"));
+    try {
+        runKestral(ctx);
+        ADD_FAILURE() << "the run went on: " << capture.printed();
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
+        EXPECT_EQ(ctx.host.ecode, 259);
+    }
+}
+
+}  // namespace
+}  // namespace kestral::driver
