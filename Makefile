@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize bench microbench demo clean
+.PHONY: all configure test test-sanitize bench microbench demo install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +27,11 @@ demo: all
 	@echo
 	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
 	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
+
+# The two programs and their manual pages under $(DESTDIR)$(PREFIX).
+PREFIX ?= /usr/local
+install: all
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
