@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,7 @@ struct RunResult {
     std::string out;                 // standard output, bytes as written
     std::string err;                 // standard error
     std::vector<std::string> lines;  // standard output split into lines, ends removed
+    long peakRssKb = 0;              // the program's peak resident memory, in kB
 
     bool hasLine(std::string_view text) const {
         return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -274,8 +276,10 @@ inline RunResult runExecutable(const std::string& executable, const RunOptions& 
     for (auto& f : fds)
         if (f.fd >= 0) ::close(f.fd);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    result.peakRssKb = usage.ru_maxrss;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
