@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize bench microbench demo install clean
+.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,6 +41,17 @@ test-sanitize:
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+# Each fuzz target for FUZZ_SECONDS from its seed corpus, all at once.
+FUZZ_SECONDS ?= 20
+fuzz-smoke: fuzz
+	tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 # The benchmark: generated logs (cached under $(BUILD)/bench by size and seed),
 # a whole run against wc -l at a quarter, a half and the full size; writes
 # bench/results.md. BENCH_SIZE=256M make bench for a quicker look.
@@ -59,4 +70,4 @@ microbench: configure
 	$(BUILD)/kestral_microbench
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz
