@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize bench microbench demo clean
+.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +28,11 @@ demo: all
 	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
 	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
 
+# The two programs and their manual pages under $(DESTDIR)$(PREFIX).
+PREFIX ?= /usr/local
+install: all
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
@@ -35,6 +40,17 @@ test-sanitize:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
+fuzz:
+	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+
+# Each fuzz target for FUZZ_SECONDS from its seed corpus, all at once.
+FUZZ_SECONDS ?= 20
+fuzz-smoke: fuzz
+	tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # The benchmark: generated logs (cached under $(BUILD)/bench by size and seed),
 # a whole run against wc -l at a quarter, a half and the full size; writes
@@ -54,4 +70,4 @@ microbench: configure
 	$(BUILD)/kestral_microbench
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize build-fuzz

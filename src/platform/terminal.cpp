@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -172,7 +173,9 @@ void installInterruptHandlers() {
 void setInterruptRestoreText(std::string_view bytes) {
     gRestoreLength = 0;
     if (bytes.empty() || bytes.size() >= sizeof gRestoreText) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(gRestoreText, bytes.data(), bytes.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the text is whole before it counts
     gRestoreLength = static_cast<sig_atomic_t>(bytes.size());
 }
 
@@ -181,7 +184,9 @@ void setPendingTemporary(const char* hostPath) {
     if (hostPath == nullptr) return;
     const std::size_t length = std::strlen(hostPath);
     if (length == 0 || length >= sizeof gPendingTemporary) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::memcpy(gPendingTemporary, hostPath, length + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
     gPendingSet = 1;
 }
 

@@ -13,7 +13,9 @@
 
 namespace kestral::scan {
 
+using platform::LineFilter;
 using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -62,7 +64,15 @@ void scanGomailTraffic(RunContext& ctx, LineReader& log) {
     Place place = Place::LookingForRun;
     std::string_view line;
     bool more = true;
-    while (more && nextLogLine(log, line)) {
+    // The lines each place can act on; every other line is passed over.
+    LineFilter lookingForRun = platform::lineFilter({{"Started", TextPlace::LineStart}});
+    LineFilter inRun = platform::lineFilter({{"Scanned"}, {"Finished"}, {"From -"}});
+    LineFilter inHubSection =
+        platform::lineFilter({{"Finished"}, {"Creating"}, {"CONF "}, {"Scanned"}});
+    auto filterFor = [&](Place p) -> LineFilter& {
+        return p == Place::LookingForRun ? lookingForRun : p == Place::InRun ? inRun : inHubSection;
+    };
+    while (more && nextLogLineWith(log, filterFor(place), line)) {
         switch (place) {
             case Place::LookingForRun: {
                 if (!beginsWith(line, "Started")) break;

@@ -30,6 +30,13 @@ struct PlatinumScan {
         return false;
     }
 
+    // The same, passing over the lines that hold none of the filter's texts.
+    bool nextWith(platform::LineFilter& filter) {
+        if (nextLogLineWith(log, filter, line)) return true;
+        line = {};
+        return false;
+    }
+
     bool isHeader() const { return beginsWith(line, "------"); }
 
     // One received message per line; ends at the line that closes the section,
@@ -99,22 +106,26 @@ struct PlatinumScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
-        bool haveLine = next();
+        // Between runs only a header matters; after one, only a section start.
+        platform::LineFilter headers =
+            platform::lineFilter({{"------", platform::TextPlace::LineStart}});
+        platform::LineFilter sections = platform::lineFilter({{"BEGIN SCANNER"}, {"BEGIN TOSSER"}});
+        bool haveLine = nextWith(headers);
         while (haveLine) {
             if (!isHeader()) {
-                haveLine = next();
+                haveLine = nextWith(headers);
                 continue;
             }
             const int column = matchColumn(line, keys);
             if (column == 0) {
-                haveLine = next();
+                haveLine = nextWith(headers);
                 continue;
             }
             ctx.results.column = column;
             // Lines up to the first section are passed over, headers of other
             // dates included: a run without sections lends its column onwards.
             for (;;) {
-                if (!next()) return;
+                if (!nextWith(sections)) return;
                 if (ctx.results.firstLog.platinumXpress && contains(line, "BEGIN SCANNER")) {
                     scannerSection();
                     break;

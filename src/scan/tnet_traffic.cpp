@@ -15,7 +15,9 @@
 
 namespace kestral::scan {
 
+using platform::LineFilter;
 using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -57,7 +59,10 @@ void scanTnetTraffic(RunContext& ctx, LineReader& log) {
     const HubEntry& hub = currentHubEntry(ctx);
     std::string hubName;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // Between runs only a hub's name and a run's start matter.
+    LineFilter starts = platform::lineFilter(
+        {{"Hub name:", TextPlace::LineStart}, {"TNET started", TextPlace::LineStart}});
+    while (nextLogLineWith(log, starts, line)) {
         if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
         if (hubName.empty() || hubName != hub.hubId) continue;
         if (!beginsWith(line, "TNET started")) continue;

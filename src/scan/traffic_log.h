@@ -18,6 +18,15 @@ inline bool nextLogLine(platform::LineReader& log, std::string_view& line) {
     return false;
 }
 
+// The next line of an open log that holds one of the filter's texts, passing
+// over the lines before it, which none of the scanner's tests would take.
+inline bool nextLogLineWith(platform::LineReader& log, platform::LineFilter& filter,
+                            std::string_view& line) {
+    if (platform::nextLineWith(log, filter, line)) return true;
+    if (log.readErrno != 0) stopWithError(platform::errorNumberOfErrno(log.readErrno));
+    return false;
+}
+
 // The current hub's log, open while a scan reads it and closed however the scan ends.
 struct HubLog {
     platform::LineReader reader;

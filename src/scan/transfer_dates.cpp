@@ -12,7 +12,11 @@
 
 namespace kestral::scan {
 
+using platform::LineFilter;
+using platform::lineFilter;
 using platform::LineReader;
+using platform::TextCase;
+using platform::TextPlace;
 
 namespace {
 
@@ -45,7 +49,10 @@ void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string hubName;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // Only these lines change the name or can be a transfer.
+    LineFilter candidates =
+        lineFilter({{"Hub name:", TextPlace::LineStart}, {"IMPORT completed succ"}});
+    while (nextLogLineWith(log, candidates, line)) {
         if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
         if (hubName.empty() || hubName != hub.hubId) continue;
         if (!contains(line, "IMPORT completed succ")) continue;
@@ -68,7 +75,10 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string startLine, date, time;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // Both the version check and a run start need "Start Time" in the line.
+    LineFilter starts = lineFilter({{"Start Time"}});
+    LineFilter inRun = lineFilter({{" Stop Time", TextPlace::LineStart}, {hub.hubId}});
+    while (nextLogLineWith(log, starts, line)) {
         if (!kept.wildmailVersionChecked && contains(line, "Start Time")) {
             startLine.assign(line);
             std::string_view version;
@@ -81,7 +91,7 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, " Start Time")) continue;
         date = pickDate(line, 32, 24, 27);
         time.assign(mid(line, 14, 5));
-        while (nextLogLine(log, line)) {
+        while (nextLogLineWith(log, inRun, line)) {
             if (beginsWith(line, " Stop Time")) break;
             if (contains(line, hub.hubId)) {
                 recordTransfer(ctx, hub, date, time);
@@ -99,7 +109,8 @@ void scanPlatinumTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string dateText;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
+    while (nextLogLineWith(log, headers, line)) {
         if (!beginsWith(line, "----")) continue;
         std::size_t blank = positionOf(line, ' ');
         if (blank <= 68) continue;
@@ -146,9 +157,11 @@ void scanViaMailTransferDates(RunContext& ctx, LineReader& log) {
     HubEntry& hub = currentHubEntry(ctx);
     std::string date;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
+    LineFilter underHeader = lineFilter({{"------", TextPlace::LineStart}, {"  From: "}});
+    while (nextLogLineWith(log, headers, line)) {
         if (!beginsWith(line, "----") || !viaMailHeaderDate(line, date)) continue;
-        while (nextLogLine(log, line)) {
+        while (nextLogLineWith(log, underHeader, line)) {
             if (beginsWith(line, "------")) {
                 if (viaMailHeaderDate(line, date)) continue;
                 break;
@@ -169,7 +182,11 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string date, time;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // Until the version is checked a banner matters too.
+    LineFilter uncheckedStarts = lineFilter({{"GOMail"}, {"Started", TextPlace::LineStart}});
+    LineFilter starts = lineFilter({{"Started", TextPlace::LineStart}});
+    LineFilter inRun = lineFilter({{"Finished", TextPlace::LineStart}, {hub.hubId}});
+    while (nextLogLineWith(log, kept.gomailVersionChecked ? starts : uncheckedStarts, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
             if (!contains(line, "92-"))
                 stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
@@ -178,7 +195,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, "Started")) continue;
         date = pickDate(line, 15, 9, 12);
         time.assign(mid(line, 21, 5));
-        while (nextLogLine(log, line)) {
+        while (nextLogLineWith(log, inRun, line)) {
             if (beginsWith(line, "Finished")) break;
             if (contains(line, hub.hubId)) {
                 recordTransfer(ctx, hub, date, time);
@@ -194,7 +211,8 @@ void scanWcuucpTransferDates(RunContext& ctx, LineReader& log) {
     HubEntry& hub = currentHubEntry(ctx);
     auto& kept = ctx.scanState;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    LineFilter imports = lineFilter({{"Starting Import"}});
+    while (nextLogLineWith(log, imports, line)) {
         std::size_t start = positionOf(line, "Starting Import");
         if (start == 0) continue;
         std::string_view work = from(line, start);
@@ -214,7 +232,12 @@ void scanWcgateTransferDates(RunContext& ctx, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string upper;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // The banner test is made on the upper-cased line: a search ignoring case
+    // finds the same lines without copying any.
+    LineFilter banners =
+        lineFilter({{"WCGATE V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase},
+                    {"WCECHO V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase}});
+    while (nextLogLineWith(log, banners, line)) {
         upper.assign(line);
         for (char& c : upper) c = upperAscii(c);
         if (!contains(upper, "WCGATE V4") && !contains(upper, "WCECHO V4")) continue;

@@ -20,6 +20,9 @@ struct ViaMailScan {
 
     bool next() { return nextLogLine(log, line); }
 
+    // The same, passing over the lines that hold none of the filter's texts.
+    bool nextWith(platform::LineFilter& filter) { return nextLogLineWith(log, filter, line); }
+
     // A conference field is taken without its sign.
     static std::int16_t unsignedConference(std::string_view text) {
         return static_cast<std::int16_t>(std::abs(static_cast<int>(conferenceValue(text))));
@@ -57,16 +60,21 @@ struct ViaMailScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::DayMonthYear);
-        bool haveLine = next();
+        // Between runs only a header matters; in a run, a header or a section start.
+        platform::LineFilter headers =
+            platform::lineFilter({{"------", platform::TextPlace::LineStart}});
+        platform::LineFilter runLines = platform::lineFilter(
+            {{"------", platform::TextPlace::LineStart}, {"Scanning Echomail"}, {" (Qualified)"}});
+        bool haveLine = nextWith(headers);
         while (haveLine) {
             const int column = beginsWith(line, "------") ? matchColumn(line, keys) : 0;
             if (column == 0) {
-                haveLine = next();
+                haveLine = nextWith(headers);
                 continue;
             }
             ctx.results.column = column;
             for (;;) {
-                if (!next()) return;
+                if (!nextWith(runLines)) return;
                 if (beginsWith(line, "------")) break;  // tested as a header
                 if (ctx.results.firstLog.viaMail && contains(line, "Scanning Echomail"))
                     scannedEchomail();

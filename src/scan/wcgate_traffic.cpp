@@ -24,6 +24,13 @@ struct WcGateScan {
         return false;
     }
 
+    // The same, passing over the lines that hold none of the filter's texts.
+    bool nextWith(platform::LineFilter& filter) {
+        if (nextLogLineWith(log, filter, line)) return true;
+        line = {};
+        return false;
+    }
+
     bool closesSection() const { return contains(line, " Ending") || contains(line, " starting"); }
 
     // Up to the run's closing line or the next run's start line, which stays the
@@ -67,17 +74,19 @@ struct WcGateScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
-        bool haveLine = next();
+        // Between runs only a start line matters.
+        platform::LineFilter starts = platform::lineFilter({{" starting"}});
+        bool haveLine = nextWith(starts);
         while (haveLine) {
             if (!contains(line, " starting")) {
-                haveLine = next();
+                haveLine = nextWith(starts);
                 continue;
             }
             // The run start test; a section may stop at the start line of the
             // next run, which is then tested the same way.
             const int column = matchColumn(line, keys);
             if (column == 0) {
-                haveLine = next();
+                haveLine = nextWith(starts);
                 continue;
             }
             ctx.results.column = column;
@@ -92,13 +101,13 @@ struct WcGateScan {
                 sectionRead = true;
             }
             if (contains(line, "wcGATE Ending") || contains(line, "wcECHO Ending")) {
-                haveLine = next();
+                haveLine = nextWith(starts);
             } else if (sectionRead && contains(line, " starting")) {
                 continue;
             } else {
                 // Also a dated start line naming neither kind of run: it opened
                 // nothing, so it is not tested again.
-                haveLine = next();
+                haveLine = nextWith(starts);
             }
         }
     }

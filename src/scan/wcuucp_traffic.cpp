@@ -26,6 +26,13 @@ struct WcuucpScan {
         return false;
     }
 
+    // The same, passing over the lines that hold none of the filter's texts.
+    bool nextWith(platform::LineFilter& filter) {
+        if (nextLogLineWith(log, filter, line)) return true;
+        line = {};
+        return false;
+    }
+
     // "* Imported " lines up to a line holding " Ending".
     void importSection() {
         while (next()) {
@@ -66,7 +73,9 @@ struct WcuucpScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
-        while (next()) {
+        // Between runs only a start line matters.
+        platform::LineFilter starts = platform::lineFilter({{" Starting "}});
+        while (nextWith(starts)) {
             if (!contains(line, " Starting ")) continue;
             const int column = matchColumn(line, keys);
             if (column == 0) continue;

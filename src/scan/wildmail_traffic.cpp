@@ -13,7 +13,9 @@
 
 namespace kestral::scan {
 
+using platform::LineFilter;
 using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -65,7 +67,15 @@ void scanWildmailTraffic(RunContext& ctx, LineReader& log) {
     const bool countSent = ctx.results.firstLog.wildmail;
     Place place = Place::LookingForRun;
     std::string_view line;
-    while (nextLogLine(log, line)) {
+    // The lines each place can act on; every other line is passed over.
+    LineFilter lookingForRun = platform::lineFilter({{" Start Time", TextPlace::LineStart}});
+    LineFilter inRun = platform::lineFilter({{" Stop Time"}, {"#  Conf:"}, {"@  From:"}});
+    LineFilter inHubSection = platform::lineFilter(
+        {{" Stop Time"}, {"----------"}, {"@  From:"}, {"#  Conf# "}, {"#  Conf:"}});
+    auto filterFor = [&](Place p) -> LineFilter& {
+        return p == Place::LookingForRun ? lookingForRun : p == Place::InRun ? inRun : inHubSection;
+    };
+    while (nextLogLineWith(log, filterFor(place), line)) {
         switch (place) {
             case Place::LookingForRun: {
                 if (!beginsWith(line, " Start Time")) break;

@@ -30,11 +30,11 @@ struct Child {
     int master = -1;
 };
 
-// Starts a child on a fresh 25 x 80 pseudo-terminal with TERM=xterm.
-Child startOnTerminal() {
+// Starts a child on a fresh pseudo-terminal (25 x 80 unless told) with TERM=xterm.
+Child startOnTerminal(unsigned short rows = 25, unsigned short columns = 80) {
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = rows;
+    size.ws_col = columns;
     Child child;
     child.pid = forkpty(&child.master, nullptr, nullptr, &size);
     if (child.pid == 0) {
@@ -105,6 +105,45 @@ TEST(TerminalMode, FrameAndStatusLineAppearOnThePseudoTerminal) {
         EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
         // The frame's 7 on 0 is drawn light cyan on blue on a colour terminal.
         EXPECT_EQ(seen.find("\x1b[44m") != std::string::npos, c.colour);
+    }
+}
+
+TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
+    struct Case {
+        unsigned short rows, columns;
+        DisplayMode mode;
+        const char* bottomBorder;  // where the bottom border is drawn; nullptr: plain lines
+    };
+    const Case cases[] = {
+        {30, 100, DisplayMode::Terminal, "\x1b[30;1H╚"},
+        {50, 80, DisplayMode::Terminal, "\x1b[50;1H╚"},
+        {25, 79, DisplayMode::Plain, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.columns);
+        Child child = startOnTerminal(c.rows, c.columns);
+        if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
+        if (child.pid == 0) {
+            RunContext ctx;
+            startConsole(ctx);
+            ctx.console.title1 = "Title";
+            drawFrame(ctx);
+            int code = 0;
+            if (ctx.console.mode != c.mode) code = 2;
+            if (ctx.console.screenRows != c.rows) code = 3;
+            endRun(ctx);
+            _exit(code);
+        }
+        std::string seen;
+        readFrom(child.master, "", seen);
+        close(child.master);
+        EXPECT_EQ(exitCodeOf(child.pid), 0);
+        if (c.bottomBorder != nullptr) {
+            EXPECT_NE(seen.find(c.bottomBorder), std::string::npos);
+        } else {
+            EXPECT_EQ(seen.find("\x1b"), std::string::npos);
+            EXPECT_NE(seen.find("Title"), std::string::npos);
+        }
     }
 }
 

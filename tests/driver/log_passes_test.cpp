@@ -168,5 +168,18 @@ TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
     }
 }
 
+// A log that is there but cannot be read as a file ends the run.
+TEST_F(LogPasses, ALogThatCannotBeReadEndsTheRun) {
+    addHub(LogType::Tnet, "NET1", "TNET.LOG");
+    tree.makeFolder("LOGS/TNET.LOG");
+    try {
+        runLogPasses(ctx);
+        ADD_FAILURE() << "the run went on";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+        EXPECT_EQ(stop.errorNumber, 75);
+    }
+}
+
 }  // namespace
 }  // namespace kestral::driver

@@ -1,0 +1,59 @@
+// Fuzz target: DOS path texts turned into host paths. The input holds three
+// lines: a KESTRAL_DRIVES value (only parsed), a PATH value searched for
+// MAKEWILD.DAT, and a DOS path resolved, counted and searched on a small tree
+// where C is the scratch tree and D its folder WC/LOGS.
+#include <cstdlib>
+
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+// A resolved path of a drive never leaves that drive's folder.
+void checkInsideDrive(const kestral::RunContext& ctx, const kestral::platform::HostPath& resolved) {
+    if (resolved.fault != kestral::platform::PathFault::None) return;
+    for (const std::string& root : ctx.host.drives.hostRoot) {
+        if (root.empty()) continue;
+        if (resolved.path.compare(0, root.size(), root) == 0) return;
+    }
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestral;
+    static const bool treeMade = [] {
+        fuzz::writeScratch("WC/MAKEWILD.DAT", "x");
+        fuzz::writeScratch("WC/Logs/Net1.log", "x");
+        fuzz::writeScratch("WC/Logs/NET1.LOG", "x");
+        fuzz::writeScratch("WC/sub dir/a.b.c", "x");
+        return true;
+    }();
+    (void)treeMade;
+
+    std::string_view input = fuzz::asText(data, size);
+    const std::string drives(fuzz::takeLine(input));
+    const std::string path(fuzz::takeLine(input));
+    const std::string_view dosPath = input;
+
+    // The drive map as an operator may write it: only parsed.
+    ::setenv("KESTRAL_DRIVES", drives.c_str(), 1);
+    platform::driveMapFromEnvironment();
+    ::setenv("KESTRAL_DRIVES", ("C=" + fuzz::scratchRoot().string()).c_str(), 1);
+
+    RunContext ctx;
+    fuzz::prepareContext(ctx);
+    ctx.host.drives.hostRoot['D' - 'A'] = (fuzz::scratchRoot() / "WC" / "Logs").string();
+
+    ::setenv("PATH", path.c_str(), 1);
+    platform::findOnPath(ctx, "MAKEWILD.DAT");
+    ::unsetenv("PATH");
+
+    checkInsideDrive(ctx, platform::resolveExisting(ctx, dosPath));
+    checkInsideDrive(ctx, platform::resolveForCreate(ctx, dosPath));
+    platform::countFiles(ctx, dosPath);
+    platform::countFiles(ctx, "C:\\WC\\" + std::string(dosPath));
+    platform::findFirst(ctx, dosPath, platform::EntryKinds::FilesOnly);
+    platform::dosFormOf(ctx, dosPath);
+    return 0;
+}

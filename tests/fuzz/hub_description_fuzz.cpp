@@ -1,0 +1,26 @@
+// Fuzz target: the network last-transfer table with a hub description file.
+// The input's first line is the hub's last transfer (as a log left it); the
+// rest is the description file.
+#include "bulletin/transfer_table.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestral;
+    std::string_view input = fuzz::asText(data, size);
+    const std::string_view lastTransfer = fuzz::takeLine(input);
+    fuzz::writeScratch("WC/NET1.DSC", input);
+
+    RunContext ctx;
+    fuzz::prepareContext(ctx);
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET1 ", "@C:\\WC\\NET1.DSC",
+                               std::string(lastTransfer)});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET2 ", "@NET1.DSC", {}});
+    for (bulletin::ColourMode mode : {bulletin::ColourMode::Plain, bulletin::ColourMode::Colour}) {
+        bulletin::LineBuffer buffer;
+        try {
+            bulletin::appendTransferTable(ctx, bulletin::colourSetFor(mode), buffer);
+        } catch (const RunStop&) {
+        }
+    }
+    return 0;
+}

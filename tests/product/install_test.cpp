@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BbsTree;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+
+RunResult runTool(const std::string& program, std::vector<std::string> args,
+                  std::vector<std::string> env = {}) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    options.timeoutSeconds = 120;
+    return testsupport::runExecutable(program, options);
+}
+
+TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {
+    BbsTree stage("install");
+    RunResult installed =
+        runTool(KESTRAL_CMAKE_COMMAND, {"--install", KESTRAL_BUILD_DIR, "--prefix", "/opt/kestral"},
+                {"DESTDIR=" + stage.root.string(), "PATH=/usr/bin:/bin"});
+    ASSERT_EQ(installed.status, 0) << installed.transcript();
+
+    fs::path root = stage.path("opt/kestral");
+    for (const char* program : {"bin/kestral", "bin/kestral-view"}) {
+        SCOPED_TRACE(program);
+        struct stat info {};
+        ASSERT_EQ(::stat((root / program).c_str(), &info), 0);
+        EXPECT_TRUE(info.st_mode & S_IXUSR);
+    }
+    EXPECT_EQ(runTool((root / "bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
+    EXPECT_EQ(runTool((root / "bin/kestral-view").string(), {"--version"}).out,
+              "kestral-view 2.59\n");
+    for (const char* page : {"share/man/man1/kestral.1", "share/man/man1/kestral-view.1"}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(stage.read((fs::path("opt/kestral") / page).string()).rfind(".TH ", 0), 0u);
+    }
+}
+
+// The manual names every message the program shows, so a sysop can look up
+// whatever a run printed.
+TEST(Manual, NamesEveryMessage) {
+    std::ifstream in(std::string(KESTRAL_SOURCE_DIR) + "/man/kestral.1", std::ios::binary);
+    std::string page(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(page.empty());
+    // roff writes "-" as "\-" and "\" as "\e".
+    std::string text;
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-') {
+            text += '-';
+            ++i;
+        } else if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == 'e') {
+            text += '\\';
+            ++i;
+        } else {
+            text += page[i];
+        }
+    }
+    const char* messages[] = {
+        "Reading configuration file",
+        "Scanning logs for transfer dates",
+        "Reading logs for message traffic",
+        " not found - skipping.",
+        "Writing: ",
+        "Output files are complete.",
+        "Output file is complete.",
+        "Configuration file: KESTRAL.CFG not in path.  See documentation.",
+        "File: CONFDESC.DAT not in WC HOME directory, nothing done.",
+        "Configuration file: KESTRAL.CFG bad format. See documentation.",
+        "Duplicate HUB name found in the configuration: ",
+        "UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.",
+        "Unable to locate MAKEWILD.DAT in the DOS path.",
+        "Unsupported MAKEWILD version: ",
+        "Unable to determine maximum conference number.",
+        "Unable to determine maximum file areas number.",
+        "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG",
+        "OBSOLETE WILDMail version, not supported.",
+        "OBSOLETE GOMail version, not supported.",
+        "Unable to handle wcUUCP on a system with ",
+        "ERROR reading CONFDESC.DAT",
+        "++ TRACEBACK: ",
+        ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<",
+        "Program will terminate in 5 seconds - or strike any key",
+        "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY",
+        "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER",
+        "FAULTY FLOPPY DISK - PLEASE USE ANOTHER",
+        "Program will terminate in 15 seconds - or strike any key",
+        "ECode error: ",
+        ", Element: 0",
+    };
+    for (const char* message : messages)
+        EXPECT_NE(text.find(message), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace kestral
