@@ -21,18 +21,38 @@ void stopOnFileError(const RunContext& ctx) {
     if (ctx.host.ecode != 0) stopWithFileError();
 }
 
+// How much of the file one read brings in for the lookups that follow.
+constexpr std::int32_t kWindowBytes = 64 * 1024;
+
 // Reads record n into the buffer; bytes past the end of the file stay blanks.
 void readRecord(RunContext& ctx, int conference) {
     ConfdescState& state = ctx.confdesc;
     std::fill(state.record.begin(), state.record.end(), ' ');
     const std::int32_t position = static_cast<std::int32_t>(conference) * state.recordSize;
-    if (position == 0) {
-        // readBlock reads at the current position when given 0; fileSize puts it back at 0.
-        platform::fileSize(ctx, state.handle);
+    const std::int32_t windowEnd = state.windowStart + state.windowLength;
+    const bool inWindow = !state.window.empty() && position > state.lastPosition &&
+                          position >= state.windowStart &&
+                          (position + state.recordSize <= windowEnd || state.windowAtEnd);
+    state.lastPosition = position;
+    if (!inWindow) {
+        if (position == 0) {
+            // readBlock reads at the current position when given 0; fileSize puts it back at 0.
+            platform::fileSize(ctx, state.handle);
+            stopOnFileError(ctx);
+        }
+        const std::int32_t want = std::max(kWindowBytes, state.recordSize);
+        state.window.resize(static_cast<std::size_t>(want));
+        state.windowStart = position;
+        state.windowLength = 0;
+        state.windowLength =
+            platform::readBlock(ctx, state.handle, position, state.window.data(), want);
         stopOnFileError(ctx);
+        state.windowAtEnd = state.windowLength < want;
     }
-    platform::readBlock(ctx, state.handle, position, state.record.data(), state.recordSize);
-    stopOnFileError(ctx);
+    const std::int32_t offset = position - state.windowStart;
+    const std::int32_t have =
+        std::clamp(state.windowStart + state.windowLength - position, 0, state.recordSize);
+    std::copy_n(state.window.data() + offset, have, state.record.data());
 }
 
 }  // namespace

@@ -12,6 +12,15 @@ struct ConfdescState {
     bool uninitialised = false;
     std::int32_t recordSize = 0;
     std::vector<char> record;
+    // The summary looks records up in rising order, so they are read many at a
+    // time: the bytes of the file from windowStart, windowLength of them (fewer
+    // than asked for when the file ended there). Only a record past the last
+    // one looked up is taken from it; any other is read from the file again.
+    std::vector<char> window;
+    std::int32_t windowStart = 0;
+    std::int32_t windowLength = 0;
+    bool windowAtEnd = false;
+    std::int32_t lastPosition = -1;
 };
 
 }  // namespace kestral::bbsdata

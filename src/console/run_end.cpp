@@ -78,6 +78,11 @@ ExitStatus errorScreen(RunContext& ctx, int errorNumber) {
 ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber) {
     clearRows(ctx, 22, 23);
     showStatus(ctx, 22, hardwareMessage(errorNumber));
+    // A failure that has no hardware message of its own (a missing output
+    // folder, a folder where a file should be) would otherwise end the run
+    // without a word: show its number as the traceback line.
+    if (hardwareMessage(errorNumber).empty())
+        showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(errorNumber));
     if (errorNumber >= 70 && errorNumber <= 72) {
         setColoursDirect(ctx, 7, 0);
         closeOpenFiles(ctx);

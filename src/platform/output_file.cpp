@@ -53,6 +53,20 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
+// A bulletin that a root run (from cron) replaces keeps the owner and group
+// of the file it replaces, so the sysop's own account can still edit or remove
+// it. Best effort: an ordinary user can at most keep the group, and only when
+// it belongs to that group; either way the bulletin is still written.
+void keepOwnerAndGroup(int fd, const struct stat& earlier) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return;
+    if (now.st_uid == earlier.st_uid && now.st_gid == earlier.st_gid) return;
+    if (::fchown(fd, earlier.st_uid, earlier.st_gid) == 0) return;
+    if (now.st_gid != earlier.st_gid) {
+        [[maybe_unused]] const int groupKept = ::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+    }
+}
+
 // Makes the rename itself durable; a folder that cannot be synced (some file
 // systems refuse) does not undo a bulletin that is already in place.
 void syncFolder(const std::string& folder) {
@@ -75,7 +89,8 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
     file.targetPath = target.path;
 
-    // A target that is already there lends its permission bits to the new file.
+    // A target that is already there lends its owner, group and permission bits
+    // to the new file.
     struct stat existing {};
     const bool replacing = ::stat(file.targetPath.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode)) stopWithError(errorNumberOfErrno(EISDIR));
@@ -94,7 +109,11 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
         }
         if (errno != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(errno));
     }
-    if (replacing && ::fchmod(file.fd, existing.st_mode & 07777) != 0) failWith(file, errno);
+    if (replacing) {
+        // Owner first: a change of owner clears the set-id bits that fchmod then restores.
+        keepOwnerAndGroup(file.fd, existing);
+        if (::fchmod(file.fd, existing.st_mode & 07777) != 0) failWith(file, errno);
+    }
 }
 
 void writeOutputLine(OutputFile& file, std::string_view line) {

@@ -30,7 +30,8 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName);
 void writeOutputLine(OutputFile& file, std::string_view line);
 
 // Writes what is pending, syncs it and renames it over the target, keeping the
-// target's permission bits. A failure removes the temporary file and ends the run.
+// target's permission bits, and its owner and group where the run may set them.
+// A failure removes the temporary file and ends the run.
 void commitOutput(OutputFile& file);
 
 // Closes and removes the temporary file; the target is left untouched.

@@ -26,6 +26,9 @@ std::string_view trimBlanks(std::string_view text) { return trimTrailing(trimLea
 
 std::string directoryPrefix(std::string_view directory, char currentDrive) {
     std::string dir = upperAscii(directory);
+    // DOS takes "/" for "\" (a PATH of C:/BBS is C:\BBS): the prefix uses "\".
+    for (char& c : dir)
+        if (c == '/') c = '\\';
     bool hasDrive = dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\';
     if (!hasDrive) {
         std::string front;

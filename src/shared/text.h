@@ -13,8 +13,9 @@ std::string_view trimTrailing(std::string_view text);  // blanks only
 std::string_view trimBlanks(std::string_view text);
 
 // A directory text (current directory, WCHOME, a PATH entry) made into a file
-// name prefix: upper-cased, drive letter and ":\" put in front when missing,
-// ending in exactly one "\". currentDrive is the letter of the current drive.
+// name prefix: upper-cased, "/" taken as "\", drive letter and ":\" put in
+// front when missing, ending in exactly one "\". currentDrive is the letter of
+// the current drive.
 std::string directoryPrefix(std::string_view directory, char currentDrive);
 
 // A counted text field of a binary record: one length byte, then that many

@@ -100,6 +100,22 @@ TEST(ConferenceName, ReadsEachRecordOfBothLayouts) {
     }
 }
 
+// The summary's lookups in rising order over a file many read windows long,
+// ending in a cut record, give what one read per record gives.
+TEST(ConferenceName, RisingLookupsOverAFileOfManyRecords) {
+    const std::size_t size = static_cast<std::size_t>(conferenceRecordSize(4, 40));
+    const int count = 300;  // about three and a half 64 KiB reads
+    auto nameOf = [](int n) { return "CONF" + std::to_string(100 + n % 100).substr(1); };
+    std::string file;
+    for (int n = 0; n < count; ++n) file += record(size, 6, nameOf(n));
+    file += record(size, 4, "LAST").substr(0, 3);  // record 300 cut after "LA"
+    Home home(file, 4, 40, 400);
+    for (int n = 0; n < count; ++n) ASSERT_EQ(conferenceName(home.ctx, n), nameOf(n)) << n;
+    EXPECT_EQ(conferenceName(home.ctx, count), "LA  ");
+    EXPECT_EQ(conferenceName(home.ctx, count + 1), "");
+    EXPECT_EQ(conferenceName(home.ctx, 89), "CONF89");  // back again: read anew
+}
+
 TEST(ConferenceName, EmptyFirstRecordMeansUninitialisedOnlyWhenLookedUpFirst) {
     const std::string file = record(600, 0, "") + record(600, 5, "FIRST") + std::string(600, 0) +
                              std::string(600, 0) + std::string(600, 0) + record(600, 4, "FIVE");

@@ -31,6 +31,8 @@ TEST(PrepareOutput, FileNameColourModeAndOptions) {
          true, false, true},
         // A ".RIP" that begins the name stays plain; leading blanks go first.
         {"WCMAIL=   .RIP PAUSE", 7, 10, Want::Write, ".RIP", ColourMode::Plain, false, true, false},
+        // Only the first ".BBS" counts: one that begins the text keeps it plain.
+        {"BULLETIN=.BBS X.BBS", 9, 11, Want::Write, ".BBS", ColourMode::Plain, false, false, false},
         {"WCMAIL=C:\\W.RIP", 7, 10, Want::Write, "C:\\W.RIP", ColourMode::Colour, false, false,
          false},
         {"HELLO=ABC", 6, 10, Want::Skip, "", ColourMode::Plain, false, false, false},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "bulletin_test_support.h"
 #include "shared/run_stop.h"
 
@@ -146,6 +149,28 @@ TEST_F(TrafficSummary, NameBoxIndentForShortAndLongNames) {
         const std::string middle =
             sp(c.indent) + cp({186}) + " " + std::string(c.length, 'N') + " " + cp({186});
         EXPECT_NE(bytes.find("\r\n" + middle + "\r\n"), std::string::npos) << c.length;
+    }
+}
+
+// A conference is listed when IN + OUT of some column is above 0; the sum
+// never wraps, so a conference with huge counts is not dropped.
+TEST_F(TrafficSummary, ListedWhenInPlusOutOfAColumnIsAboveZero) {
+    writeConfdesc({"Main", "Probe"});
+    struct Case {
+        std::int32_t in, out;
+        std::size_t column;
+        bool listed;
+    } cases[] = {
+        {0, 0, 0, false}, {0, 1, 3, true},   {1, 0, 2, true},   {5, -5, 0, false},
+        {-1, 3, 1, true}, {3, -4, 0, false}, {-7, 0, 3, false}, {INT32_MAX, INT32_MAX, 0, true},
+    };
+    for (const auto& c : cases) {
+        sizeTraffic(1);
+        ctx.results.traffic.rows[1][c.column] = {c.in, c.out};
+        writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\LISTED.TXT");
+        const bool listed =
+            tree.read("OUT/LISTED.TXT").find("\r\n     1 Probe ") != std::string::npos;
+        EXPECT_EQ(listed, c.listed) << c.in << " + " << c.out << " in column " << c.column + 1;
     }
 }
 

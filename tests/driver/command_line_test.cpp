@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/bbs_tree.h"
 
@@ -37,6 +38,24 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
     testsupport::RunResult named = testsupport::runProgram(version);
     EXPECT_EQ(named.status, 0);
     EXPECT_EQ(named.out, "kestral 2.59\n");
+}
+
+TEST(CommandLine, AnyOtherTailIsTheConfigurationFileName) {
+    testsupport::BbsTree tree("tail");
+    testsupport::writeMinimalBbs(tree);
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"--HELP"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        testsupport::RunOptions options;
+        options.args = args;
+        options.env = tree.environment();
+        options.cwd = tree.path("WC");
+        testsupport::RunResult run = testsupport::runProgram(options);
+        EXPECT_EQ(run.status, 1) << run.transcript();
+        EXPECT_TRUE(run.hasLine("Configuration file: KESTRAL.CFG not in path.  See documentation."))
+            << run.transcript();
+        EXPECT_EQ(run.out.find("Usage:"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -80,6 +80,25 @@ TEST_F(OutputFileTest, ReplacesTheTargetWholeAndKeepsItsPermissionBits) {
     EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
 }
 
+// A root run from cron replacing the sysop's bulletin: the new file keeps the
+// earlier one's owner and group, and its mode, set-group-id bit included.
+TEST_F(OutputFileTest, RootRunKeepsTheOwnerAndGroupOfTheReplacedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another owner";
+    const uid_t sysop = 4242;
+    const gid_t group = 4343;
+    tree.write("OUT/BULL.BBS", "earlier\r\n");
+    ASSERT_EQ(::chown(tree.path("OUT/BULL.BBS").c_str(), sysop, group), 0) << std::strerror(errno);
+    ::chmod(tree.path("OUT/BULL.BBS").c_str(), 02775);
+    ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 1, 2));
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.path("OUT/BULL.BBS").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, sysop);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 02775u);
+    EXPECT_EQ(tree.read("OUT/BULL.BBS"), "xx\r\n");
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
+}
+
 TEST_F(OutputFileTest, NewFileTakesTheUsualModeUnderTheUmask) {
     const mode_t mask = ::umask(022);
     ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.TXT", 1));

@@ -68,10 +68,8 @@ const std::vector<std::string> kOlderLog = {
     "END SCANNER",
 };
 
-TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
-    RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(kOlderLog));
-    countPlatinumTraffic(ctx, log.reader);
+// What the older-layout log counts with the first-log flag on.
+void expectOlderLogCounts(const RunContext& ctx) {
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {2, 3, 1, 0},
                                      {3, 2, 0, 4},
@@ -84,6 +82,22 @@ TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
     EXPECT_EQ(ctx.results.dailyTotals[0].out, 3);
     EXPECT_EQ(ctx.results.dailyTotals[1].out, 7);
     EXPECT_FALSE(ctx.results.firstLog.platinumXpress);
+}
+
+TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
+    RunContext ctx = trafficContext();
+    OpenLog log(crlfLines(kOlderLog));
+    countPlatinumTraffic(ctx, log.reader);
+    expectOlderLogCounts(ctx);
+}
+
+TEST(PlatinumTraffic, EntryLineSurvivesTheReadOfTheLineAfterIt) {
+    // A buffer of a few bytes is refilled on every line, moving what was read.
+    RunContext ctx = trafficContext();
+    OpenLog log(crlfLines(kOlderLog));
+    log.reader.buffer.resize(16);
+    countPlatinumTraffic(ctx, log.reader);
+    expectOlderLogCounts(ctx);
 }
 
 TEST(PlatinumTraffic, SentMailOnlyFromTheFirstLog) {

@@ -25,6 +25,8 @@ TEST(DirectoryPrefix, GivesADriveRootedUpperCasePrefixEndingInOneBackslash) {
         {"C:\\WC\\\\", 'C', "C:\\WC\\"},
         {"C:\\", 'D', "C:\\"},
         {"bbs", 'd', "D:\\BBS\\"},
+        {"c:/cfg/", 'D', "C:\\CFG\\"},  // "/" separates as "\" does
+        {"/WC", 'E', "E:\\WC\\"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(directoryPrefix(c.directory, c.currentDrive), c.prefix)

@@ -1,0 +1,253 @@
+// Whole runs of the built program on BBS trees, compared byte for byte with
+// bulletins checked by hand against their layouts: the demo BBS (all eight
+// mail tools, a missing log, a description file), a version 3 BBS whose hubs
+// share logs across the year 2000, a BBS whose logs are all missing, and runs
+// that end on each kind of error. Every file of the tree is compared after the
+// run: the expected bulletins must be there, everything else (the BBS's files,
+// the logs, earlier bulletins) must be as it was, and nothing else may appear.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BbsTree;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+
+const fs::path kSource = KESTRAL_SOURCE_DIR;
+const fs::path kGolden = kSource / "tests/e2e/golden";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under root, by its path relative to root.
+using Snapshot = std::map<std::string, std::string>;
+Snapshot snapshot(const fs::path& root) {
+    Snapshot files;
+    if (!fs::exists(root)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).generic_string()] = readFile(entry.path());
+    return files;
+}
+
+// Where two texts first differ, for a failure message that can be acted on.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    std::size_t lineStart = expected.rfind('\n', at == 0 ? 0 : at - 1);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    auto lineOf = [&](const std::string& text) {
+        std::size_t end = text.find('\n', lineStart);
+        return testing::PrintToString(
+            text.substr(lineStart, end == std::string::npos ? std::string::npos : end - lineStart));
+    };
+    return "first difference at byte " + std::to_string(at) +
+           "\n  expected line: " + lineOf(expected) + "\n  actual line:   " + lineOf(actual);
+}
+
+void expectSameFiles(const Snapshot& expected, const Snapshot& actual) {
+    for (const auto& [path, bytes] : expected) {
+        auto found = actual.find(path);
+        if (found == actual.end()) {
+            ADD_FAILURE() << path << " is missing";
+        } else if (found->second != bytes) {
+            ADD_FAILURE() << path << " differs: " << firstDifference(bytes, found->second);
+        }
+    }
+    for (const auto& [path, bytes] : actual)
+        if (!expected.count(path)) ADD_FAILURE() << path << " should not be there";
+}
+
+struct GoldenRun {
+    std::string name;        // its expected files: tests/e2e/golden/<name>
+    std::string tree;        // the BBS tree copied for the run (drive C)
+    std::string bbsData;     // the description make-demo-data turns into the Wildcat! files
+    std::string dataFolder;  // where MAKEWILD.DAT and CONFDESC.DAT go
+    std::string workFolder;  // the working directory of the run
+    std::string wchome;      // WCHOME ("" unset); {ROOT} stands for the copy's host folder
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> views;  // bulletins also shown through kestral-view
+};
+
+std::vector<GoldenRun> goldenRuns() {
+    const std::string faults = "tests/e2e/trees/faults";
+    const std::string faultsData = "tests/e2e/trees/faults.txt";
+    return {
+        {"demo",
+         "examples/demo-bbs",
+         "examples/demo-bbs.txt",
+         "WC",
+         "WC",
+         "C:\\WC",
+         {},
+         0,
+         {"WC/DISP/BULL5.BBS", "WC/DISP/HELLO.RIP", "WC/DISP/TRAFFIC.TXT", "WC/DISP/TOMCAT.BBS",
+          "WC/DISP/WCMAIL.BBS"}},
+        {"oldmill",
+         "tests/e2e/trees/oldmill",
+         "tests/e2e/trees/oldmill.txt",
+         "BBS",
+         "BBS",
+         "{ROOT}/BBS",
+         {},
+         0,
+         {"BBS/BULL7.TXT", "BBS/WCMAIL.RIP"}},
+        {"nologs", faults, faultsData, "WC", "WC", "C:\\WC", {}, 0, {}},
+        {"duplicate", faults, faultsData, "WC", "WC", "C:\\WC", {"DUP.CFG"}, 1, {}},
+        {"uninit", faults, faultsData, "WC", "WC", "C:\\WC", {"UNINIT.CFG"}, 1, {}},
+        {"obsolete", faults, faultsData, "WC", "WC", "C:\\WC", {"OBSOLETE.CFG"}, 2, {}},
+        {"nodir", faults, faultsData, "WC", "WC", "C:\\WC", {"NODIR.CFG"}, 2, {}},
+        {"nomakewild", faults, faultsData, "WC", "EMPTY", "", {}, 3, {}},
+    };
+}
+
+RunResult runTool(const std::string& program, std::vector<std::string> args,
+                  std::vector<std::string> env = {}, const fs::path& cwd = {}) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    options.cwd = cwd;
+    return testsupport::runExecutable(program, options);
+}
+
+// Copies a run's tree and makes its MAKEWILD.DAT and CONFDESC.DAT.
+void prepareTree(const BbsTree& tree, const GoldenRun& run) {
+    fs::copy(kSource / run.tree, tree.root, fs::copy_options::recursive);
+    RunResult made = runTool(MAKE_DEMO_DATA_BINARY, {(kSource / run.bbsData).string(),
+                                                     tree.path(run.dataFolder).string()});
+    ASSERT_EQ(made.status, 0) << made.transcript();
+}
+
+RunResult runKestral(const BbsTree& tree, const GoldenRun& run) {
+    std::vector<std::string> env = tree.environment();
+    if (!run.wchome.empty()) {
+        std::string wchome = run.wchome;
+        std::size_t root = wchome.find("{ROOT}");
+        if (root != std::string::npos) wchome.replace(root, 6, tree.root.string());
+        env.push_back("WCHOME=" + wchome);
+    }
+    return runTool(KESTRAL_BINARY, run.args, env, tree.path(run.workFolder));
+}
+
+TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
+    for (const GoldenRun& run : goldenRuns()) {
+        SCOPED_TRACE(run.name);
+        BbsTree tree(run.name);
+        prepareTree(tree, run);
+        Snapshot expected = snapshot(tree.root);
+        for (const auto& [path, bytes] : snapshot(kGolden / run.name / "files"))
+            expected[path] = bytes;
+
+        RunResult result = runKestral(tree, run);
+        EXPECT_EQ(result.status, run.status) << result.transcript();
+        std::string printed = readFile(kGolden / run.name / "stdout.txt");
+        EXPECT_EQ(result.out, printed) << firstDifference(printed, result.out);
+        EXPECT_EQ(result.err, "");
+        expectSameFiles(expected, snapshot(tree.root));
+    }
+}
+
+// kestral-view on the bulletins of those runs: as plain text (standard output
+// is no terminal here) and as an HTML page for the first of them.
+TEST(GoldenRuns, BulletinsShowAsTheCallerSeesThem) {
+    for (const GoldenRun& run : goldenRuns()) {
+        if (run.views.empty()) continue;
+        SCOPED_TRACE(run.name);
+        for (const std::string& bulletin : run.views) {
+            SCOPED_TRACE(bulletin);
+            fs::path file = kGolden / run.name / "files" / bulletin;
+            std::string name = file.filename().string();
+            RunResult text = runTool(KESTRAL_VIEW_BINARY, {file.string()});
+            EXPECT_EQ(text.status, 0) << text.transcript();
+            std::string shown = readFile(kGolden / run.name / "view" / (name + ".txt"));
+            EXPECT_EQ(text.out, shown) << firstDifference(shown, text.out);
+            if (bulletin != run.views.front()) continue;
+            RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", file.string()});
+            EXPECT_EQ(page.status, 0) << page.transcript();
+            std::string html = readFile(kGolden / run.name / "view" / (name + ".html"));
+            EXPECT_EQ(page.out, html) << firstDifference(html, page.out);
+        }
+    }
+}
+
+// The width and height of a PNG image, from its header.
+bool pngSize(const std::string& png, unsigned& width, unsigned& height) {
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto word = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(png[at])) << 24 |
+               static_cast<unsigned>(static_cast<unsigned char>(png[at + 1])) << 16 |
+               static_cast<unsigned>(static_cast<unsigned char>(png[at + 2])) << 8 |
+               static_cast<unsigned>(static_cast<unsigned char>(png[at + 3]));
+    };
+    width = word(16);
+    height = word(20);
+    return true;
+}
+
+// Renders a page with headless Chromium and gives the screenshot's bytes.
+std::string screenshot(const BbsTree& tree, const fs::path& page, const std::string& tag) {
+    fs::path profile = tree.path("profile-" + tag);
+    fs::create_directories(profile);
+    fs::path shot = tree.path(tag + ".png");
+    std::vector<std::string> args;
+    if (::geteuid() == 0) args.push_back("--no-sandbox");
+    for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
+                             "--disable-background-networking", "--disable-component-update",
+                             "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})
+        args.push_back(flag);
+    args.push_back("--user-data-dir=" + profile.string());
+    args.push_back("--screenshot=" + shot.string());
+    args.push_back("file://" + page.string());
+    RunOptions options;
+    options.args = args;
+    options.env = {"HOME=" + tree.root.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    options.timeoutSeconds = 120;
+    RunResult result = testsupport::runExecutable("/usr/bin/chromium", options);
+    EXPECT_EQ(result.status, 0) << result.transcript();
+    return readFile(shot);
+}
+
+TEST(GoldenRuns, SummaryPageRendersInABrowser) {
+    if (!fs::exists("/usr/bin/chromium"))
+        GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
+    BbsTree tree("browser");
+    fs::path bulletin = kGolden / "demo/files/WC/DISP/BULL5.BBS";
+    RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", bulletin.string()});
+    ASSERT_EQ(page.status, 0) << page.transcript();
+    tree.write("summary.html", page.out);
+    // The same page without its screen: what a blank rendering weighs.
+    tree.write("blank.html", page.out.substr(0, page.out.find("<body>") + 7) + "</body></html>\n");
+
+    std::string summary = screenshot(tree, tree.path("summary.html"), "summary");
+    std::string blank = screenshot(tree, tree.path("blank.html"), "blank");
+    unsigned width = 0, height = 0;
+    ASSERT_TRUE(pngSize(summary, width, height)) << "no PNG screenshot";
+    EXPECT_EQ(width, 1000u);
+    EXPECT_EQ(height, 1400u);
+    ASSERT_FALSE(blank.empty());
+    // A uniform image compresses to almost nothing; the bulletin's coloured
+    // text does not.
+    EXPECT_GT(summary.size(), 10 * blank.size())
+        << "the screenshot looks blank: " << summary.size() << " bytes against " << blank.size()
+        << " for an empty page";
+}
+
+}  // namespace
+}  // namespace kestral

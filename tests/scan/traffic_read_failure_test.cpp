@@ -1,0 +1,60 @@
+// A log whose reading fails part-way ends the run instead of passing for a
+// shorter log.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scan/platinum_traffic.h"
+#include "scan/viamail_traffic.h"
+#include "scan/wcgate_traffic.h"
+#include "scan/wcuucp_traffic.h"
+#include "shared/run_stop.h"
+#include "support/traffic_log_fixture.h"
+
+namespace kestral::scan {
+namespace {
+
+enum class Scanner { Platinum, ViaMail, Wcuucp, WcGate };
+
+TEST(TrafficReadFailure, EndsTheRunThroughTheErrorReport) {
+    // Reading a folder fails on the first read (EISDIR).
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("kestral-unreadable-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> names;
+    const ConferenceNameIndex index = indexConferenceNames(names, 0);
+    for (Scanner scanner :
+         {Scanner::Platinum, Scanner::ViaMail, Scanner::Wcuucp, Scanner::WcGate}) {
+        RunContext ctx = testsupport::trafficContext();
+        platform::LineReader reader;
+        ASSERT_EQ(platform::openLines(reader, folder.string()), 0);
+        try {
+            switch (scanner) {
+                case Scanner::Platinum:
+                    countPlatinumTraffic(ctx, reader);
+                    break;
+                case Scanner::ViaMail:
+                    countViaMailTraffic(ctx, reader, " NET1 ");
+                    break;
+                case Scanner::Wcuucp:
+                    countWcuucpTraffic(ctx, reader, index);
+                    break;
+                case Scanner::WcGate:
+                    countWcGateTraffic(ctx, reader);
+                    break;
+            }
+            ADD_FAILURE() << "scanner " << static_cast<int>(scanner) << " did not stop";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+            EXPECT_NE(stop.errorNumber, 0);
+        }
+        platform::closeLines(reader);
+    }
+    std::filesystem::remove(folder);
+}
+
+}  // namespace
+}  // namespace kestral::scan
