@@ -57,9 +57,9 @@ TEST(OutputFolderFault, MissingFolderEndsWithTheErrorReportAndWritesNothing) {
     std::filesystem::remove_all(tree.path("OUT"));
 
     const RunResult result = testsupport::runProgram(runIn(tree));
-    // Path not found (76) takes the hardware-error path, which has no text for it.
+    // Path not found (76): the hardware-error path, which names only the number.
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_EQ(lastLine(result), "Writing: C:\\OUT\\BULL5.TXT") << result.transcript();
+    EXPECT_EQ(lastLine(result), "++ TRACEBACK: 76") << result.transcript();
     EXPECT_FALSE(std::filesystem::exists(tree.path("OUT")));
 }
 
@@ -135,9 +135,10 @@ TEST(UnreadableInput, AFolderInPlaceOfAFileEndsTheRunAndLosesNothing) {
         tree.write("OUT/HELLO.RIP", kEarlierHello);
 
         const RunResult result = testsupport::runProgram(runIn(tree));
-        // A folder where a file should be is error 75: the hardware-error path, no text.
+        // A folder where a file should be is error 75: the hardware-error path,
+        // which names only the number.
         EXPECT_EQ(result.status, 2) << result.transcript();
-        EXPECT_FALSE(result.hasLine("Output files are complete.")) << result.transcript();
+        EXPECT_EQ(lastLine(result), "++ TRACEBACK: 75") << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_EQ(replaced.summary, c.summaryReplaced);
         EXPECT_FALSE(replaced.hello);
