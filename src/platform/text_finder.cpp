@@ -112,22 +112,31 @@ __attribute__((target("avx2"))) const char* find32(const TextFinder& f, const ch
     return nullptr;
 }
 
-// The common case, case kept: no folding, and 64 positions a round, the two
-// halves' candidates tested together.
-__attribute__((target("avx2"))) const char* find64Exact(const TextFinder& f, const char* p,
-                                                        const char* to, const char*& stopped) {
+template <bool Fold>
+__attribute__((target("avx2"))) inline __m256i load32(const char* at, __m256i orMask) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    if constexpr (Fold) v = _mm256_or_si256(v, orMask);
+    return v;
+}
+
+// 64 positions a round, the two halves' candidates tested together; with the
+// case ignored, letters are compared with the 0x20 bit set as in find32.
+template <bool Fold>
+__attribute__((target("avx2"))) const char* find64(const TextFinder& f, const char* p,
+                                                   const char* to, const char*& stopped) {
     const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
+    const Probe a = probeFor(f, i1), b = probeFor(f, i2);
     const char* last = to - f.text.size();
     const std::size_t reach = (i1 > i2 ? i1 : i2) + 64;
-    const __m256i va = _mm256_set1_epi8(f.text[i1]), vb = _mm256_set1_epi8(f.text[i2]);
+    const __m256i va = _mm256_set1_epi8(a.byte), vb = _mm256_set1_epi8(b.byte);
+    const __m256i ma = _mm256_set1_epi8(a.orMask), mb = _mm256_set1_epi8(b.orMask);
     for (; static_cast<std::size_t>(to - p) >= reach; p += 64) {
-        const auto* a = reinterpret_cast<const __m256i*>(p + i1);
-        const auto* b = reinterpret_cast<const __m256i*>(p + i2);
-        __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(a), va),
-                                       _mm256_cmpeq_epi8(_mm256_loadu_si256(b), vb));
-        __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(a + 1), va),
-                                        _mm256_cmpeq_epi8(_mm256_loadu_si256(b + 1), vb));
-        if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) continue;
+        __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(load32<Fold>(p + i1, ma), va),
+                                       _mm256_cmpeq_epi8(load32<Fold>(p + i2, mb), vb));
+        __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(load32<Fold>(p + i1 + 32, ma), va),
+                                        _mm256_cmpeq_epi8(load32<Fold>(p + i2 + 32, mb), vb));
+        __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
         std::uint64_t mask =
             static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
@@ -135,7 +144,7 @@ __attribute__((target("avx2"))) const char* find64Exact(const TextFinder& f, con
         while (mask) {
             const char* c = p + __builtin_ctzll(mask);
             if (c > last) return stopped = to, nullptr;
-            if (std::memcmp(c, f.text.data(), f.text.size()) == 0) return c;
+            if (sameText(c, f)) return c;
             mask &= mask - 1;
         }
     }
@@ -189,10 +198,9 @@ const char* findWith(const TextFinder& f, const char* from, const char* to, bool
 #if KESTRAL_VECTOR_SEARCH
     const char* hit = nullptr;
     if (wide && haveAvx2()) {
-        if (f.textCase == TextCase::Exact) {
-            hit = find64Exact(f, p, to, p);
-            if (hit || p == to) return hit;
-        }
+        hit =
+            f.textCase == TextCase::Exact ? find64<false>(f, p, to, p) : find64<true>(f, p, to, p);
+        if (hit || p == to) return hit;
         hit = find32(f, p, to, p);
     } else {
         hit = find16(f, p, to, p);
