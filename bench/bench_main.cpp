@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
             // 32,760 conferences, every one with traffic on the newest date: the
             // run with the traffic summary against the same run without it.
             TreeSpec spec;
-            spec.totalBytes = o.size / 4;
+            spec.totalBytes = o.size;
             spec.seed = o.seed;
             spec.maxConference = 32760;
             spec.everyConference = true;

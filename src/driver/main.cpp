@@ -6,6 +6,7 @@
 #include "console/run_end.h"
 #include "driver/command_line.h"
 #include "driver/run.h"
+#include "platform/host.h"
 #include "shared/run_context.h"
 #include "shared/run_stop.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
         case kestral::driver::TailRequest::Run:
             break;
     }
+    // Ctrl-C, a kill and a closed output pipe are handled from the very start,
+    // before MAKEWILD.DAT is even looked for.
+    kestral::platform::installInterruptHandlers();
     try {
         kestral::driver::runKestral(ctx);
         kestral::console::endRun(ctx);

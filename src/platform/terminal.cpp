@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -168,6 +169,9 @@ void installInterruptHandlers() {
     sigaddset(&action.sa_mask, SIGTERM);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A reader that goes away (kestral | head) must not kill the run before
+    // the bulletins are written: the lost screen lines are simply not shown.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void setInterruptRestoreText(std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "platform/text_finder.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__SSE2__)
@@ -111,6 +112,46 @@ __attribute__((target("avx2"))) const char* find32(const TextFinder& f, const ch
     return nullptr;
 }
 
+template <bool Fold>
+__attribute__((target("avx2"))) inline __m256i load32(const char* at, __m256i orMask) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    if constexpr (Fold) v = _mm256_or_si256(v, orMask);
+    return v;
+}
+
+// 64 positions a round, the two halves' candidates tested together; with the
+// case ignored, letters are compared with the 0x20 bit set as in find32.
+template <bool Fold>
+__attribute__((target("avx2"))) const char* find64(const TextFinder& f, const char* p,
+                                                   const char* to, const char*& stopped) {
+    const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
+    const Probe a = probeFor(f, i1), b = probeFor(f, i2);
+    const char* last = to - f.text.size();
+    const std::size_t reach = (i1 > i2 ? i1 : i2) + 64;
+    const __m256i va = _mm256_set1_epi8(a.byte), vb = _mm256_set1_epi8(b.byte);
+    const __m256i ma = _mm256_set1_epi8(a.orMask), mb = _mm256_set1_epi8(b.orMask);
+    for (; static_cast<std::size_t>(to - p) >= reach; p += 64) {
+        __m256i low = _mm256_and_si256(_mm256_cmpeq_epi8(load32<Fold>(p + i1, ma), va),
+                                       _mm256_cmpeq_epi8(load32<Fold>(p + i2, mb), vb));
+        __m256i high = _mm256_and_si256(_mm256_cmpeq_epi8(load32<Fold>(p + i1 + 32, ma), va),
+                                        _mm256_cmpeq_epi8(load32<Fold>(p + i2 + 32, mb), vb));
+        __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
+        std::uint64_t mask =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
+                << 32;
+        while (mask) {
+            const char* c = p + __builtin_ctzll(mask);
+            if (c > last) return stopped = to, nullptr;
+            if (sameText(c, f)) return c;
+            mask &= mask - 1;
+        }
+    }
+    stopped = p;
+    return nullptr;
+}
+
 bool haveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2");
     return have;
@@ -155,7 +196,15 @@ const char* findWith(const TextFinder& f, const char* from, const char* to, bool
     const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
     (void)wide;
 #if KESTRAL_VECTOR_SEARCH
-    const char* hit = wide && haveAvx2() ? find32(f, p, to, p) : find16(f, p, to, p);
+    const char* hit = nullptr;
+    if (wide && haveAvx2()) {
+        hit =
+            f.textCase == TextCase::Exact ? find64<false>(f, p, to, p) : find64<true>(f, p, to, p);
+        if (hit || p == to) return hit;
+        hit = find32(f, p, to, p);
+    } else {
+        hit = find16(f, p, to, p);
+    }
     if (hit || p == to) return hit;
 #endif
     const Probe a = probeFor(f, i1), b = probeFor(f, i2);

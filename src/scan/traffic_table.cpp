@@ -1,5 +1,7 @@
 #include "scan/traffic_table.h"
 
+#include <array>
+
 #include <algorithm>
 #include <limits>
 
@@ -164,8 +166,31 @@ ColumnKeys buildColumnKeys(const RunContext& ctx, DateStyle style) {
 }
 
 int matchColumn(std::string_view line, const ColumnKeys& keys) {
-    for (std::size_t c = 0; c < keys.size(); ++c)
-        if (line.find(keys[c]) != std::string_view::npos) return static_cast<int>(c) + 1;
+    // The dash and slash keys ("04-15", "04/15") are five characters with
+    // their separator in the middle: one walk over the separators in the line
+    // tests them all at once. Any other key is searched for on its own.
+    constexpr std::size_t kLength = 5, kSeparatorAt = 2;
+    char separator = 0;
+    for (const auto& key : keys)
+        if (key.size() == kLength) separator = key[kSeparatorAt];
+    std::array<bool, 4> walked{}, found{};
+    if (separator == '-' || separator == '/') {
+        for (std::size_t c = 0; c < keys.size(); ++c)
+            walked[c] = keys[c].size() == kLength && keys[c][kSeparatorAt] == separator;
+        for (std::size_t at = line.find(separator, kSeparatorAt); at != std::string_view::npos;
+             at = line.find(separator, at + 1)) {
+            const std::size_t start = at - kSeparatorAt;
+            if (start + kLength > line.size()) break;
+            for (std::size_t c = 0; c < keys.size(); ++c)
+                if (walked[c] && !found[c] && line.compare(start, kLength, keys[c]) == 0)
+                    found[c] = true;
+            if (found[0]) return 1;
+        }
+    }
+    for (std::size_t c = 0; c < keys.size(); ++c) {
+        if (!walked[c]) found[c] = line.find(keys[c]) != std::string_view::npos;
+        if (found[c]) return static_cast<int>(c) + 1;
+    }
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
+#include "support/console_capture.h"
 
 namespace kestral::driver {
 namespace {
@@ -166,6 +167,59 @@ TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
             EXPECT_EQ(run.errorMessage, c.message);
         }
     }
+}
+
+// The colours the driver asked for when it last wrote the row, before the
+// screen's own colour mapping.
+kestral::testing::CellColours askedColours(const RunContext& run, int row) {
+    const auto& line = run.console.plainLines.at(static_cast<std::size_t>(row));
+    return {line.requestedFg, line.requestedBg};
+}
+
+// Where a row shows: the text centred as the status line puts it, over
+// what the row held before.
+std::string centredOver(std::string row, const std::string& text) {
+    row.resize(80, ' ');
+    row.replace(static_cast<std::size_t>(40 - static_cast<int>(text.size() / 2) - 1), text.size(),
+                text);
+    return row;
+}
+
+// The phase texts stand on rows 9 and 11, in the active colours while their
+// pass runs and in the done colours after it; missing logs are named on row
+// 10, which only the transfer-date pass clears first.
+TEST_F(LogPasses, StatusRowsAndColours) {
+    addHub(LogType::Tnet, "NET1", "A-MUCH-LONGER-NAME.LOG");
+    addHub(LogType::Tnet, "NET2", "S.LOG");
+    const std::string longText = "C:\\LOGS\\A-MUCH-LONGER-NAME.LOG not found - skipping.";
+    const std::string shortText = "C:\\LOGS\\S.LOG not found - skipping.";
+
+    // A third log that cannot be read stops the run inside the first pass.
+    {
+        RunContext first;
+        first.host.drives = ctx.host.drives;
+        first.console = ctx.console;
+        first.config.hubs = ctx.config.hubs;
+        HubEntry unreadable = ctx.config.hubs[0];
+        unreadable.logFileName = "C:\\LOGS\\DIR.LOG";
+        first.config.hubs.push_back(unreadable);
+        tree.makeFolder("LOGS/DIR.LOG");
+        scan::createTrafficTable(first.results.traffic, 20);
+        EXPECT_THROW(runLogPasses(first), RunStop);
+        EXPECT_EQ(kestral::testing::shownOn(first, 9), "Scanning logs for transfer dates");
+        EXPECT_EQ(askedColours(first, 9), (kestral::testing::CellColours{15, 0}));
+        EXPECT_EQ(kestral::testing::shownOn(first, 10), shortText);
+        EXPECT_EQ(kestral::testing::shownOn(first, 11), "");
+    }
+
+    runLogPasses(ctx);
+    EXPECT_EQ(kestral::testing::shownOn(ctx, 9), "Scanning logs for transfer dates");
+    EXPECT_EQ(askedColours(ctx, 9), (kestral::testing::CellColours{11, 0}));
+    EXPECT_EQ(kestral::testing::shownOn(ctx, 11), "Reading logs for message traffic");
+    EXPECT_EQ(askedColours(ctx, 11), (kestral::testing::CellColours{11, 0}));
+    const std::string row10 = centredOver(centredOver("", longText), shortText);
+    EXPECT_EQ(kestral::testing::shownOn(ctx, 10), std::string(trimBlanks(row10)));
+    EXPECT_EQ(askedColours(ctx, 10), (kestral::testing::CellColours{15, 0}));
 }
 
 // A log that is there but cannot be read as a file ends the run.

@@ -14,6 +14,8 @@ using testsupport::BbsTree;
 using testsupport::dosLines;
 using testsupport::makewildBytes;
 using testsupport::MakewildSpec;
+using testsupport::runExecutable;
+using testsupport::RunOptions;
 using testsupport::runProgram;
 using testsupport::RunResult;
 using testsupport::writeMinimalBbs;
@@ -190,6 +192,21 @@ TEST(Startup, MakewildWithoutUsableContentEndsWithTheErrorReport) {
         EXPECT_FALSE(r.hasLine("KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail"))
             << r.transcript();
     }
+}
+
+TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
+    BbsTree tree;
+    writeMinimalBbs(tree, "BULLETIN=C:\\WC\\BULL1.TXT\r\n");
+    // head -c0 ends at once, so every screen line meets a closed pipe.
+    RunOptions options;
+    options.args = {"-c", "{ \"$0\"; echo $? > status; } | head -c0", KESTRAL_BINARY};
+    options.env = tree.environment();
+    options.cwd = tree.path("WC");
+    RunResult result = runExecutable("/bin/sh", options);
+    ASSERT_EQ(result.status, 0) << result.transcript();
+    EXPECT_EQ(tree.read("WC/status"), "0\n");
+    EXPECT_NE(tree.read("WC/BULL1.TXT").find("NETWORK ECHO MAIL TRANSFER SUMMARY"),
+              std::string::npos);
 }
 
 }  // namespace

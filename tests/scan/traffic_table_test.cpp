@@ -120,10 +120,36 @@ TEST(MatchColumn, FirstKeyFoundAnywhereInTheLineWins) {
         const char* line;
         int column;
     } cases[] = {
-        {"Started 04/15/96 10:00", 1}, {"04/14", 2}, {"x 04/13", 3}, {"both 04/13 and 04/14", 2},
-        {"04-15 04.15 4/15", 0},       {"", 0},      {"04/1", 0},
+        {"Started 04/15/96 10:00", 1},
+        {"04/14", 2},
+        {"x 04/13", 3},
+        {"both 04/13 and 04/14", 2},
+        {"04-15 04.15 4/15", 0},
+        {"", 0},
+        {"04/1", 0},
+        {"04/04/15", 1},
+        {"/04/13/", 3},
+        {"04/13 then 04/15", 1},
+        {"\xFD\xFD\xFD\xFD", 4},
+        {"4/15 04/1", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(matchColumn(c.line, keys), c.column) << c.line;
+}
+
+TEST(MatchColumn, DashAndDayMonthYearKeys) {
+    struct Case {
+        ColumnKeys keys;
+        const char* line;
+        int column;
+    } cases[] = {
+        {{"04-15", std::string(4, '\xFD'), "04-13", "04-12"}, "TNET started 04-13-1996", 3},
+        {{"04-15", std::string(4, '\xFD'), "04-13", "04-12"}, "TNET started 04/15/1996", 0},
+        {{"15 Apr 1996", "14 Apr 1996", "13 Apr 1996", "12 Apr 1996"},
+         "----------  Sun 14 Apr 1996",
+         2},
+        {{"15 Apr 1996", "14 Apr 1996", "13 Apr 1996", "12 Apr 1996"}, "--  14 Apr 96", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(matchColumn(c.line, c.keys), c.column) << c.line;
 }
 
 TEST(NormaliseClock, TwelveAndTwentyFourHourTexts) {

@@ -168,6 +168,13 @@ TEST(WildmailTransferDates, RunsInWhichTheHubAppears) {
               wildStart("08:00", "04/14/1996"), "  NET1 (1:2/3)", " Stop Time"},
              "96041408:00",
              {960415, 960414}},
+            // A transfer closes its run: a start line before the stop line
+            // begins the next run with its own date.
+            {"transfer closes the run",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  NET1 (1:2/3)",
+              wildStart("08:00", "04/16/1996"), "  NET1 (1:2/3)", " Stop Time"},
+             "96041608:00",
+             {960416, 960415}},
         });
 }
 
@@ -338,6 +345,11 @@ TEST(GomailTransferDates, RunsInWhichTheHubAppears) {
             {"two runs",
              {banner, "Started 04/15/96 at 21:05", " NET1 x", "Finished",
               "Started 04/16/96 at 06:00", " NET1 x"},
+             "96041606:00",
+             {960416, 960415}},
+            {"transfer closes the run",
+             {banner, "Started 04/15/96 at 21:05", " NET1 x", "Started 04/16/96 at 06:00",
+              " NET1 x", "Finished"},
              "96041606:00",
              {960416, 960415}},
         });
