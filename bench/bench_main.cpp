@@ -312,10 +312,14 @@ int main(int argc, char** argv) {
         }
 
         unsigned cores = std::thread::hardware_concurrency();
+        std::string load = readText("/proc/loadavg");
+        load = load.substr(0, load.find(' '));
         std::ostringstream report;
         report << "# kestral benchmark\n\n"
                << "Machine: " << cores << " cores, " << cpuModel() << ". Logs generated with seed "
-               << o.seed << "; best of " << o.repeat << " warm runs each (page cache hot).\n\n"
+               << o.seed << "; best of " << o.repeat
+               << " warm runs each (page cache hot); load average " << load
+               << " when the benchmark ended.\n\n"
                << "kestral runs in plain mode over 15 hubs (all eight mail tools): the "
                   "transfer-date pass and the traffic pass each read every log once. "
                   "`wc -l` reads the same files in the same order (each log twice).\n\n"

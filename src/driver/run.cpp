@@ -22,7 +22,6 @@ void createTrafficTable(RunContext& ctx) {
 }
 
 void drawProgressScreen(RunContext& ctx) {
-    console::startConsole(ctx);
     ctx.console.title1 =
         " KESTRAL version " + ctx.versionText + ", for Wildcat 4.x & 3.x BBS network mail ";
     ctx.console.title2 = "Echomail and netmail traffic bulletins from the mail tools' logs";
@@ -49,7 +48,9 @@ void runKestral(RunContext& ctx) {
     ctx.ripTemplateName = "KESTRAL.RIP";
     ctx.host.drives = platform::driveMapFromEnvironment();
 
-    // Read before anything is drawn: its failures show on the bare screen.
+    // Read before anything is drawn: its failures show on the bare screen, on
+    // their own rows when that screen is a terminal, so the console starts first.
+    console::startConsole(ctx);
     bbsdata::readMakewild(ctx);
     createTrafficTable(ctx);
     ctx.config.outputs.clear();

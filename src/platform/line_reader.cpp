@@ -124,6 +124,10 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
         t.place = e.place;
         filter.texts.push_back(std::move(t));
     }
+    bool together = filter.texts.size() >= 2 && filter.texts.size() <= 8 && sweepsTogether();
+    for (const auto& t : filter.texts)
+        together = together && t.finder.textCase == TextCase::Exact && t.finder.text.size() >= 2;
+    filter.together = together;
     return filter;
 }
 
@@ -160,12 +164,45 @@ std::size_t nextHit(LineReader& r, FilterText& t) {
     }
 }
 
+// The next place at or after the reader's position where one of the
+// filter's texts stands, all searched for in one sweep; r.end when none.
+std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
+    const std::uint64_t pos = r.bufferOffset + r.begin;
+    if (filter.haveHit && filter.hitAt >= pos)
+        return static_cast<std::size_t>(filter.hitAt - r.bufferOffset);
+    const TextFinder* finders[8];
+    bool startOnly[8];
+    std::size_t longest = 0;
+    const std::size_t count = filter.texts.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        finders[k] = &filter.texts[k].finder;
+        startOnly[k] = filter.texts[k].place == TextPlace::LineStart;
+        longest = std::max(longest, filter.texts[k].finder.text.size());
+    }
+    const char* base = r.buffer.data();
+    const std::uint64_t start = std::max(pos, filter.searchedTo);
+    std::size_t which = 0;
+    const char* hit = findFirstOf(finders, startOnly, count, base + r.begin,
+                                  base + (start - r.bufferOffset), base + r.end, which);
+    if (!hit) {
+        filter.haveHit = false;
+        const std::uint64_t full = r.bufferOffset + r.end;
+        filter.searchedTo = std::max(start, full >= longest ? full - longest + 1 : 0);
+        return r.end;
+    }
+    filter.haveHit = true;
+    filter.hitAt = r.bufferOffset + static_cast<std::size_t>(hit - base);
+    return static_cast<std::size_t>(hit - base);
+}
+
 }  // namespace
 
 bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     if (r.fd < 0) return false;
     if (filter.serial != r.serial) {
         for (auto& t : filter.texts) t.haveHit = false, t.searchedTo = 0;
+        filter.haveHit = false;
+        filter.searchedTo = 0;
         filter.serial = r.serial;
     }
     for (const auto& t : filter.texts)
@@ -173,7 +210,11 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     for (;;) {
         if (!settleLf(r)) return false;
         std::size_t best = r.end;
-        for (auto& t : filter.texts) best = std::min(best, nextHit(r, t));
+        if (filter.together) {
+            best = nextHitTogether(r, filter);
+        } else {
+            for (auto& t : filter.texts) best = std::min(best, nextHit(r, t));
+        }
         const char* base = r.buffer.data();
         if (best < r.end) {
             // Back to the start of the line that holds the text, then read it.

@@ -58,6 +58,12 @@ struct FilterText {
 struct LineFilter {
     std::vector<FilterText> texts;
     std::uint64_t serial = ~std::uint64_t{0};
+    // Two or more texts with their case kept are searched for in one sweep
+    // (where the processor has AVX2), with one search state for them all.
+    bool together = false;
+    std::uint64_t hitAt = 0;
+    bool haveHit = false;
+    std::uint64_t searchedTo = 0;
 };
 
 struct FilterEntry {

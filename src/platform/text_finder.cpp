@@ -1,5 +1,6 @@
 #include "platform/text_finder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -214,6 +215,108 @@ const char* findWith(const TextFinder& f, const char* from, const char* to, bool
 }
 
 }  // namespace
+
+namespace {
+
+bool startsLine(const char* at, const char* floor) {
+    return at == floor || at[-1] == '\r' || at[-1] == '\n';
+}
+
+// Whether text k begins at c, inside the block, where its place allows.
+bool textAt(const TextFinder* const* finders, const bool* startOnly, std::size_t k, const char* c,
+            const char* floor, const char* to) {
+    const TextFinder& f = *finders[k];
+    if (static_cast<std::size_t>(to - c) < f.text.size()) return false;
+    if (c[f.rareFirst] != f.text[f.rareFirst] || c[f.rareSecond] != f.text[f.rareSecond])
+        return false;
+    if (std::memcmp(c, f.text.data(), f.text.size()) != 0) return false;
+    return !startOnly[k] || startsLine(c, floor);
+}
+
+#if KESTRAL_VECTOR_SEARCH
+constexpr std::size_t kMostTexts = 8;
+
+__attribute__((target("avx2"))) const char* findFirstOf64(const TextFinder* const* finders,
+                                                          const bool* startOnly, std::size_t count,
+                                                          const char* floor, const char* p,
+                                                          const char* to, std::size_t& which,
+                                                          const char*& stopped) {
+    __m256i va[kMostTexts], vb[kMostTexts];
+    std::size_t i1[kMostTexts], i2[kMostTexts];
+    std::size_t reach = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        i1[k] = finders[k]->rareFirst;
+        i2[k] = finders[k]->rareSecond;
+        va[k] = _mm256_set1_epi8(finders[k]->text[i1[k]]);
+        vb[k] = _mm256_set1_epi8(finders[k]->text[i2[k]]);
+        reach = std::max(reach, std::max(i1[k], i2[k]) + 64);
+    }
+    for (; static_cast<std::size_t>(to - p) >= reach; p += 64) {
+        __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto* a = reinterpret_cast<const __m256i*>(p + i1[k]);
+            const auto* b = reinterpret_cast<const __m256i*>(p + i2[k]);
+            low = _mm256_or_si256(
+                low, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(a), va[k]),
+                                      _mm256_cmpeq_epi8(_mm256_loadu_si256(b), vb[k])));
+            high = _mm256_or_si256(
+                high, _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_loadu_si256(a + 1), va[k]),
+                                       _mm256_cmpeq_epi8(_mm256_loadu_si256(b + 1), vb[k])));
+        }
+        __m256i any = _mm256_or_si256(low, high);
+        if (_mm256_testz_si256(any, any)) continue;
+        std::uint64_t mask =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
+                << 32;
+        while (mask) {
+            const char* c = p + __builtin_ctzll(mask);
+            for (std::size_t k = 0; k < count; ++k)
+                if (textAt(finders, startOnly, k, c, floor, to)) return which = k, c;
+            mask &= mask - 1;
+        }
+    }
+    stopped = p;
+    return nullptr;
+}
+#endif
+
+}  // namespace
+
+bool sweepsTogether() {
+#if KESTRAL_VECTOR_SEARCH
+    return haveAvx2();
+#else
+    return false;
+#endif
+}
+
+const char* findFirstOf(const TextFinder* const* finders, const bool* startOnly, std::size_t count,
+                        const char* floor, const char* from, const char* to, std::size_t& which) {
+    const char* p = from;
+#if KESTRAL_VECTOR_SEARCH
+    bool exact = count <= kMostTexts;
+    for (std::size_t k = 0; k < count; ++k)
+        exact = exact && finders[k]->textCase == TextCase::Exact && finders[k]->text.size() >= 2;
+    if (exact && haveAvx2()) {
+        const char* hit = findFirstOf64(finders, startOnly, count, floor, p, to, which, p);
+        if (hit) return hit;
+    }
+#endif
+    // The rest of the block (or all of it), one place at a time.
+    for (; p < to; ++p) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const TextFinder& f = *finders[k];
+            if (f.textCase == TextCase::Exact) {
+                if (textAt(finders, startOnly, k, p, floor, to)) return which = k, p;
+            } else if (static_cast<std::size_t>(to - p) >= f.text.size() && sameText(p, f) &&
+                       (!startOnly[k] || startsLine(p, floor))) {
+                return which = k, p;
+            }
+        }
+    }
+    return nullptr;
+}
 
 const char* findText(const TextFinder& f, const char* from, const char* to) {
     return findWith(f, from, to, true);

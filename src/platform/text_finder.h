@@ -23,6 +23,16 @@ TextFinder makeFinder(std::string_view text, TextCase textCase = TextCase::Exact
 // An empty text is found at from.
 const char* findText(const TextFinder& finder, const char* from, const char* to);
 
+// The first place in [from, to) where one of several texts (case kept) begins
+// wholly inside the block; a text marked in startOnly counts only at a line
+// start: at floor, or after a CR or an LF. which gets that text's index.
+// Searched in one sweep, however many texts.
+const char* findFirstOf(const TextFinder* const* finders, const bool* startOnly, std::size_t count,
+                        const char* floor, const char* from, const char* to, std::size_t& which);
+
+// Whether findFirstOf sweeps vectors here (AVX2), rather than one place at a time.
+bool sweepsTogether();
+
 // The same with 16-byte compares only, as on a processor without AVX2.
 const char* findTextNarrow(const TextFinder& finder, const char* from, const char* to);
 

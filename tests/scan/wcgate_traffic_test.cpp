@@ -79,8 +79,10 @@ TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
         "04/15/96 01:00:00 wcECHO starting (IMPORT)",
         "  - Imported   1234567 msgs into   4",  // count field "   123"
         "  - Imported 2 msgs into       3",      // seven blanks: the field reads 0
+        "  - Imported 5 msgs",                   // no " into": names no conference
         "04/15/96 02:00:00 wcECHO starting (EXPORT)",
         "  - Exported:     8 msgs from conference: 6",  // one character skipped each
+        "  - Exported 4 msgs",                          // no "ference": names no conference
         "04/15/96 02:00:01 wcECHO Ending",
     };
     RunContext ctx = trafficContext();
@@ -91,6 +93,7 @@ TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
                                      {4, 1, 123, 0},
                                      {6, 1, 0, 8},
                                  }));
+    EXPECT_EQ(ctx.results.currentConference, 6);
 }
 
 TEST(WcGateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
