@@ -1,4 +1,6 @@
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "console/run_end.h"
 #include "console/screen.h"
@@ -55,10 +57,25 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     return fullName;
 }
 
+// The shell hands over host paths ("kestral /srv/bbs/wc/my.cfg", a completed
+// tab): a name beginning with "/" that names an existing host entry under a
+// mapped drive is taken in its DOS form, as WCHOME is. Any other name, a DOS
+// path written with "/" included, stays as written.
+std::string dosFormOfHostName(const RunContext& ctx, std::string_view name) {
+    if (name.empty() || name[0] != '/') return std::string(name);
+    std::error_code ignored;
+    std::filesystem::path host(name);
+    if (!std::filesystem::exists(host, ignored) || !host.has_filename()) return std::string(name);
+    auto folder = platform::dosFormOf(ctx, host.parent_path().string());
+    if (!folder) return std::string(name);
+    if (folder->empty() || folder->back() != '\\') folder->push_back('\\');
+    return *folder + host.filename().string();
+}
+
 }  // namespace
 
 void locateAndReadConfiguration(RunContext& ctx) {
-    std::string tail(trimBlanks(upperAscii(ctx.commandTail)));
+    std::string tail = upperAscii(dosFormOfHostName(ctx, trimBlanks(ctx.commandTail)));
     std::string name = tail.empty() ? std::string("KESTRAL.CFG") : tail;
     ctx.configFileName = locateConfigurationFile(ctx, name);
 

@@ -136,6 +136,45 @@ TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
     }
 }
 
+TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
+    BbsTree outside("outside");
+    outside.write("kestral.cfg", "BBSNAME=Test\r\n");
+    struct HostNameCase {
+        std::string name;
+        std::string relative;  // below drive C; empty: the file outside the drives
+        std::optional<std::string> configFileName;  // nullopt: "not in path"
+    };
+    const std::vector<HostNameCase> cases = {
+        {"a host path in the host's own case", "cfg/my.cfg", "C:\\CFG\\MY.CFG"},
+        {"a host path through ..", "work/../cfg/my.cfg", "C:\\CFG\\MY.CFG"},
+        {"a host path to no file", "cfg/none.cfg", std::nullopt},
+        {"a host file under no mapped drive", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes({}));
+        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+        tree.makeFolder("work");
+        tree.write("cfg/my.cfg", "BBSNAME=Test\r\n");
+        std::string hostName = c.relative.empty() ? outside.path("kestral.cfg").string()
+                                                  : tree.root.string() + "/" + c.relative;
+        RunContext ctx;
+        ConsoleCapture capture(ctx);
+        auto stop = runOn(tree, ctx,
+                          {.cwd = "WC", .wchome = {}, .path = {}, .commandTail = hostName + " "});
+        if (c.configFileName) {
+            ASSERT_FALSE(stop) << capture.printed();
+            EXPECT_EQ(ctx.configFileName, *c.configFileName);
+        } else {
+            ASSERT_TRUE(stop);
+            EXPECT_EQ(console::reportStop(ctx, *stop), ExitStatus::FatalConfiguration);
+            EXPECT_EQ(shownOn(ctx, 12),
+                      "Configuration file: KESTRAL.CFG not in path.  See documentation.");
+        }
+    }
+}
+
 TEST(RunKestral, AFatalConfigurationMessageReplacesTheStatusRows) {
     BbsTree tree;
     testsupport::writeMinimalBbs(
