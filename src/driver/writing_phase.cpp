@@ -27,18 +27,18 @@ constexpr int kColumn = 18;
 constexpr int kUnknownRows = 24;
 
 // The file name shown for an output line: from the drive letter (the character
-// before the first colon) to the first blank after it. A line without a colon
+// before the first colon) to the first blank (or tab) after it. A line without a colon
 // shows its file name as given after the key.
 std::string displayName(std::string_view line) {
     std::string_view rest;
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
         rest = line.substr(colon == 0 ? 0 : colon - 1);
-        return std::string(rest.substr(0, rest.find(' ', 1)));
+        return std::string(rest.substr(0, rest.find_first_of(" \t", 1)));
     }
     const std::size_t equals = line.find('=');
     rest = trimLeading(equals == std::string_view::npos ? line : line.substr(equals + 1));
-    return std::string(rest.substr(0, rest.find(' ')));
+    return std::string(rest.substr(0, rest.find_first_of(" \t")));
 }
 
 void writeOutput(RunContext& ctx, const std::string& line) {
