@@ -29,7 +29,8 @@ std::optional<OutputRequest> prepareOutput(std::string_view line, std::size_t pr
         request.colours = colourSetFor(ColourMode::Colour);
     }
     std::string_view options;
-    const std::size_t blank = working.find(' ');
+    // The name ends at a blank or a tab: no DOS file name holds either.
+    const std::size_t blank = working.find_first_of(" \t");
     if (blank != std::string_view::npos) {
         request.fileName = std::string(working.substr(0, blank));
         options = trimLeading(working.substr(blank));

@@ -6,6 +6,7 @@
 // status of the report that ended the run: 1 the fatal configuration message,
 // 2 the error report (the hardware-error screens included), 3 the file-error
 // report (also when the error report hands over to it because ECode is set).
+#include <exception>
 #include <string_view>
 
 #include "shared/run_context.h"
@@ -28,6 +29,9 @@ ExitStatus reportStop(RunContext& ctx, const RunStop& stop);
 
 // The file-error report: "ECode error: <ECode>, Element: 0" on row 22, no wait.
 [[nodiscard]] ExitStatus ecodeError(RunContext& ctx);
+
+// The error number of a failure that reached main unexpectedly.
+int errorNumberOfException(const std::exception& failure);
 
 // The end of program: full screen again, grey on black, cursor on the last row.
 void endRun(RunContext& ctx);

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
         return static_cast<int>(kestral::ExitStatus::Success);
     } catch (const kestral::RunStop& stop) {
         return static_cast<int>(kestral::console::reportStop(ctx, stop));
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception& failure) {
+        const int number = kestral::console::errorNumberOfException(failure);
         return static_cast<int>(kestral::console::reportStop(
-            ctx, kestral::RunStop{kestral::StopKind::ErrorReport, 7, {}}));
+            ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }
 }

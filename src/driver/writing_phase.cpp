@@ -1,13 +1,20 @@
 // The writing phase: every output line, in configuration order, goes to the
 // writer its key names, with a "Writing: " row on the screen while it works.
+#include <sys/stat.h>
+
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bulletin/door_screen.h"
 #include "bulletin/hello_bulletin.h"
+#include "bulletin/output_request.h"
 #include "bulletin/traffic_summary.h"
+#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
+#include "platform/host.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -20,18 +27,18 @@ constexpr int kColumn = 18;
 constexpr int kUnknownRows = 24;
 
 // The file name shown for an output line: from the drive letter (the character
-// before the first colon) to the first blank after it. A line without a colon
+// before the first colon) to the first blank (or tab) after it. A line without a colon
 // shows its file name as given after the key.
 std::string displayName(std::string_view line) {
     std::string_view rest;
     const std::size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
         rest = line.substr(colon == 0 ? 0 : colon - 1);
-        return std::string(rest.substr(0, rest.find(' ', 1)));
+        return std::string(rest.substr(0, rest.find_first_of(" \t", 1)));
     }
     const std::size_t equals = line.find('=');
     rest = trimLeading(equals == std::string_view::npos ? line : line.substr(equals + 1));
-    return std::string(rest.substr(0, rest.find(' ')));
+    return std::string(rest.substr(0, rest.find_first_of(" \t")));
 }
 
 void writeOutput(RunContext& ctx, const std::string& line) {
@@ -43,9 +50,73 @@ void writeOutput(RunContext& ctx, const std::string& line) {
         bulletin::writeDoorScreen(ctx, line);
 }
 
+// The host file a DOS name stands for, as device and inode; nullopt when
+// there is no such file.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::optional<FileIdentity> identityOf(const RunContext& ctx, std::string_view dosName) {
+    if (dosName.empty()) return std::nullopt;
+    const platform::HostPath host = platform::resolveExisting(ctx, dosName);
+    struct stat info {};
+    if (host.fault != platform::PathFault::None || ::stat(host.path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// Every file the run reads: the configuration, the BBS package's two files,
+// the logs, the hub description files and the RIP header.
+std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
+    std::vector<std::string> names = {ctx.configFileName, ctx.makewild.fileName,
+                                      ctx.confdescFileName, ctx.ripTemplateName};
+    for (const HubEntry& hub : ctx.config.hubs) {
+        names.push_back(hub.logFileName);
+        if (hub.networkName.starts_with('@')) names.push_back(hub.networkName.substr(1));
+    }
+    std::vector<FileIdentity> identities;
+    for (const std::string& name : names)
+        if (auto identity = identityOf(ctx, name)) identities.push_back(*identity);
+    return identities;
+}
+
+// The bulletin file an upper-cased output line names, as its writer takes it
+// (the writers skip a line shorter than these lengths).
+std::optional<std::string> outputFileName(std::string_view line) {
+    struct Key {
+        std::string_view prefix;
+        std::size_t minimumLength;
+    };
+    constexpr Key kKeys[] = {{"BULLETIN=", 11}, {"HELLO=", 10}, {"TOMCAT=", 10}, {"WCMAIL=", 10}};
+    for (const Key& key : kKeys) {
+        if (!line.starts_with(key.prefix)) continue;
+        auto request = bulletin::prepareOutput(line, key.prefix.size(), key.minimumLength);
+        if (!request) return std::nullopt;
+        return request->fileName;
+    }
+    return std::nullopt;
+}
+
+// A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,
+// MAKEWILD.DAT or the configuration itself with a bulletin. Such a run stops
+// before any bulletin is written.
+void refuseOutputsOverInputs(RunContext& ctx) {
+    const std::vector<FileIdentity> inputs = inputIdentities(ctx);
+    int handled = 0;
+    for (const OutputSpec& spec : ctx.config.outputs) {
+        if (spec.empty() || handled >= ctx.maxOutputs) break;
+        ++handled;
+        const auto name = outputFileName(upperAscii(spec));
+        if (!name) continue;
+        const auto identity = identityOf(ctx, *name);
+        if (!identity) continue;
+        for (const FileIdentity& input : inputs)
+            if (input == *identity)
+                stopWithMessage(ctx, "Output file is an input of the run: " + *name);
+    }
+}
+
 }  // namespace
 
 void runWritingPhase(RunContext& ctx) {
+    refuseOutputsOverInputs(ctx);
     ctx.outputRow = kFirstOutputRow;
     int handled = 0;
     for (const OutputSpec& spec : ctx.config.outputs) {

@@ -38,6 +38,9 @@ TEST(PrepareOutput, FileNameColourModeAndOptions) {
         {"HELLO=ABC", 6, 10, Want::Skip, "", ColourMode::Plain, false, false, false},
         {"HELLO=C:\\H.BBS    ENTER   PAUSE", 6, 10, Want::Write, "C:\\H.BBS", ColourMode::Colour,
          false, true, true},
+        // A tab ends the name as a blank does: no DOS file name holds one.
+        {"BULLETIN=C:\\WC\\BULL5.BBS\tCLS\tPAUSE", 9, 11, Want::Write, "C:\\WC\\BULL5.BBS",
+         ColourMode::Colour, true, true, false},
     };
     for (const auto& c : cases) {
         const auto request = prepareOutput(c.line, c.prefix, c.minimum);

@@ -75,6 +75,20 @@ TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
     }
 }
 
+TEST(Frame, SeparatorRowIsKeptWhenTheTitlesAreEmptiedForALaterFrame) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx);
+    ctx.console.title1 = "First";
+    ctx.console.title3 = "Third";
+    drawFrame(ctx);
+    ctx.console.title1.clear();
+    ctx.console.title3.clear();
+    drawFrame(ctx);
+    EXPECT_EQ(ctx.console.separatorRow, 5);
+    EXPECT_EQ(rowText(ctx.console.screen, 5, 1, 79), rule(204, 205, 185));
+    for (int row = 2; row <= 4; ++row) EXPECT_EQ(shownOn(ctx, row), "") << "row " << row;
+}
+
 TEST(Frame, HerculesAdapterDrawsTheBottomBorderOnRow24) {
     RunContext ctx;
     ConsoleCapture capture(ctx, 25, kestral::testing::kHercules);

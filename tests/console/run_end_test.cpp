@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,26 @@ TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
     EXPECT_FALSE(ctx.confdesc.opened);
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     EXPECT_EQ(shownOn(ctx, 22), "ECode error: 258, Element: 0");
+}
+
+TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {
+    const struct {
+        std::exception_ptr failure;
+        int number;
+    } cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), 7},
+        {std::make_exception_ptr(std::length_error("text")), 14},
+        {std::make_exception_ptr(std::out_of_range("index")), 9},
+        {std::make_exception_ptr(std::overflow_error("sum")), 6},
+        {std::make_exception_ptr(std::runtime_error("other")), 5},
+    };
+    for (const auto& c : cases) {
+        try {
+            std::rethrow_exception(c.failure);
+        } catch (const std::exception& failure) {
+            EXPECT_EQ(errorNumberOfException(failure), c.number) << failure.what();
+        }
+    }
 }
 
 TEST(EndRun, LeavesTheScreenAsDrawnWithTheCursorOnTheLastRow) {

@@ -86,6 +86,12 @@ TEST(BulletinNumber, ComesFromTheTextAfterTheLastBackslashBull) {
         {"BULLETIN=C:\\WC\\BULL3.5", 4},
         {"BULLETIN=C:\\WC\\BULL 1 4.BBS", 14},
         {"BULLETIN=C:\\WC\\BULL40000.BBS", 40000},  // the reader refuses it as too large
+        // "/" separates DOS path components as "\" does
+        {"BULLETIN=C:/WC/DISP/BULL8.TXT", 8},
+        {"BULLETIN=C:/BULL/BULL7.BBS", 7},
+        {"BULLETIN=C:\\BULL/BULL3.BBS PAUSE", 3},
+        {"BULLETIN=C:/BULL9/BULL\\BULLETIN.BBS", std::nullopt},
+        {"BULLETIN=C:/WC/BULLETIN.BBS", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(bulletinNumberIn(c.line), c.number) << c.line;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/phases.h"
+#include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::driver {
@@ -111,6 +112,52 @@ TEST_F(WritingPhase, RowsWrapAfterTheLastUsableRow) {
         const auto& cell =
             run.console.screen.cells.at(static_cast<std::size_t>(c.lastShownRow - 1) * 80 + 17);
         EXPECT_EQ(cell.fg, 11);
+    }
+}
+
+TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten) {
+    tree.write("WC/KESTRAL.CFG", "config\r\n");
+    tree.write("WC/MAKEWILD.DAT", "makewild");
+    tree.write("WC/CONFDESC.DAT", "confdesc");
+    tree.write("TNET/tnet.log", "log\r\n");  // a lower-case name on the host
+    tree.write("WC/FIDO.DSC", "description\r\n");
+    struct Case {
+        std::string output;    // the slip in the configuration
+        std::string hostFile;  // the file it would have replaced
+    };
+    const std::vector<Case> cases = {
+        {"HELLO=C:\\WC\\KESTRAL.CFG", "WC/KESTRAL.CFG"},
+        {"TOMCAT=C:\\WC\\MAKEWILD.DAT CLS", "WC/MAKEWILD.DAT"},
+        {"WCMAIL=c:/wc/confdesc.dat", "WC/CONFDESC.DAT"},
+        {"BULLETIN=C:\\TNET\\TNET.LOG", "TNET/tnet.log"},
+        {"HELLO=C:\\WC\\..\\WC\\FIDO.DSC", "WC/FIDO.DSC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        RunContext run;
+        run.host.drives.hostRoot[2] = tree.root.string();
+        run.console.out = ctx.console.out;
+        run.configFileName = "C:\\WC\\KESTRAL.CFG";
+        run.makewild.fileName = "C:\\WC\\MAKEWILD.DAT";
+        run.confdescFileName = "C:\\WC\\CONFDESC.DAT";
+        HubEntry hub;
+        hub.logFileName = "C:\\TNET\\TNET.LOG";
+        hub.networkName = "@C:\\WC\\FIDO.DSC";
+        run.config.hubs.push_back(hub);
+        // A good output first: it is not written either.
+        run.config.outputs = {"HELLO=C:\\OUT\\GOOD.TXT", c.output};
+        const std::string before = tree.read(c.hostFile);
+        try {
+            runWritingPhase(run);
+            ADD_FAILURE() << "the output was written";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+            EXPECT_EQ(run.errorMessage.rfind("Output file is an input of the run: ", 0), 0u)
+                << run.errorMessage;
+        }
+        run.console.out = nullptr;
+        EXPECT_EQ(tree.read(c.hostFile), before);
+        EXPECT_FALSE(std::filesystem::exists(tree.path("OUT/GOOD.TXT")));
     }
 }
 
