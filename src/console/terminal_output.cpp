@@ -12,6 +12,7 @@
 #include "console/colour_rules.h"
 #include "console/cp437_glyphs.h"
 #include "console/screen_model.h"
+#include "shared/cp437.h"
 
 // terminfo's header defines many short macros; it comes last.
 #include <term.h>
@@ -75,7 +76,7 @@ void emitPen(ConsoleState& console, int fg, int bg) {
 void emitGlyph(ConsoleState& console, std::uint8_t ch) {
     std::FILE* out = outputOf(console);
     if (console.glyphs == GlyphSet::Unicode) {
-        const std::string_view glyph = unicodeGlyph(ch);
+        const std::string_view glyph = cp437Utf8(ch);
         std::fwrite(glyph.data(), 1, glyph.size(), out);
     } else {
         std::fputc(asciiLookAlike(ch), out);

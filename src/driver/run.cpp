@@ -47,6 +47,10 @@ void runKestral(RunContext& ctx) {
     ctx.maxHubs = 15;
     ctx.ripTemplateName = "KESTRAL.RIP";
     ctx.host.drives = platform::driveMapFromEnvironment();
+    // A mistyped drive map would send every search to the wrong folders and
+    // end in puzzling "not found" messages: name the entry instead.
+    if (!ctx.host.drives.badEntry.empty())
+        stopFatalConfiguration("KESTRAL_DRIVES entry not understood: " + ctx.host.drives.badEntry);
 
     // Read before anything is drawn: its failures show on the bare screen, on
     // their own rows when that screen is a terminal, so the console starts first.

@@ -69,10 +69,13 @@ DriveMap driveMapFromEnvironment() {
         std::size_t end = text.find(';');
         std::string_view entry = trimBlanks(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (entry.size() < 3 || entry[1] != '=') continue;
-        char letter = upperAscii(entry[0]);
-        std::string_view folder = trimBlanks(entry.substr(2));
-        if (letter < 'A' || letter > 'Z' || folder.empty() || folder[0] != '/') continue;
+        if (entry.empty()) continue;
+        char letter = entry.size() >= 3 && entry[1] == '=' ? upperAscii(entry[0]) : '\0';
+        std::string_view folder = letter ? trimBlanks(entry.substr(2)) : std::string_view();
+        if (letter < 'A' || letter > 'Z' || folder.empty() || folder[0] != '/') {
+            if (map.badEntry.empty()) map.badEntry = std::string(entry);
+            continue;
+        }
         map.hostRoot[static_cast<std::size_t>(letter - 'A')] = normalHostPath(folder);
     }
     if (map.hostRoot[kDriveC].empty()) map.hostRoot[kDriveC].assign(1, '/');

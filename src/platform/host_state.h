@@ -8,6 +8,7 @@ namespace kestral::platform {
 // Built from KESTRAL_DRIVES at start-up; drive C is always defined.
 struct DriveMap {
     std::array<std::string, 26> hostRoot;  // index 0 = A; empty = drive not mapped
+    std::string badEntry;  // the first entry that is not a letter, "=" and an absolute folder
 };
 
 // State of the host services shared by the whole run.

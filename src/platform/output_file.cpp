@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "console/run_end.h"
 #include "platform/host.h"
@@ -53,6 +54,23 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
+// A bulletin reached through a symbolic link (a screen shared with another
+// node's folder) is replaced where the link leads, so the link itself stays
+// and keeps showing the new bulletin. A link that leads nowhere yet names the
+// file to create.
+std::string followLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) return path;
+        std::string next(target, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : folderOf(path) + "/" + next;
+    }
+    return path;
+}
+
 // A bulletin that a root run (from cron) replaces keeps the owner and group
 // of the file it replaces, so the sysop's own account can still edit or remove
 // it. Best effort: an ordinary user can at most keep the group, and only when
@@ -87,7 +105,7 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     if (dosName.empty()) stopWithError(kFileNotFound);
     const HostPath target = resolveForCreate(ctx, dosName);
     if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
-    file.targetPath = target.path;
+    file.targetPath = followLinks(target.path);
 
     // A target that is already there lends its owner, group and permission bits
     // to the new file.

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "view/cp437_glyphs.h"
+#include "shared/cp437.h"
 
 namespace kestral::view {
 namespace {
@@ -66,7 +66,7 @@ struct Decoder {
     }
 
     void appendPrompt(std::string_view prompt) {
-        for (char c : prompt) append(glyphUtf8(static_cast<unsigned char>(c)), RunKind::Prompt);
+        for (char c : prompt) append(cp437Utf8(static_cast<unsigned char>(c)), RunKind::Prompt);
     }
 
     void endLine() {
@@ -141,12 +141,12 @@ struct Decoder {
             } else if (c == '@') {
                 std::size_t taken = code(bytes, pos);
                 if (taken == 0) {
-                    append(glyphUtf8('@'), RunKind::Text);
+                    append(cp437Utf8('@'), RunKind::Text);
                     taken = 1;
                 }
                 pos += taken;
             } else {
-                append(glyphUtf8(static_cast<unsigned char>(c)), RunKind::Text);
+                append(cp437Utf8(static_cast<unsigned char>(c)), RunKind::Text);
                 ++pos;
             }
         }

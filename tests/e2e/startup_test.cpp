@@ -194,6 +194,19 @@ TEST(Startup, MakewildWithoutUsableContentEndsWithTheErrorReport) {
     }
 }
 
+TEST(Startup, AMistypedDriveMapEntryIsNamed) {
+    BbsTree tree;
+    writeMinimalBbs(tree);
+    RunOptions options;
+    options.env = {"KESTRAL_DRIVES=C:/srv/bbs", "TERM=dumb", "LANG=C"};
+    options.cwd = tree.path("WC");
+    RunResult result = runProgram(options);
+    EXPECT_EQ(result.status, 1) << result.transcript();
+    EXPECT_EQ(result.lines,
+              std::vector<std::string>{"KESTRAL_DRIVES entry not understood: C:/srv/bbs"})
+        << result.transcript();
+}
+
 TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
     BbsTree tree;
     writeMinimalBbs(tree, "BULLETIN=C:\\WC\\BULL1.TXT\r\n");

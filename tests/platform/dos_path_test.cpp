@@ -37,15 +37,19 @@ TEST(DriveMap, ReadsKestralDrives) {
     struct Case {
         std::optional<std::string> value;
         std::string c, d, e;
+        std::string bad = {};
     } cases[] = {
         {std::nullopt, "/", "", ""},
         {"", "/", "", ""},
         {"C=/srv/bbs;D=/mnt/cd", "/srv/bbs", "/mnt/cd", ""},
-        {"c=/srv/bbs/ ; d=/mnt//cd/", "/srv/bbs", "/mnt/cd", ""},
+        {"c=/srv/bbs/ ; d=/mnt//cd/;;", "/srv/bbs", "/mnt/cd", ""},
         // Drive C stays defined when the map leaves it out.
         {"D=/mnt/cd", "/", "/mnt/cd", ""},
-        // Entries that are not a letter, "=" and an absolute folder are ignored.
-        {"X;1=/a;E=relative;=/b;D=/d;C=", "/", "/d", ""},
+        // Entries that are not a letter, "=" and an absolute folder are not used;
+        // the first of them is kept for the message that ends the run.
+        {"X;1=/a;E=relative;=/b;D=/d;C=", "/", "/d", "", "X"},
+        {"C:/srv/bbs", "/", "", "", "C:/srv/bbs"},
+        {"D=/d;C=srv/bbs", "/", "/d", "", "C=srv/bbs"},
         {"C=/one;C=/two", "/two", "", ""},
     };
     for (const auto& c : cases) {
@@ -55,6 +59,7 @@ TEST(DriveMap, ReadsKestralDrives) {
         EXPECT_EQ(map.hostRoot['C' - 'A'], c.c);
         EXPECT_EQ(map.hostRoot['D' - 'A'], c.d);
         EXPECT_EQ(map.hostRoot['E' - 'A'], c.e);
+        EXPECT_EQ(map.badEntry, c.bad);
     }
 }
 

@@ -99,6 +99,22 @@ TEST_F(OutputFileTest, RootRunKeepsTheOwnerAndGroupOfTheReplacedFile) {
     EXPECT_EQ(entriesIn(tree.path("OUT")), 1);
 }
 
+// A bulletin linked into another folder is replaced where the link leads; the
+// link stays a link, also one that leads to a file not written yet.
+TEST_F(OutputFileTest, ALinkedBulletinIsReplacedWhereTheLinkLeads) {
+    tree.write("SHARED/BULL.BBS", "earlier\r\n");
+    std::filesystem::create_symlink("../SHARED/BULL.BBS", tree.path("OUT/BULL.BBS"));
+    std::filesystem::create_symlink(tree.path("SHARED/NEW.BBS"), tree.path("OUT/NEW.BBS"));
+    ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 1, 2));
+    ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.BBS", 2, 2));
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/BULL.BBS")));
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/NEW.BBS")));
+    EXPECT_EQ(tree.read("SHARED/BULL.BBS"), "xx\r\n");
+    EXPECT_EQ(tree.read("SHARED/NEW.BBS"), "xx\r\nxx\r\n");
+    EXPECT_EQ(entriesIn(tree.path("SHARED")), 2);
+    EXPECT_EQ(entriesIn(tree.path("OUT")), 2);
+}
+
 TEST_F(OutputFileTest, NewFileTakesTheUsualModeUnderTheUmask) {
     const mode_t mask = ::umask(022);
     ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.TXT", 1));

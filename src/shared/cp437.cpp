@@ -1,9 +1,9 @@
-#include "view/cp437_glyphs.h"
+#include "shared/cp437.h"
 
 #include <array>
 #include <string>
 
-namespace kestral::view {
+namespace kestral {
 namespace {
 
 // The glyph a PC shows for each byte of code page 437. The bytes below 0x20
@@ -60,12 +60,12 @@ const std::array<std::string, 256>& utf8Table() {
 
 }  // namespace
 
-char32_t glyphCodePoint(unsigned char byte) {
+char32_t cp437CodePoint(unsigned char byte) {
     return kCodePoints[byte];
 }
 
-std::string_view glyphUtf8(unsigned char byte) {
+std::string_view cp437Utf8(unsigned char byte) {
     return utf8Table()[byte];
 }
 
-}  // namespace kestral::view
+}  // namespace kestral
