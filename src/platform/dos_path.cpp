@@ -35,6 +35,11 @@ void appendNormalized(std::vector<std::string>& out, std::string_view component,
     out.emplace_back(component);
 }
 
+// A search the folder's permissions refused is told apart from a missing name.
+void noteRefusal(PathFault* searchFault) {
+    if ((errno == EACCES || errno == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
+}
+
 }  // namespace
 
 DosPathParts parseDosPath(std::string_view dosPath) {
@@ -84,12 +89,11 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
     struct stat info;
     std::string exact = joinHost(folder, name);
     if (::lstat(exact.c_str(), &info) == 0) return std::string(name);
-    if ((errno == EACCES || errno == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
+    noteRefusal(searchFault);
     if (errno == ENAMETOOLONG) return std::nullopt;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
-        if ((errno == EACCES || errno == EPERM) && searchFault)
-            *searchFault = PathFault::AccessRefused;
+        noteRefusal(searchFault);
         return std::nullopt;
     }
     std::optional<std::string> best;
@@ -111,7 +115,7 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
 
     char drive = parts.drive ? parts.drive : (here ? here->drive : 'C');
     const std::string& root = drives.hostRoot[static_cast<std::size_t>(drive - 'A')];
-    std::string base;
+    std::string folder;
     std::vector<std::string> components;
     bool clampAtTop = true;
     if (!parts.absolute && parts.drive == 0 && !here) {
@@ -122,14 +126,14 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
             out.fault = PathFault::NoSuchPath;
             return out;
         }
-        base = buffer;
+        folder = buffer;
         clampAtTop = false;
     } else {
         if (root.empty()) {
             out.fault = PathFault::BadDrive;
             return out;
         }
-        base = root;
+        folder = root;
         if (!parts.absolute && here && here->drive == drive) {
             std::string_view relative = here->relative;
             while (!relative.empty()) {
@@ -151,7 +155,6 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
         components.pop_back();
     }
 
-    std::string folder = base;
     for (const std::string& component : components) {
         PathFault searchFault = PathFault::None;
         auto name = findEntry(folder, component, &searchFault);
@@ -165,7 +168,9 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
             return out;
         }
     }
-    if (!isDirectory(folder)) {
+    // Every folder stepped into was checked on the way; without a step the
+    // starting folder is checked here.
+    if (components.empty() && !isDirectory(folder)) {
         out.fault = PathFault::NoSuchPath;
         return out;
     }
@@ -175,51 +180,57 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
 
 }  // namespace detail
 
-HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath) {
-    HostPath out;
+namespace {
+
+// The folder that holds a DOS path's last component; nullopt, with the fault
+// put in out, when the path is empty or its folder cannot be found.
+std::optional<detail::ResolvedFolder> folderOfPath(const RunContext& ctx, std::string_view dosPath,
+                                                   HostPath& out) {
     if (dosPath.empty()) {
         out.fault = PathFault::BadName;
-        return out;
+        return std::nullopt;
     }
     detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
     if (folder.fault != PathFault::None) {
         out.fault = folder.fault;
-        return out;
+        return std::nullopt;
     }
-    if (folder.endsAtFolder) {
-        out.path = folder.folder;
+    return folder;
+}
+
+}  // namespace
+
+HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath) {
+    HostPath out;
+    const std::optional<detail::ResolvedFolder> folder = folderOfPath(ctx, dosPath, out);
+    if (!folder) return out;
+    if (folder->endsAtFolder) {
+        out.path = folder->folder;
         return out;
     }
     PathFault searchFault = PathFault::None;
-    auto name = detail::findEntry(folder.folder, folder.lastName, &searchFault);
+    auto name = detail::findEntry(folder->folder, folder->lastName, &searchFault);
     if (!name) {
-        out.path = detail::joinHost(folder.folder, folder.lastName);
+        out.path = detail::joinHost(folder->folder, folder->lastName);
         out.fault = searchFault == PathFault::None ? PathFault::NoSuchFile : searchFault;
         return out;
     }
-    out.path = detail::joinHost(folder.folder, *name);
+    out.path = detail::joinHost(folder->folder, *name);
     return out;
 }
 
 HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath) {
     HostPath out;
-    if (dosPath.empty()) {
-        out.fault = PathFault::BadName;
-        return out;
-    }
-    detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
-    if (folder.fault != PathFault::None) {
-        out.fault = folder.fault;
-        return out;
-    }
-    if (folder.endsAtFolder) {
-        out.path = folder.folder;
+    const std::optional<detail::ResolvedFolder> folder = folderOfPath(ctx, dosPath, out);
+    if (!folder) return out;
+    if (folder->endsAtFolder) {
+        out.path = folder->folder;
         out.fault = PathFault::BadName;
         return out;
     }
     // An existing entry of the same name in another case is the file to replace.
-    auto name = detail::findEntry(folder.folder, folder.lastName);
-    out.path = detail::joinHost(folder.folder, name ? *name : folder.lastName);
+    auto name = detail::findEntry(folder->folder, folder->lastName);
+    out.path = detail::joinHost(folder->folder, name ? *name : folder->lastName);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text_finder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -64,6 +65,30 @@ bool probeHits(const Probe& p, char c) {
 }
 
 #if KESTRAL_VECTOR_SEARCH
+// The places a vector round marked (bit k of mask for p + k), lowest first:
+// the first where the whole text stands, or nullptr. A mark past last, the
+// last place a whole text can begin, ends the search, and so sets done.
+template <typename Mask>
+const char* wholeTextAmong(const TextFinder& f, const char* p, Mask mask, const char* last,
+                           bool& done) {
+    for (; mask; mask &= mask - 1) {
+        const char* c = p + std::countr_zero(mask);
+        if (c > last) {
+            done = true;
+            return nullptr;
+        }
+        if (sameText(c, f)) return c;
+    }
+    return nullptr;
+}
+
+// The byte-compare results of a 64-byte round, given as its two 32-byte
+// halves, as one mask: bit k for byte k.
+__attribute__((target("avx2"))) inline std::uint64_t roundMask(__m256i low, __m256i high) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
 const char* find16(const TextFinder& f, const char* p, const char* to, const char*& stopped) {
     const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
     const Probe a = probeFor(f, i1), b = probeFor(f, i2);
@@ -76,12 +101,9 @@ const char* find16(const TextFinder& f, const char* p, const char* to, const cha
         __m128i y = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i2)), mb);
         auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
-        while (mask) {
-            const char* c = p + __builtin_ctz(mask);
-            if (c > last) return stopped = to, nullptr;
-            if (sameText(c, f)) return c;
-            mask &= mask - 1;
-        }
+        bool done = false;
+        if (const char* hit = wholeTextAmong(f, p, mask, last, done)) return hit;
+        if (done) return stopped = to, nullptr;
     }
     stopped = p;
     return nullptr;
@@ -102,12 +124,9 @@ __attribute__((target("avx2"))) const char* find32(const TextFinder& f, const ch
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i2)), mb);
         auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
-        while (mask) {
-            const char* c = p + __builtin_ctz(mask);
-            if (c > last) return stopped = to, nullptr;
-            if (sameText(c, f)) return c;
-            mask &= mask - 1;
-        }
+        bool done = false;
+        if (const char* hit = wholeTextAmong(f, p, mask, last, done)) return hit;
+        if (done) return stopped = to, nullptr;
     }
     stopped = p;
     return nullptr;
@@ -138,16 +157,10 @@ __attribute__((target("avx2"))) const char* find64(const TextFinder& f, const ch
                                         _mm256_cmpeq_epi8(load32<Fold>(p + i2 + 32, mb), vb));
         __m256i any = _mm256_or_si256(low, high);
         if (_mm256_testz_si256(any, any)) continue;
-        std::uint64_t mask =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
-                << 32;
-        while (mask) {
-            const char* c = p + __builtin_ctzll(mask);
-            if (c > last) return stopped = to, nullptr;
-            if (sameText(c, f)) return c;
-            mask &= mask - 1;
-        }
+        std::uint64_t mask = roundMask(low, high);
+        bool done = false;
+        if (const char* hit = wholeTextAmong(f, p, mask, last, done)) return hit;
+        if (done) return stopped = to, nullptr;
     }
     stopped = p;
     return nullptr;
@@ -265,10 +278,7 @@ __attribute__((target("avx2"))) const char* findFirstOf64(const TextFinder* cons
         }
         __m256i any = _mm256_or_si256(low, high);
         if (_mm256_testz_si256(any, any)) continue;
-        std::uint64_t mask =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(high)))
-                << 32;
+        std::uint64_t mask = roundMask(low, high);
         while (mask) {
             const char* c = p + __builtin_ctzll(mask);
             for (std::size_t k = 0; k < count; ++k)

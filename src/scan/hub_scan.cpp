@@ -1,10 +1,9 @@
 // The two scans of a hub, chosen by the tool that wrote its log.
 #include "scan/hub_scan.h"
 
-#include "platform/host.h"
-#include "platform/line_reader.h"
 #include "scan/current_hub.h"
 #include "scan/platinum_traffic.h"
+#include "scan/traffic_log.h"
 #include "scan/traffic_scans.h"
 #include "scan/transfer_dates.h"
 #include "scan/viamail_traffic.h"
@@ -14,17 +13,6 @@
 namespace kestral::scan {
 
 namespace {
-
-// The hub's log, open for reading while the scan runs and closed however it ends.
-struct OpenLog {
-    platform::LineReader reader;
-    explicit OpenLog(RunContext& ctx) {
-        platform::openText(ctx, currentHubEntry(ctx).logFileName, reader);
-    }
-    ~OpenLog() { platform::closeLines(reader); }
-    OpenLog(const OpenLog&) = delete;
-    OpenLog& operator=(const OpenLog&) = delete;
-};
 
 bool hasTransferReader(LogType type) {
     switch (type) {
@@ -47,7 +35,7 @@ bool hasTransferReader(LogType type) {
 void scanTransferDates(RunContext& ctx) {
     const LogType type = currentHubEntry(ctx).logType;
     if (!hasTransferReader(type)) return;
-    OpenLog log(ctx);
+    HubLog log(ctx);
     switch (type) {
         case LogType::Tnet:
             scanTnetTransferDates(ctx, log.reader);
@@ -78,17 +66,17 @@ void scanTransferDates(RunContext& ctx) {
 void scanTraffic(RunContext& ctx) {
     switch (currentHubEntry(ctx).logType) {
         case LogType::Tnet: {
-            OpenLog log(ctx);
+            HubLog log(ctx);
             scanTnetTraffic(ctx, log.reader);
             break;
         }
         case LogType::Wildmail: {
-            OpenLog log(ctx);
+            HubLog log(ctx);
             scanWildmailTraffic(ctx, log.reader);
             break;
         }
         case LogType::GoMail: {
-            OpenLog log(ctx);
+            HubLog log(ctx);
             scanGomailTraffic(ctx, log.reader);
             break;
         }

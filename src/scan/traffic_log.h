@@ -1,5 +1,5 @@
 #pragma once
-// Reading a hub's log line by line in the traffic pass.
+// Reading a hub's log line by line in the scans.
 #include <string_view>
 
 #include "console/run_end.h"
@@ -26,6 +26,27 @@ inline bool nextLogLineWith(platform::LineReader& log, platform::LineFilter& fil
     if (log.readErrno != 0) stopWithError(platform::errorNumberOfErrno(log.readErrno));
     return false;
 }
+
+// A scanner's place in an open log: the line it is on, read on with or without
+// a filter. At the end of the log the line is left empty, so that a test made
+// on it afterwards finds nothing.
+struct LogCursor {
+    platform::LineReader& reader;
+    std::string_view line;
+
+    bool next() {
+        if (nextLogLine(reader, line)) return true;
+        line = {};
+        return false;
+    }
+
+    // The same, passing over the lines that hold none of the filter's texts.
+    bool nextWith(platform::LineFilter& filter) {
+        if (nextLogLineWith(reader, filter, line)) return true;
+        line = {};
+        return false;
+    }
+};
 
 // The current hub's log, open while a scan reads it and closed however the scan ends.
 struct HubLog {

@@ -42,12 +42,12 @@ void appendLastTwo(std::string& out, int value) {
     out += text.substr(text.size() - 2);
 }
 
+}  // namespace
+
 void appendTwoDigits(std::string& out, int value) {
     if (value >= 0 && value < 10) out += '0';
     out += std::to_string(value);
 }
-
-}  // namespace
 
 void createTrafficTable(TrafficTable& table, std::int32_t maxConference) {
     table.maxConference = maxConference;

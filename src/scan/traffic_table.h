@@ -82,6 +82,10 @@ enum class ClockStyle { TwentyFourHour, TwelveHour };
 // it 12 becomes 0.
 std::string normaliseClock(std::string_view timeText, ClockStyle style);
 
+// Appends a day, month or year number to out: 0 to 9 with a leading zero,
+// any other as its decimal text.
+void appendTwoDigits(std::string& out, int value);
+
 // A conference number read from a text: its leading number, rounded half to
 // even; values beyond the 16-bit range are held at its ends.
 std::int16_t conferenceValue(std::string_view text);

@@ -20,9 +20,18 @@ using platform::TextPlace;
 
 namespace {
 
-void appendTwoDigits(std::string& out, int value) {
-    if (value >= 0 && value < 10) out += '0';
-    out += std::to_string(value);
+// The lines of a run after its start line, up to the line beginning with
+// stopText: the first that names the hub makes the run one of its transfers.
+void recordIfHubInRun(RunContext& ctx, HubEntry& hub, LineReader& log, LineFilter& inRun,
+                      std::string_view stopText, std::string_view date, std::string_view time) {
+    std::string_view line;
+    while (nextLogLineWith(log, inRun, line)) {
+        if (beginsWith(line, stopText)) return;
+        if (contains(line, hub.hubId)) {
+            recordTransfer(ctx, hub, date, time);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -91,13 +100,7 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, " Start Time")) continue;
         date = pickDate(line, 32, 24, 27);
         time.assign(mid(line, 14, 5));
-        while (nextLogLineWith(log, inRun, line)) {
-            if (beginsWith(line, " Stop Time")) break;
-            if (contains(line, hub.hubId)) {
-                recordTransfer(ctx, hub, date, time);
-                break;
-            }
-        }
+        recordIfHubInRun(ctx, hub, log, inRun, " Stop Time", date, time);
     }
 }
 
@@ -195,13 +198,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
         if (!beginsWith(line, "Started")) continue;
         date = pickDate(line, 15, 9, 12);
         time.assign(mid(line, 21, 5));
-        while (nextLogLineWith(log, inRun, line)) {
-            if (beginsWith(line, "Finished")) break;
-            if (contains(line, hub.hubId)) {
-                recordTransfer(ctx, hub, date, time);
-                break;
-            }
-        }
+        recordIfHubInRun(ctx, hub, log, inRun, "Finished", date, time);
     }
 }
 

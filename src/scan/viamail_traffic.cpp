@@ -14,14 +14,8 @@ namespace {
 
 struct ViaMailScan {
     RunContext& ctx;
-    platform::LineReader& log;
+    LogCursor log;
     std::string_view hubId;
-    std::string_view line;
-
-    bool next() { return nextLogLine(log, line); }
-
-    // The same, passing over the lines that hold none of the filter's texts.
-    bool nextWith(platform::LineFilter& filter) { return nextLogLineWith(log, filter, line); }
 
     // A conference field is taken without its sign.
     static std::int16_t unsignedConference(std::string_view text) {
@@ -31,11 +25,11 @@ struct ViaMailScan {
     // "Added msg" lines, one received message each, up to the first other line,
     // which is consumed.
     void addedMessages() {
-        while (next()) {
-            if (!contains(line, "Added msg")) return;
-            const std::size_t p = positionOf(line, "bytes) to ");
+        while (log.next()) {
+            if (!contains(log.line, "Added msg")) return;
+            const std::size_t p = positionOf(log.line, "bytes) to ");
             if (p > 26) {
-                ctx.results.currentConference = unsignedConference(mid(line, p + 10, 5));
+                ctx.results.currentConference = unsignedConference(mid(log.line, p + 10, 5));
                 countImported(ctx, ctx.results.column, ctx.results.currentConference, 1);
             }
         }
@@ -45,15 +39,16 @@ struct ViaMailScan {
     // conference of the first "Synchronizing" line within range; that line is consumed.
     void scannedEchomail() {
         for (;;) {
-            if (!next() || contains(line, "------")) return;
-            if (!contains(line, "Synchronizing")) continue;
-            const std::size_t p = positionOf(line, "msg(s) for ");
-            if (p > 25) ctx.results.currentConference = unsignedConference(mid(line, p + 11, 5));
+            if (!log.next() || contains(log.line, "------")) return;
+            if (!contains(log.line, "Synchronizing")) continue;
+            const std::size_t p = positionOf(log.line, "msg(s) for ");
+            if (p > 25)
+                ctx.results.currentConference = unsignedConference(mid(log.line, p + 11, 5));
             if (ctx.results.currentConference <= ctx.makewild.maxConference) break;
         }
-        while (next()) {
-            if (contains(line, "------")) return;
-            if (contains(line, "Extracted msg #"))
+        while (log.next()) {
+            if (contains(log.line, "------")) return;
+            if (contains(log.line, "Extracted msg #"))
                 countExported(ctx, ctx.results.column, ctx.results.currentConference, 1);
         }
     }
@@ -65,20 +60,20 @@ struct ViaMailScan {
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
         platform::LineFilter runLines = platform::lineFilter(
             {{"------", platform::TextPlace::LineStart}, {"Scanning Echomail"}, {" (Qualified)"}});
-        bool haveLine = nextWith(headers);
+        bool haveLine = log.nextWith(headers);
         while (haveLine) {
-            const int column = beginsWith(line, "------") ? matchColumn(line, keys) : 0;
+            const int column = beginsWith(log.line, "------") ? matchColumn(log.line, keys) : 0;
             if (column == 0) {
-                haveLine = nextWith(headers);
+                haveLine = log.nextWith(headers);
                 continue;
             }
             ctx.results.column = column;
             for (;;) {
-                if (!nextWith(runLines)) return;
-                if (beginsWith(line, "------")) break;  // tested as a header
-                if (ctx.results.firstLog.viaMail && contains(line, "Scanning Echomail"))
+                if (!log.nextWith(runLines)) return;
+                if (beginsWith(log.line, "------")) break;  // tested as a header
+                if (ctx.results.firstLog.viaMail && contains(log.line, "Scanning Echomail"))
                     scannedEchomail();
-                else if (contains(line, " (Qualified)") && positionOf(line, hubId) > 10)
+                else if (contains(log.line, " (Qualified)") && positionOf(log.line, hubId) > 10)
                     addedMessages();
             }
         }
@@ -88,7 +83,7 @@ struct ViaMailScan {
 }  // namespace
 
 void countViaMailTraffic(RunContext& ctx, platform::LineReader& log, std::string_view hubId) {
-    ViaMailScan scan{ctx, log, hubId, {}};
+    ViaMailScan scan{ctx, {log, {}}, hubId};
     scan.run();
     ctx.results.firstLog.viaMail = false;
 }

@@ -15,34 +15,19 @@ namespace {
 
 struct WcuucpScan {
     RunContext& ctx;
-    platform::LineReader& log;
+    LogCursor log;
     const ConferenceNameIndex& index;
-    std::string_view line;
-
-    // The next line, or an empty current line at the end of the file.
-    bool next() {
-        if (nextLogLine(log, line)) return true;
-        line = {};
-        return false;
-    }
-
-    // The same, passing over the lines that hold none of the filter's texts.
-    bool nextWith(platform::LineFilter& filter) {
-        if (nextLogLineWith(log, filter, line)) return true;
-        line = {};
-        return false;
-    }
 
     // "* Imported " lines up to a line holding " Ending".
     void importSection() {
-        while (next()) {
-            if (const std::size_t p = positionOf(line, "* Imported "); p > 0) {
+        while (log.next()) {
+            if (const std::size_t p = positionOf(log.line, "* Imported "); p > 0) {
                 const int conference = namedConference();
                 if (conference < 0) continue;
                 ctx.results.currentConference = static_cast<std::int16_t>(conference);
                 countImported(ctx, ctx.results.column, conference,
-                              roundedValue(from(line, p + 10)));
-            } else if (contains(line, " Ending")) {
+                              roundedValue(from(log.line, p + 10)));
+            } else if (contains(log.line, " Ending")) {
                 return;
             }
         }
@@ -50,16 +35,16 @@ struct WcuucpScan {
 
     // "- Exported:" or "  Exported:" lines up to a line holding " Ending".
     void exportSection() {
-        while (next()) {
-            std::size_t p = positionOf(line, "- Exported:");
-            if (p == 0) p = positionOf(line, "  Exported:");
-            if (p > 0 && contains(line, "ference")) {
+        while (log.next()) {
+            std::size_t p = positionOf(log.line, "- Exported:");
+            if (p == 0) p = positionOf(log.line, "  Exported:");
+            if (p > 0 && contains(log.line, "ference")) {
                 const int conference = namedConference();
                 if (conference < 0) continue;
                 ctx.results.currentConference = static_cast<std::int16_t>(conference);
                 countExported(ctx, ctx.results.column, conference,
-                              roundedValue(from(line, p + 12)));
-            } else if (contains(line, " Ending")) {
+                              roundedValue(from(log.line, p + 12)));
+            } else if (contains(log.line, " Ending")) {
                 return;
             }
         }
@@ -67,21 +52,21 @@ struct WcuucpScan {
 
     // A line without "ference" names no conference and counts nothing.
     int namedConference() const {
-        const std::size_t r = positionOf(line, "ference");
-        return r == 0 ? -1 : conferenceByName(index, line, r);
+        const std::size_t r = positionOf(log.line, "ference");
+        return r == 0 ? -1 : conferenceByName(index, log.line, r);
     }
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" Starting "}});
-        while (nextWith(starts)) {
-            if (!contains(line, " Starting ")) continue;
-            const int column = matchColumn(line, keys);
+        while (log.nextWith(starts)) {
+            if (!contains(log.line, " Starting ")) continue;
+            const int column = matchColumn(log.line, keys);
             if (column == 0) continue;
             ctx.results.column = column;
-            if (contains(line, "Starting Import")) importSection();
-            if (contains(line, "Starting Export")) exportSection();
+            if (contains(log.line, "Starting Import")) importSection();
+            if (contains(log.line, "Starting Export")) exportSection();
         }
     }
 };
@@ -111,7 +96,7 @@ int conferenceByName(const ConferenceNameIndex& index, std::string_view line, st
 
 void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
                         const ConferenceNameIndex& index) {
-    WcuucpScan scan{ctx, log, index, {}};
+    WcuucpScan scan{ctx, {log, {}}, index};
     scan.run();
 }
 
