@@ -173,3 +173,8 @@ for tool, (start, end, traffic) in SECTIONS.items():
             continue
         entries.append('"' + "".join(chr(b) if 32 <= b < 127 and chr(b) not in '"\\' else "\\x%02X" % b for b in w) + '"')
     (DICTS / f"{tool}_log.dict").write_text("\n".join(entries) + "\n")
+
+# Three texts (one counted only at a line start, one without regard to case)
+# and a block holding each of them, near-misses and line ends.
+write("text_finder", "seed1", b"\x03\x05Hub n\x02\x07 msgs i\x00\x04from\x01\x00"
+      b"Hub name: NET1\r\n  12 msgs into 5\r\n  3 MSGS FROM 7\r\nhub n\n" + b"x" * 100 + b"Hub n")
