@@ -137,30 +137,46 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
+// Whether an earlier search found a hit that still lies at or after pos, the
+// reader's position.
+bool hitKept(const FilterSearch& s, std::uint64_t pos) {
+    return s.haveHit && s.hitAt >= pos;
+}
+
+// Keeps a hit at buffer index at and gives it back.
+std::size_t keepHit(const LineReader& r, FilterSearch& s, std::size_t at) {
+    s.haveHit = true;
+    s.hitAt = r.bufferOffset + at;
+    return at;
+}
+
+// Keeps that the buffered bytes from start hold no text of up to length
+// bytes, but for their last length - 1, where one may begin that more bytes
+// complete; gives r.end.
+std::size_t keepNoHit(const LineReader& r, FilterSearch& s, std::uint64_t start,
+                      std::size_t length) {
+    s.haveHit = false;
+    const std::uint64_t full = r.bufferOffset + r.end;
+    s.searchedTo = std::max(start, full >= length ? full - length + 1 : 0);
+    return r.end;
+}
+
 // The next occurrence of one filter text at or after the reader's position,
 // as a buffer index, or r.end when the buffered bytes hold none.
 std::size_t nextHit(LineReader& r, FilterText& t) {
     const std::uint64_t pos = r.bufferOffset + r.begin;
-    if (t.haveHit && t.hitAt >= pos) return static_cast<std::size_t>(t.hitAt - r.bufferOffset);
+    if (hitKept(t.search, pos)) return static_cast<std::size_t>(t.search.hitAt - r.bufferOffset);
     const char* base = r.buffer.data();
-    std::uint64_t start = std::max(pos, t.searchedTo);
+    std::uint64_t start = std::max(pos, t.search.searchedTo);
     for (;;) {
         const char* hit = findText(t.finder, base + (start - r.bufferOffset), base + r.end);
-        if (!hit) {
-            t.haveHit = false;
-            const std::size_t n = t.finder.text.size();
-            std::uint64_t full = r.bufferOffset + r.end;
-            t.searchedTo = std::max(start, full >= n ? full - n + 1 : 0);
-            return r.end;
-        }
+        if (!hit) return keepNoHit(r, t.search, start, t.finder.text.size());
         std::size_t at = static_cast<std::size_t>(hit - base);
         if (t.place == TextPlace::LineStart && at > r.begin && !isLineEnd(base[at - 1])) {
             start = r.bufferOffset + at + 1;
             continue;
         }
-        t.haveHit = true;
-        t.hitAt = r.bufferOffset + at;
-        return at;
+        return keepHit(r, t.search, at);
     }
 }
 
@@ -168,8 +184,8 @@ std::size_t nextHit(LineReader& r, FilterText& t) {
 // filter's texts stands, all searched for in one sweep; r.end when none.
 std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
     const std::uint64_t pos = r.bufferOffset + r.begin;
-    if (filter.haveHit && filter.hitAt >= pos)
-        return static_cast<std::size_t>(filter.hitAt - r.bufferOffset);
+    if (hitKept(filter.search, pos))
+        return static_cast<std::size_t>(filter.search.hitAt - r.bufferOffset);
     const TextFinder* finders[8];
     bool startOnly[8];
     std::size_t longest = 0;
@@ -180,19 +196,12 @@ std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
         longest = std::max(longest, filter.texts[k].finder.text.size());
     }
     const char* base = r.buffer.data();
-    const std::uint64_t start = std::max(pos, filter.searchedTo);
+    const std::uint64_t start = std::max(pos, filter.search.searchedTo);
     std::size_t which = 0;
     const char* hit = findFirstOf(finders, startOnly, count, base + r.begin,
                                   base + (start - r.bufferOffset), base + r.end, which);
-    if (!hit) {
-        filter.haveHit = false;
-        const std::uint64_t full = r.bufferOffset + r.end;
-        filter.searchedTo = std::max(start, full >= longest ? full - longest + 1 : 0);
-        return r.end;
-    }
-    filter.haveHit = true;
-    filter.hitAt = r.bufferOffset + static_cast<std::size_t>(hit - base);
-    return static_cast<std::size_t>(hit - base);
+    if (!hit) return keepNoHit(r, filter.search, start, longest);
+    return keepHit(r, filter.search, static_cast<std::size_t>(hit - base));
 }
 
 }  // namespace
@@ -200,9 +209,8 @@ std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
 bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     if (r.fd < 0) return false;
     if (filter.serial != r.serial) {
-        for (auto& t : filter.texts) t.haveHit = false, t.searchedTo = 0;
-        filter.haveHit = false;
-        filter.searchedTo = 0;
+        for (auto& t : filter.texts) t.search = {};
+        filter.search = {};
         filter.serial = r.serial;
     }
     for (const auto& t : filter.texts)

@@ -42,14 +42,18 @@ void closeLines(LineReader& reader);
 
 enum class TextPlace { Anywhere, LineStart };
 
-struct FilterText {
-    TextFinder finder;
-    TextPlace place = TextPlace::Anywhere;
-    // Search state, in file offsets: the next occurrence found, or none found
-    // before searchedTo.
+// Where a search of the buffer stands, in file offsets: the next occurrence
+// found, or none found before searchedTo.
+struct FilterSearch {
     std::uint64_t hitAt = 0;
     bool haveHit = false;
     std::uint64_t searchedTo = 0;
+};
+
+struct FilterText {
+    TextFinder finder;
+    TextPlace place = TextPlace::Anywhere;
+    FilterSearch search;
 };
 
 // The texts a line must contain (or begin with, for TextPlace::LineStart), at
@@ -61,9 +65,7 @@ struct LineFilter {
     // Two or more texts with their case kept are searched for in one sweep
     // (where the processor has AVX2), with one search state for them all.
     bool together = false;
-    std::uint64_t hitAt = 0;
-    bool haveHit = false;
-    std::uint64_t searchedTo = 0;
+    FilterSearch search;
 };
 
 struct FilterEntry {
