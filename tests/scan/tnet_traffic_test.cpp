@@ -10,6 +10,7 @@ namespace {
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::joined;
 using testsupport::nonZeroCells;
 using testsupport::Pass;
 using testsupport::runScan;
@@ -86,12 +87,7 @@ TEST(TnetTraffic, ImportAndExportSectionsOfTheHubsDatedRuns) {
          importRun("04-15", {" 1 2 msgs into #3"}),
          {{3, 1, 12, 0}}},
         {"two runs, two columns",
-         [] {
-             auto a = importRun("04-15", {"2 into #1"});
-             auto b = importRun("04-14", {"3 into #1"});
-             a.insert(a.end(), b.begin(), b.end());
-             return a;
-         }(),
+         joined({importRun("04-15", {"2 into #1"}), importRun("04-14", {"3 into #1"})}),
          {{1, 1, 2, 0}, {1, 2, 3, 0}}},
         {"log ends in a section",
          {"Hub name: NET1", "TNET started 04-15", "IMPORT started", "2 into #1"},

@@ -12,6 +12,7 @@ namespace kestral::scan {
 namespace {
 
 using testsupport::addHub;
+using testsupport::joined;
 using testsupport::Pass;
 using testsupport::place;
 using testsupport::runScan;
@@ -40,12 +41,6 @@ void expectTransfers(LogType type, const std::vector<LogCase>& cases) {
 
 std::vector<std::string> tnetRun(const std::string& hub, const std::string& completion) {
     return {"Hub name: " + hub, "TNET started", "IMPORT completed successfully", completion};
-}
-
-std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 TEST(TnetTransferDates, CompletionLinesOfTheHubsImports) {

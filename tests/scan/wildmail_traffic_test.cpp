@@ -10,6 +10,7 @@ namespace {
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::joined;
 using testsupport::nonZeroCells;
 using testsupport::Pass;
 using testsupport::place;
@@ -31,12 +32,6 @@ std::string entry(const std::string& conference, const std::string& count) {
 // A sent-mail line: conference field at 9, count at 53.
 std::string sent(const std::string& conference, const std::string& count) {
     return place({{1, "#  Conf:"}, {9, conference}, {17, "General"}, {53, count}, {60, "."}});
-}
-
-std::vector<std::string> lines(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
 }
 
 TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
@@ -100,8 +95,8 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
          {start("04/15/1996"), place({{1, "#  Conf:"}, {9, "  8"}, {53, "  4"}, {60, "."}})},
          {{8, 1, 0, 4}}},
         {"two runs",
-         lines({{start("04/15/1996"), "@  From: NET1 x", kHeading, entry("1", "1"), "", kStop},
-                {start("04/14/1996"), "@  From: NET1 x", kHeading, entry("1", "2"), "", kStop}}),
+         joined({{start("04/15/1996"), "@  From: NET1 x", kHeading, entry("1", "1"), "", kStop},
+                 {start("04/14/1996"), "@  From: NET1 x", kHeading, entry("1", "2"), "", kStop}}),
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
     for (const auto& c : cases) {

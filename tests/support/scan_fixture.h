@@ -86,6 +86,13 @@ inline std::string padTo(std::string text, std::size_t position) {
     return text;
 }
 
+// The parts' lines one after another, as one log.
+inline std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 // A log file of the test's own, opened for reading; removed at the end.
 struct OpenLog {
     BbsTree folder;
