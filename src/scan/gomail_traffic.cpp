@@ -43,26 +43,26 @@ void conferenceLine(RunContext& ctx, std::string_view line, Direction direction)
         countExported(ctx, ctx.results.column, ctx.results.currentConference, count);
 }
 
-// The sent-mail lines after "Scanned", up to the line that ends them, which is
-// left in line.
-SectionEnd readSentSection(RunContext& ctx, LineReader& log, std::string_view& line) {
-    while (nextLogLine(log, line)) {
-        if (contains(line, "Finished") || contains(line, "Creating") ||
-            contains(line, "Processing Inb"))
+// The sent-mail lines after "Scanned", up to the line that ends them, which
+// stays the current line.
+SectionEnd readSentSection(RunContext& ctx, LogCursor& log) {
+    while (log.next()) {
+        if (contains(log.line, "Finished") || contains(log.line, "Creating") ||
+            contains(log.line, "Processing Inb"))
             return SectionEnd::AtLine;
-        conferenceLine(ctx, line, Direction::Sent);
+        conferenceLine(ctx, log.line, Direction::Sent);
     }
     return SectionEnd::EndOfLog;
 }
 
 }  // namespace
 
-void scanGomailTraffic(RunContext& ctx, LineReader& log) {
+void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
     const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
     const HubEntry& hub = currentHubEntry(ctx);
     const bool countSent = ctx.results.firstLog.goMail;
     Place place = Place::LookingForRun;
-    std::string_view line;
+    LogCursor log{reader, {}};
     bool more = true;
     // The lines each place can act on; every other line is passed over.
     LineFilter lookingForRun = platform::lineFilter({{"Started", TextPlace::LineStart}});
@@ -72,11 +72,11 @@ void scanGomailTraffic(RunContext& ctx, LineReader& log) {
     auto filterFor = [&](Place p) -> LineFilter& {
         return p == Place::LookingForRun ? lookingForRun : p == Place::InRun ? inRun : inHubSection;
     };
-    while (more && nextLogLineWith(log, filterFor(place), line)) {
+    while (more && log.nextWith(filterFor(place))) {
         switch (place) {
             case Place::LookingForRun: {
-                if (!beginsWith(line, "Started")) break;
-                int column = matchColumn(line, keys);
+                if (!beginsWith(log.line, "Started")) break;
+                int column = matchColumn(log.line, keys);
                 if (column == 0) break;
                 ctx.results.column = column;
                 place = Place::InRun;
@@ -84,31 +84,31 @@ void scanGomailTraffic(RunContext& ctx, LineReader& log) {
             }
             case Place::InRun:
                 // The line that ends a sent-mail section goes on through the run's tests.
-                if (countSent && contains(line, "Scanned") &&
-                    readSentSection(ctx, log, line) == SectionEnd::EndOfLog) {
+                if (countSent && contains(log.line, "Scanned") &&
+                    readSentSection(ctx, log) == SectionEnd::EndOfLog) {
                     more = false;
                     break;
                 }
-                if (contains(line, "Finished")) {
+                if (contains(log.line, "Finished")) {
                     place = Place::LookingForRun;
                     break;
                 }
-                if (contains(line, "From -") && contains(line, hub.hubId))
+                if (contains(log.line, "From -") && contains(log.line, hub.hubId))
                     place = Place::InHubSection;
                 break;
             case Place::InHubSection:
-                if (contains(line, "Finished")) {
+                if (contains(log.line, "Finished")) {
                     place = Place::LookingForRun;
                     break;
                 }
-                if (contains(line, "Creating")) {
+                if (contains(log.line, "Creating")) {
                     place = Place::InRun;
                     break;
                 }
-                if (contains(line, "CONF ")) conferenceLine(ctx, line, Direction::Received);
+                if (contains(log.line, "CONF ")) conferenceLine(ctx, log.line, Direction::Received);
                 // Here the line that ends a sent-mail section is not looked at again.
-                if (countSent && contains(line, "Scanned") &&
-                    readSentSection(ctx, log, line) == SectionEnd::EndOfLog)
+                if (countSent && contains(log.line, "Scanned") &&
+                    readSentSection(ctx, log) == SectionEnd::EndOfLog)
                     more = false;
                 break;
         }

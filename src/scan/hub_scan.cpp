@@ -12,29 +12,9 @@
 
 namespace kestral::scan {
 
-namespace {
-
-bool hasTransferReader(LogType type) {
-    switch (type) {
-        case LogType::Tnet:
-        case LogType::Wildmail:
-        case LogType::PlatinumXpress:
-        case LogType::ViaMail:
-        case LogType::GoMail:
-        case LogType::WcUucp:
-        case LogType::WcGateEcho:
-            return true;
-        case LogType::None:
-            break;
-    }
-    return false;
-}
-
-}  // namespace
-
 void scanTransferDates(RunContext& ctx) {
     const LogType type = currentHubEntry(ctx).logType;
-    if (!hasTransferReader(type)) return;
+    if (type == LogType::None) return;  // no reader: the log is not even opened
     HubLog log(ctx);
     switch (type) {
         case LogType::Tnet:

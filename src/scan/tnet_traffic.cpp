@@ -25,24 +25,24 @@ enum class Direction { Import, Export };
 
 enum class SectionEnd { AtLine, EndOfLog };
 
-// Reads the count lines of a section up to the line that ends it, which is
-// left in line.
-SectionEnd readSection(RunContext& ctx, LineReader& log, std::string_view& line,
-                       Direction direction) {
+// Reads the count lines of a section up to the line that ends it, which
+// stays the current line.
+SectionEnd readSection(RunContext& ctx, LogCursor& log, Direction direction) {
     const std::string_view word = direction == Direction::Import ? "IMPORT" : "EXPORT";
     const std::string_view marker = direction == Direction::Import ? "into " : "from ";
-    while (nextLogLine(log, line)) {
-        if (beginsWith(line, word) || beginsWith(line, "TNET Version")) return SectionEnd::AtLine;
-        std::size_t at = positionOf(line, marker);
+    while (log.next()) {
+        if (beginsWith(log.line, word) || beginsWith(log.line, "TNET Version"))
+            return SectionEnd::AtLine;
+        std::size_t at = positionOf(log.line, marker);
         if (at == 0) continue;
         // One character after the marker is skipped; an empty field, or one
         // that begins below "0", ends the section.
-        std::string_view field = from(line, at + marker.size() + 1);
+        std::string_view field = from(log.line, at + marker.size() + 1);
         if (field.empty()) return SectionEnd::AtLine;
         auto c = static_cast<unsigned char>(field.front());
         if (c < '0') return SectionEnd::AtLine;
         int conference = (c >= 'A' && c <= 'Z') ? c - 'A' : conferenceValue(field);
-        std::int32_t count = roundedValue(line);
+        std::int32_t count = roundedValue(log.line);
         ctx.results.currentConference = static_cast<std::int16_t>(conference);
         if (direction == Direction::Import)
             countImported(ctx, ctx.results.column, conference, count);
@@ -54,27 +54,27 @@ SectionEnd readSection(RunContext& ctx, LineReader& log, std::string_view& line,
 
 }  // namespace
 
-void scanTnetTraffic(RunContext& ctx, LineReader& log) {
+void scanTnetTraffic(RunContext& ctx, LineReader& reader) {
     const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Dash);
     const HubEntry& hub = currentHubEntry(ctx);
     std::string hubName;
-    std::string_view line;
+    LogCursor log{reader, {}};
     // Between runs only a hub's name and a run's start matter.
     LineFilter starts = platform::lineFilter(
         {{"Hub name:", TextPlace::LineStart}, {"TNET started", TextPlace::LineStart}});
-    while (nextLogLineWith(log, starts, line)) {
-        if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
+    while (log.nextWith(starts)) {
+        if (beginsWith(log.line, "Hub name:")) takeTnetHubName(hubName, log.line);
         if (hubName.empty() || hubName != hub.hubId) continue;
-        if (!beginsWith(line, "TNET started")) continue;
-        int column = matchColumn(line, keys);
+        if (!beginsWith(log.line, "TNET started")) continue;
+        int column = matchColumn(log.line, keys);
         if (column == 0) continue;
         ctx.results.column = column;
-        if (!nextLogLine(log, line)) return;
-        if (beginsWith(line, "IMPORT started") &&
-            readSection(ctx, log, line, Direction::Import) == SectionEnd::EndOfLog)
+        if (!log.next()) return;
+        if (beginsWith(log.line, "IMPORT started") &&
+            readSection(ctx, log, Direction::Import) == SectionEnd::EndOfLog)
             return;
-        if (beginsWith(line, "EXPORT started") &&
-            readSection(ctx, log, line, Direction::Export) == SectionEnd::EndOfLog)
+        if (beginsWith(log.line, "EXPORT started") &&
+            readSection(ctx, log, Direction::Export) == SectionEnd::EndOfLog)
             return;
     }
 }

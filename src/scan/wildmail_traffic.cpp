@@ -27,46 +27,48 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The count of a "#" line whose conference field (at conferenceAt, conferenceLength
+// wide) begins with a digit: that conference becomes the current one, and the
+// seven-character count field at countAt is read when the line is long enough.
+// Any other line counts 0 for the conference of an earlier line.
+std::int32_t countedEntry(RunContext& ctx, std::string_view line, std::size_t conferenceAt,
+                          std::size_t conferenceLength, std::size_t countAt) {
+    std::string_view field = trimLeading(mid(line, conferenceAt, conferenceLength));
+    if (field.empty() || !isDigit(field.front())) return 0;
+    ctx.results.currentConference = conferenceValue(field);
+    return line.size() > 53 ? roundedValue(trimLeading(mid(line, countAt, 7))) : 0;
+}
+
 // A "#" entry of an import block: conference in columns 4-8, count in 45-51.
 void importEntry(RunContext& ctx, std::string_view line) {
-    std::int32_t count = 0;
-    std::string_view field = trimLeading(mid(line, 4, 5));
-    if (!field.empty() && isDigit(field.front())) {
-        ctx.results.currentConference = conferenceValue(field);
-        if (line.size() > 53) count = roundedValue(trimLeading(mid(line, 45, 7)));
-    }
+    const std::int32_t count = countedEntry(ctx, line, 4, 5, 45);
     countImported(ctx, ctx.results.column, ctx.results.currentConference, count);
 }
 
 // A "#  Conf:" line: conference in columns 9-15, count in 53-59.
 void exportLine(RunContext& ctx, std::string_view line) {
-    std::int32_t count = 0;
-    std::string_view field = trimLeading(mid(line, 9, 7));
-    if (!field.empty() && isDigit(field.front())) {
-        ctx.results.currentConference = conferenceValue(field);
-        if (line.size() > 53) count = roundedValue(trimLeading(mid(line, 53, 7)));
-    }
+    const std::int32_t count = countedEntry(ctx, line, 9, 7, 53);
     countExported(ctx, ctx.results.column, ctx.results.currentConference, count);
 }
 
 // Every line beginning with "#" after the heading is an entry; the first
-// other line ends the block and is left in line.
-BlockEnd readImportBlock(RunContext& ctx, LineReader& log, std::string_view& line) {
-    while (nextLogLine(log, line)) {
-        if (line.empty() || line.front() != '#') return BlockEnd::AtLine;
-        importEntry(ctx, line);
+// other line ends the block and stays the current line.
+BlockEnd readImportBlock(RunContext& ctx, LogCursor& log) {
+    while (log.next()) {
+        if (log.line.empty() || log.line.front() != '#') return BlockEnd::AtLine;
+        importEntry(ctx, log.line);
     }
     return BlockEnd::EndOfLog;
 }
 
 }  // namespace
 
-void scanWildmailTraffic(RunContext& ctx, LineReader& log) {
+void scanWildmailTraffic(RunContext& ctx, LineReader& reader) {
     const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
     const HubEntry& hub = currentHubEntry(ctx);
     const bool countSent = ctx.results.firstLog.wildmail;
     Place place = Place::LookingForRun;
-    std::string_view line;
+    LogCursor log{reader, {}};
     // The lines each place can act on; every other line is passed over.
     LineFilter lookingForRun = platform::lineFilter({{" Start Time", TextPlace::LineStart}});
     LineFilter inRun = platform::lineFilter({{" Stop Time"}, {"#  Conf:"}, {"@  From:"}});
@@ -75,39 +77,39 @@ void scanWildmailTraffic(RunContext& ctx, LineReader& log) {
     auto filterFor = [&](Place p) -> LineFilter& {
         return p == Place::LookingForRun ? lookingForRun : p == Place::InRun ? inRun : inHubSection;
     };
-    while (nextLogLineWith(log, filterFor(place), line)) {
+    while (log.nextWith(filterFor(place))) {
         switch (place) {
             case Place::LookingForRun: {
-                if (!beginsWith(line, " Start Time")) break;
-                int column = matchColumn(line, keys);
+                if (!beginsWith(log.line, " Start Time")) break;
+                int column = matchColumn(log.line, keys);
                 if (column == 0) break;
                 ctx.results.column = column;
                 place = Place::InRun;
                 break;
             }
             case Place::InRun:
-                if (contains(line, " Stop Time")) {
+                if (contains(log.line, " Stop Time")) {
                     place = Place::LookingForRun;
                     break;
                 }
-                if (countSent && contains(line, "#  Conf:")) exportLine(ctx, line);
-                if (contains(line, "@  From:") && contains(line, hub.hubId))
+                if (countSent && contains(log.line, "#  Conf:")) exportLine(ctx, log.line);
+                if (contains(log.line, "@  From:") && contains(log.line, hub.hubId))
                     place = Place::InHubSection;
                 break;
             case Place::InHubSection:
-                if (contains(line, " Stop Time") || contains(line, "----------")) {
+                if (contains(log.line, " Stop Time") || contains(log.line, "----------")) {
                     place = Place::LookingForRun;
                     break;
                 }
-                if (contains(line, "@  From:")) {
-                    if (!contains(line, hub.hubId)) place = Place::InRun;
+                if (contains(log.line, "@  From:")) {
+                    if (!contains(log.line, hub.hubId)) place = Place::InRun;
                     break;
                 }
                 // The line that ends a block is only looked at as a sent-mail line.
-                if (contains(line, "#  Conf# ") &&
-                    readImportBlock(ctx, log, line) == BlockEnd::EndOfLog)
+                if (contains(log.line, "#  Conf# ") &&
+                    readImportBlock(ctx, log) == BlockEnd::EndOfLog)
                     break;
-                if (countSent && contains(line, "#  Conf:")) exportLine(ctx, line);
+                if (countSent && contains(log.line, "#  Conf:")) exportLine(ctx, log.line);
                 break;
         }
     }

@@ -3,24 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "scan/scan_test_support.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
-using scantest::addHub;
-using scantest::Count;
-using scantest::countsOf;
-using scantest::Pass;
-using scantest::runScan;
-using scantest::scanContext;
-using scantest::setColumns;
-
-struct TrafficCase {
-    const char* name;
-    std::vector<std::string> log;
-    std::vector<Count> counts;
-};
+using testsupport::addHub;
+using testsupport::Cell;
+using testsupport::nonZeroCells;
+using testsupport::Pass;
+using testsupport::runScan;
+using testsupport::scanContext;
+using testsupport::setColumns;
+using testsupport::TrafficCase;
 
 TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
     const std::vector<TrafficCase> cases = {
@@ -95,7 +90,7 @@ TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
         ctx.results.firstLog.goMail = true;
         addHub(ctx, LogType::GoMail, "NET1");
         runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(countsOf(ctx), c.counts) << c.name;
+        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
         EXPECT_FALSE(ctx.results.firstLog.goMail) << c.name;
     }
 }
@@ -112,7 +107,7 @@ TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {
     runScan(ctx, Pass::Traffic,
             {"Started 04/15/96", "From - NET2 x", "CONF 2: A Toss : 6", "Creating", "Scanned",
              "CONF 4: A Fwrd : 9", "Finished"});
-    EXPECT_EQ(countsOf(ctx), (std::vector<Count>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
 }
 
 }  // namespace

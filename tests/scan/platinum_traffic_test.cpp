@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/traffic_log_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
 using testsupport::Cell;
-using testsupport::crlfLines;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::padTo;
@@ -86,7 +85,7 @@ void expectOlderLogCounts(const RunContext& ctx) {
 
 TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
     RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(kOlderLog));
+    OpenLog log(kOlderLog);
     countPlatinumTraffic(ctx, log.reader);
     expectOlderLogCounts(ctx);
 }
@@ -94,7 +93,7 @@ TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
 TEST(PlatinumTraffic, EntryLineSurvivesTheReadOfTheLineAfterIt) {
     // A buffer of a few bytes is refilled on every line, moving what was read.
     RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(kOlderLog));
+    OpenLog log(kOlderLog);
     log.reader.buffer.resize(16);
     countPlatinumTraffic(ctx, log.reader);
     expectOlderLogCounts(ctx);
@@ -103,10 +102,10 @@ TEST(PlatinumTraffic, EntryLineSurvivesTheReadOfTheLineAfterIt) {
 TEST(PlatinumTraffic, SentMailOnlyFromTheFirstLog) {
     RunContext ctx = trafficContext();
     {
-        OpenLog first(crlfLines(kOlderLog), "first");
+        OpenLog first(kOlderLog, "first");
         countPlatinumTraffic(ctx, first.reader);
     }
-    OpenLog second(crlfLines(kOlderLog), "second");
+    OpenLog second(kOlderLog, "second");
     countPlatinumTraffic(ctx, second.reader);
     // Received mail twice, sent mail once. Without the scanner sections the
     // second pass meets the tosser under the 04/05 header while still in the
@@ -148,7 +147,7 @@ TEST(PlatinumTraffic, NewerLayoutReadsConfAtNineAndCountsAfterMsgs) {
     };
     RunContext ctx = trafficContext();
     ctx.scanState.platinumNewFormat = true;
-    OpenLog log(crlfLines(lines));
+    OpenLog log(lines);
     countPlatinumTraffic(ctx, log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {3, 2, 0, 5},
@@ -169,7 +168,7 @@ TEST(PlatinumTraffic, ScannerSectionWaitsForTheFirstLogFlag) {
     };
     RunContext ctx = trafficContext();
     ctx.results.firstLog.platinumXpress = false;
-    OpenLog log(crlfLines(lines));
+    OpenLog log(lines);
     countPlatinumTraffic(ctx, log.reader);
     // Without the flag "BEGIN SCANNER" is an ordinary line; the tosser after it counts.
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{3, 1, 1, 0}}));

@@ -3,24 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "scan/scan_test_support.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
-using scantest::addHub;
-using scantest::Count;
-using scantest::countsOf;
-using scantest::Pass;
-using scantest::runScan;
-using scantest::scanContext;
-using scantest::setColumns;
-
-struct TrafficCase {
-    const char* name;
-    std::vector<std::string> lines;
-    std::vector<Count> counts;
-};
+using testsupport::addHub;
+using testsupport::Cell;
+using testsupport::nonZeroCells;
+using testsupport::Pass;
+using testsupport::runScan;
+using testsupport::scanContext;
+using testsupport::setColumns;
+using testsupport::TrafficCase;
 
 // Column 1 is 04-15, column 2 is 04-14; conferences 0 to 20; hub NET1.
 RunContext tnetContext() {
@@ -104,8 +99,8 @@ TEST(TnetTraffic, ImportAndExportSectionsOfTheHubsDatedRuns) {
     };
     for (const auto& c : cases) {
         RunContext ctx = tnetContext();
-        runScan(ctx, Pass::Traffic, c.lines);
-        EXPECT_EQ(countsOf(ctx), c.counts) << c.name;
+        runScan(ctx, Pass::Traffic, c.log);
+        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
     }
 }
 
@@ -113,7 +108,7 @@ TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {
     RunContext ctx = tnetContext();
     insert(ctx.config.exclude, 5);
     runScan(ctx, Pass::Traffic, importRun("04-15", {"12 into #5", "3 into #6", "9 into #25"}));
-    EXPECT_EQ(countsOf(ctx), (std::vector<Count>{{6, 1, 3, 0}}));
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{6, 1, 3, 0}}));
     EXPECT_EQ(ctx.results.dailyTotals[0].in, 3);
     // The last conference read stands, also one outside the table.
     EXPECT_EQ(ctx.results.currentConference, 25);
@@ -126,7 +121,7 @@ TEST(TnetTraffic, UndatedColumnsMatchNothing) {
     addHub(ctx, LogType::Tnet, "NET1");
     runScan(ctx, Pass::Traffic,
             {"Hub name: NET1", "TNET started 0", "IMPORT started", "2 into #1", "IMPORT done"});
-    EXPECT_TRUE(countsOf(ctx).empty());
+    EXPECT_TRUE(nonZeroCells(ctx).empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "scan/wcgate_traffic.h"
 #include "scan/wcuucp_traffic.h"
 #include "shared/run_stop.h"
-#include "support/traffic_log_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {

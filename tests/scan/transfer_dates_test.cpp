@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "scan/scan_test_support.h"
 #include "shared/run_stop.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
-using scantest::addHub;
-using scantest::Pass;
-using scantest::place;
-using scantest::runScan;
-using scantest::scanContext;
+using testsupport::addHub;
+using testsupport::Pass;
+using testsupport::place;
+using testsupport::runScan;
+using testsupport::scanContext;
 using Dates = std::array<std::int32_t, 4>;
 
 struct LogCase {

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/traffic_log_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
 using testsupport::Cell;
-using testsupport::crlfLines;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::trafficContext;
@@ -54,7 +53,7 @@ const std::vector<std::string> kLog = {
 
 TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
     RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(kLog));
+    OpenLog log(kLog);
     countViaMailTraffic(ctx, log.reader, " NET1 ");
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 3, 0, 1},
@@ -71,10 +70,10 @@ TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
 TEST(ViaMailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
     RunContext ctx = trafficContext();
     {
-        OpenLog first(crlfLines(kLog), "first");
+        OpenLog first(kLog, "first");
         countViaMailTraffic(ctx, first.reader, " NET1 ");
     }
-    OpenLog second(crlfLines(kLog), "second");
+    OpenLog second(kLog, "second");
     countViaMailTraffic(ctx, second.reader, " NET2 ");
     // NET2's one message follows NET1's counts; no second set of extracted messages.
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
@@ -98,7 +97,7 @@ TEST(ViaMailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
     };
     RunContext ctx = trafficContext();
     ctx.results.currentConference = 99;
-    OpenLog log(crlfLines(lines));
+    OpenLog log(lines);
     countViaMailTraffic(ctx, log.reader, " NET1 ");
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{2, 1, 0, 2}}));
 }

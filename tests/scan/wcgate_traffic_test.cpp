@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/traffic_log_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
 using testsupport::Cell;
-using testsupport::crlfLines;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::trafficContext;
@@ -52,7 +51,7 @@ const std::vector<std::string> kLog = {
 TEST(WcGateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
     RunContext ctx = trafficContext();
     insert(ctx.config.exclude, 9);
-    OpenLog log(crlfLines(kLog));
+    OpenLog log(kLog);
     countWcGateTraffic(ctx, log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 2, 6, 0},
@@ -86,7 +85,7 @@ TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
         "04/15/96 02:00:01 wcECHO Ending",
     };
     RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(lines));
+    OpenLog log(lines);
     countWcGateTraffic(ctx, log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {0, 1, 2, 0},

@@ -7,13 +7,12 @@
 
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
-#include "support/traffic_log_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
 using testsupport::Cell;
-using testsupport::crlfLines;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::trafficContext;
@@ -88,7 +87,7 @@ const std::vector<std::string> kLog = {
 
 TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
     RunContext ctx = trafficContext();
-    OpenLog log(crlfLines(kLog));
+    OpenLog log(kLog);
     countWcuucpTraffic(ctx, log.reader, indexConferenceNames(kNames, 10));
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {0, 1, 4, 0},
@@ -109,7 +108,7 @@ struct WcuucpBbs {
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
         tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(kNames));
-        tree.write("WC/UUCP.LOG", crlfLines(kLog));
+        tree.write("WC/UUCP.LOG", testsupport::dosLines(kLog));
         ctx.host.drives.hostRoot[2] = tree.root.string();
         ctx.makewild.packageVersion = 4;
         ctx.makewild.maxFileAreas = 30;

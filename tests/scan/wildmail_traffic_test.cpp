@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "scan/scan_test_support.h"
+#include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
-using scantest::addHub;
-using scantest::Count;
-using scantest::countsOf;
-using scantest::Pass;
-using scantest::place;
-using scantest::runScan;
-using scantest::scanContext;
-using scantest::setColumns;
+using testsupport::addHub;
+using testsupport::Cell;
+using testsupport::nonZeroCells;
+using testsupport::Pass;
+using testsupport::place;
+using testsupport::runScan;
+using testsupport::scanContext;
+using testsupport::setColumns;
+using testsupport::TrafficCase;
 
 std::string start(const std::string& date) {
     return place({{1, " Start Time: "}, {14, "21:05"}, {24, date}});
@@ -37,12 +38,6 @@ std::vector<std::string> lines(std::vector<std::vector<std::string>> parts) {
     for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
-
-struct TrafficCase {
-    const char* name;
-    std::vector<std::string> log;
-    std::vector<Count> counts;
-};
 
 TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
     const std::vector<TrafficCase> cases = {
@@ -115,7 +110,7 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
         ctx.results.firstLog.wildmail = true;
         addHub(ctx, LogType::Wildmail, "NET1");
         runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(countsOf(ctx), c.counts) << c.name;
+        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
         EXPECT_FALSE(ctx.results.firstLog.wildmail) << c.name;
     }
 }
@@ -139,7 +134,7 @@ TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
     runScan(ctx, Pass::Traffic, shared);
     addHub(ctx, LogType::Wildmail, "NET2");
     runScan(ctx, Pass::Traffic, shared);
-    EXPECT_EQ(countsOf(ctx), (std::vector<Count>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
+    EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
     EXPECT_EQ(ctx.results.dailyTotals[0].in, 11);
     EXPECT_EQ(ctx.results.dailyTotals[0].out, 7);
 }

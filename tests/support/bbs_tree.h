@@ -200,6 +200,43 @@ inline std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+// The argument and environment vectors of a run as execve takes them, pointing
+// into the object's own copies of the texts. Made before the fork, so that the
+// child only changes folder and calls execve. Neither copied nor moved, since
+// the vectors point into it.
+struct ExecArguments {
+    std::vector<std::string> argStore, envStore;
+    std::vector<char*> argv, envp;
+    std::string cwd;
+
+    ExecArguments(const std::string& executable, const RunOptions& options)
+        : argStore{executable}, envStore(options.env), cwd(options.cwd.string()) {
+        argStore.insert(argStore.end(), options.args.begin(), options.args.end());
+        for (auto& a : argStore) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : envStore) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    ExecArguments(const ExecArguments&) = delete;
+    ExecArguments& operator=(const ExecArguments&) = delete;
+
+    // In the child: into the run's folder, then the program; never returns.
+    [[noreturn]] void exec() const {
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
+        ::execve(argStore.front().c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+};
+
+// The exit status of an ended child as a shell gives it: its own, or 128 plus
+// the signal that ended it.
+inline void takeExitStatus(RunResult& result, int waitStatus) {
+    if (WIFEXITED(waitStatus))
+        result.status = WEXITSTATUS(waitStatus);
+    else if (WIFSIGNALED(waitStatus))
+        result.status = 128 + WTERMSIG(waitStatus);
+}
+
 // Runs a program with stdin on /dev/null and stdout/stderr captured (so the
 // program sees no terminal), waits for it and gives what it printed.
 inline RunResult runExecutable(const std::string& executable, const RunOptions& options) {
@@ -209,27 +246,17 @@ inline RunResult runExecutable(const std::string& executable, const RunOptions& 
         ADD_FAILURE() << "pipe failed";
         return result;
     }
-    std::vector<std::string> argStore{executable};
-    argStore.insert(argStore.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = options.env;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string cwd = options.cwd.string();
+    const ExecArguments run(executable, options);
 
     pid_t pid = ::fork();
     if (pid == 0) {
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
         int nullIn = ::open("/dev/null", O_RDONLY);
         ::dup2(nullIn, 0);
         ::dup2(outPipe[1], 1);
         ::dup2(errPipe[1], 2);
         ::close(outPipe[0]);
         ::close(errPipe[0]);
-        ::execve(executable.c_str(), argv.data(), envp.data());
-        ::_exit(127);
+        run.exec();
     }
     ::close(outPipe[1]);
     ::close(errPipe[1]);
@@ -280,10 +307,7 @@ inline RunResult runExecutable(const std::string& executable, const RunOptions& 
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.peakRssKb = usage.ru_maxrss;
-    if (WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.status = 128 + WTERMSIG(status);
+    takeExitStatus(result, status);
     result.lines = splitLines(result.out);
     return result;
 }

@@ -17,15 +17,7 @@ namespace kestral::testsupport {
 inline RunResult runOnTerminal(const std::string& executable, const RunOptions& options,
                                int rows = 25, int columns = 80) {
     RunResult result;
-    std::vector<std::string> argStore{executable};
-    argStore.insert(argStore.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore = options.env;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string cwd = options.cwd.string();
+    const ExecArguments run(executable, options);
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -36,11 +28,7 @@ inline RunResult runOnTerminal(const std::string& executable, const RunOptions& 
         ADD_FAILURE() << "forkpty failed";
         return result;
     }
-    if (pid == 0) {
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::execve(executable.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
+    if (pid == 0) run.exec();
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(master, buffer, sizeof buffer);
@@ -56,10 +44,7 @@ inline RunResult runOnTerminal(const std::string& executable, const RunOptions& 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.status = 128 + WTERMSIG(status);
+    takeExitStatus(result, status);
     result.lines = splitLines(result.out);
     return result;
 }
