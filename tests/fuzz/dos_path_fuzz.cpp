@@ -1,7 +1,7 @@
 // Fuzz target: DOS path texts turned into host paths. The input holds three
 // lines: a KESTRAL_DRIVES value (only parsed), a PATH value searched for
 // MAKEWILD.DAT, and a DOS path resolved, counted and searched on a small tree
-// where C is the scratch tree and D its folder WC/LOGS.
+// where C is the scratch tree and D its folder WC/LOGS, then taken as WCHOME.
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
@@ -55,5 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::countFiles(ctx, "C:\\WC\\" + std::string(dosPath));
     platform::findFirst(ctx, dosPath, platform::EntryKinds::FilesOnly);
     platform::dosFormOf(ctx, dosPath);
+
+    // The same text as the BBS home an operator set in WCHOME.
+    ::setenv("WCHOME", std::string(dosPath).c_str(), 1);
+    platform::wchomeValue(ctx);
+    ::setenv("WCHOME", "C:\\WC", 1);
     return 0;
 }
