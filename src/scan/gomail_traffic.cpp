@@ -74,14 +74,10 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
     };
     while (more && log.nextWith(filterFor(place))) {
         switch (place) {
-            case Place::LookingForRun: {
-                if (!beginsWith(log.line, "Started")) break;
-                int column = matchColumn(log.line, keys);
-                if (column == 0) break;
-                ctx.results.column = column;
-                place = Place::InRun;
+            case Place::LookingForRun:
+                if (beginsWith(log.line, "Started") && takeRunColumn(ctx, log.line, keys))
+                    place = Place::InRun;
                 break;
-            }
             case Place::InRun:
                 // The line that ends a sent-mail section goes on through the run's tests.
                 if (countSent && contains(log.line, "Scanned") &&

@@ -99,16 +99,10 @@ struct PlatinumScan {
         platform::LineFilter sections = platform::lineFilter({{"BEGIN SCANNER"}, {"BEGIN TOSSER"}});
         bool haveLine = log.nextWith(headers);
         while (haveLine) {
-            if (!isHeader()) {
+            if (!isHeader() || !takeRunColumn(ctx, log.line, keys)) {
                 haveLine = log.nextWith(headers);
                 continue;
             }
-            const int column = matchColumn(log.line, keys);
-            if (column == 0) {
-                haveLine = log.nextWith(headers);
-                continue;
-            }
-            ctx.results.column = column;
             // Lines up to the first section are passed over, headers of other
             // dates included: a run without sections lends its column onwards.
             for (;;) {

@@ -65,10 +65,7 @@ void scanTnetTraffic(RunContext& ctx, LineReader& reader) {
     while (log.nextWith(starts)) {
         if (beginsWith(log.line, "Hub name:")) takeTnetHubName(hubName, log.line);
         if (hubName.empty() || hubName != hub.hubId) continue;
-        if (!beginsWith(log.line, "TNET started")) continue;
-        int column = matchColumn(log.line, keys);
-        if (column == 0) continue;
-        ctx.results.column = column;
+        if (!beginsWith(log.line, "TNET started") || !takeRunColumn(ctx, log.line, keys)) continue;
         if (!log.next()) return;
         if (beginsWith(log.line, "IMPORT started") &&
             readSection(ctx, log, Direction::Import) == SectionEnd::EndOfLog)

@@ -74,6 +74,16 @@ ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateSt
 // The first column (1..4) whose key occurs anywhere in the line, 0 for none.
 int matchColumn(std::string_view line, const ColumnKeys& keys);
 
+// A run's start line dated as one of the columns makes that column the one
+// the run's messages count in; false, the column left as it was, for a line
+// of no column's date.
+inline bool takeRunColumn(RunContext& ctx, std::string_view startLine, const ColumnKeys& keys) {
+    const int column = matchColumn(startLine, keys);
+    if (column == 0) return false;
+    ctx.results.column = column;
+    return true;
+}
+
 // Whether a clock text may carry "pm" and is to be read as 12-hour time.
 enum class ClockStyle { TwentyFourHour, TwelveHour };
 

@@ -62,12 +62,10 @@ struct ViaMailScan {
             {{"------", platform::TextPlace::LineStart}, {"Scanning Echomail"}, {" (Qualified)"}});
         bool haveLine = log.nextWith(headers);
         while (haveLine) {
-            const int column = beginsWith(log.line, "------") ? matchColumn(log.line, keys) : 0;
-            if (column == 0) {
+            if (!beginsWith(log.line, "------") || !takeRunColumn(ctx, log.line, keys)) {
                 haveLine = log.nextWith(headers);
                 continue;
             }
-            ctx.results.column = column;
             for (;;) {
                 if (!log.nextWith(runLines)) return;
                 if (beginsWith(log.line, "------")) break;  // tested as a header

@@ -66,18 +66,12 @@ struct WcGateScan {
         platform::LineFilter starts = platform::lineFilter({{" starting"}});
         bool haveLine = log.nextWith(starts);
         while (haveLine) {
-            if (!contains(log.line, " starting")) {
-                haveLine = log.nextWith(starts);
-                continue;
-            }
             // The run start test; a section may stop at the start line of the
             // next run, which is then tested the same way.
-            const int column = matchColumn(log.line, keys);
-            if (column == 0) {
+            if (!contains(log.line, " starting") || !takeRunColumn(ctx, log.line, keys)) {
                 haveLine = log.nextWith(starts);
                 continue;
             }
-            ctx.results.column = column;
             bool sectionRead = false;
             if (contains(log.line, "IMPORT)")) {
                 importSection();

@@ -61,10 +61,7 @@ struct WcuucpScan {
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" Starting "}});
         while (log.nextWith(starts)) {
-            if (!contains(log.line, " Starting ")) continue;
-            const int column = matchColumn(log.line, keys);
-            if (column == 0) continue;
-            ctx.results.column = column;
+            if (!contains(log.line, " Starting ") || !takeRunColumn(ctx, log.line, keys)) continue;
             if (contains(log.line, "Starting Import")) importSection();
             if (contains(log.line, "Starting Export")) exportSection();
         }

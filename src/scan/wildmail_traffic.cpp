@@ -79,14 +79,10 @@ void scanWildmailTraffic(RunContext& ctx, LineReader& reader) {
     };
     while (log.nextWith(filterFor(place))) {
         switch (place) {
-            case Place::LookingForRun: {
-                if (!beginsWith(log.line, " Start Time")) break;
-                int column = matchColumn(log.line, keys);
-                if (column == 0) break;
-                ctx.results.column = column;
-                place = Place::InRun;
+            case Place::LookingForRun:
+                if (beginsWith(log.line, " Start Time") && takeRunColumn(ctx, log.line, keys))
+                    place = Place::InRun;
                 break;
-            }
             case Place::InRun:
                 if (contains(log.line, " Stop Time")) {
                     place = Place::LookingForRun;
