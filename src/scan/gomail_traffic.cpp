@@ -21,8 +21,6 @@ namespace {
 
 enum class Place { LookingForRun, InRun, InHubSection };
 
-enum class SectionEnd { AtLine, EndOfLog };
-
 enum class Direction { Received, Sent };
 
 // A "CONF <n>: ... <marker> <count>" line. The conference is the number

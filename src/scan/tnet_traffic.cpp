@@ -23,8 +23,6 @@ namespace {
 
 enum class Direction { Import, Export };
 
-enum class SectionEnd { AtLine, EndOfLog };
-
 // Reads the count lines of a section up to the line that ends it, which
 // stays the current line.
 SectionEnd readSection(RunContext& ctx, LogCursor& log, Direction direction) {

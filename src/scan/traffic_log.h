@@ -48,6 +48,10 @@ struct LogCursor {
     }
 };
 
+// Where the read of a section (or block) of a log stopped: at a line that ends
+// it, which stays the current line, or at the end of the log.
+enum class SectionEnd { AtLine, EndOfLog };
+
 // The current hub's log, open while a scan reads it and closed however the scan ends.
 struct HubLog {
     platform::LineReader reader;

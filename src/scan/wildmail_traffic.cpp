@@ -21,8 +21,6 @@ namespace {
 
 enum class Place { LookingForRun, InRun, InHubSection };
 
-enum class BlockEnd { AtLine, EndOfLog };
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -53,12 +51,12 @@ void exportLine(RunContext& ctx, std::string_view line) {
 
 // Every line beginning with "#" after the heading is an entry; the first
 // other line ends the block and stays the current line.
-BlockEnd readImportBlock(RunContext& ctx, LogCursor& log) {
+SectionEnd readImportBlock(RunContext& ctx, LogCursor& log) {
     while (log.next()) {
-        if (log.line.empty() || log.line.front() != '#') return BlockEnd::AtLine;
+        if (log.line.empty() || log.line.front() != '#') return SectionEnd::AtLine;
         importEntry(ctx, log.line);
     }
-    return BlockEnd::EndOfLog;
+    return SectionEnd::EndOfLog;
 }
 
 }  // namespace
@@ -103,7 +101,7 @@ void scanWildmailTraffic(RunContext& ctx, LineReader& reader) {
                 }
                 // The line that ends a block is only looked at as a sent-mail line.
                 if (contains(log.line, "#  Conf# ") &&
-                    readImportBlock(ctx, log) == BlockEnd::EndOfLog)
+                    readImportBlock(ctx, log) == SectionEnd::EndOfLog)
                     break;
                 if (countSent && contains(log.line, "#  Conf:")) exportLine(ctx, log.line);
                 break;
