@@ -1,15 +1,13 @@
-#include <cctype>
+#include <cstdint>
 
 #include "bulletin/door_screen.h"
+#include "scan/traffic_table.h"
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 namespace kestral::bulletin {
 
 namespace {
-
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
 
 // The order of a last transfer: yymmddhh as a number, with the century put in
 // front when the text starts with a real date, so that a transfer in 2000
@@ -17,14 +15,13 @@ bool isDigit(char c) {
 double transferOrder(std::string_view lastTransfer) {
     const double value = numberValue(lastTransfer);
     if (lastTransfer.size() < 6) return value;
-    for (std::size_t i = 0; i < 6; ++i)
+    std::int32_t date = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
         if (!isDigit(lastTransfer[i])) return value;
-    const auto pair = [&](std::size_t at) {
-        return (lastTransfer[at] - '0') * 10 + (lastTransfer[at + 1] - '0');
-    };
-    const int year = pair(0), month = pair(2), day = pair(4);
-    if (month < 1 || month > 12 || day < 1 || day > 31) return value;
-    return value + (year >= 96 ? 1'900'000'000.0 : 2'000'000'000.0);
+        date = date * 10 + (lastTransfer[i] - '0');
+    }
+    if (!scan::isRealYymmdd(date)) return value;
+    return value + (date / 10000 >= 96 ? 1'900'000'000.0 : 2'000'000'000.0);
 }
 
 }  // namespace

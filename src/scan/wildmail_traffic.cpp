@@ -21,10 +21,6 @@ namespace {
 
 enum class Place { LookingForRun, InRun, InHubSection };
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The count of a "#" line whose conference field (at conferenceAt, conferenceLength
 // wide) begins with a digit: that conference becomes the current one, and the
 // seven-character count field at countAt is read when the line is long enough.

@@ -1,4 +1,5 @@
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,15 +8,15 @@
 namespace kestral {
 
 namespace {
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // The next character that is not a blank, tab, LF or CR, or 0 at the end.
 char peek(std::string_view text, std::size_t& i) {
     while (i < text.size() && isSkipped(text[i])) ++i;
     return i < text.size() ? text[i] : '\0';
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 double radixValue(std::string_view text, std::size_t i, int radix) {
     double value = 0;

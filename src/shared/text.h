@@ -4,6 +4,11 @@
 
 namespace kestral {
 
+// A decimal digit "0" to "9" (no locale).
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Upper-cases a to z only; every other byte (code page 437) is left alone.
 std::string upperAscii(std::string_view text);
 char upperAscii(char c);

@@ -15,11 +15,7 @@
 namespace kestral::bulletin::testing {
 
 // Lines each ended with CR LF, as every bulletin line is written.
-inline std::string crlfLines(std::initializer_list<std::string> lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    return bytes;
-}
+using testsupport::dosLines;
 
 // Characters given by their code page 437 codes.
 inline std::string cp(std::initializer_list<int> codes) {

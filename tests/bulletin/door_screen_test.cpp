@@ -40,7 +40,7 @@ TEST_F(DoorScreen, TomcatInColourWithClsAndPause) {
     const std::string sent = "  Messages sent Dec 5 : 0" + sp(18);
     const std::string mugs = "@06@.@0E@|@06@.@0E@|    ||@06@.@0E@|";
     EXPECT_EQ(tree.read("OUT/TOMCAT.BBS"),
-              crlfLines({
+              dosLines({
                   "@CLS@@07@",
                   "@0E@" + sp(13) + cp({214, 196, 210, 196, 183}) + sp(3) + cp({214, 196, 183}) +
                       sp(41) + "@0F@ _",
@@ -85,7 +85,7 @@ TEST_F(DoorScreen, WcmailInPlainTextWithoutAnyTransfer) {
     writeDoorScreen(ctx, "WCMAIL=C:\\OUT\\WCMAIL.TXT ENTER");
     EXPECT_EQ(
         tree.read("OUT/WCMAIL.TXT"),
-        crlfLines({
+        dosLines({
             " Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!",
             "",
             " " + cp({201}) + times(205, 43) + cp({187}),
@@ -107,7 +107,7 @@ TEST_F(DoorScreen, WcmailInColour) {
     writeDoorScreen(ctx, "WCMAIL=C:\\OUT\\WCMAIL.BBS");
     EXPECT_EQ(
         tree.read("OUT/WCMAIL.BBS"),
-        crlfLines({
+        dosLines({
             "@0E@ Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!",
             "",
             " @0A@" + cp({201}) + times(205, 43) + cp({187}),

@@ -25,7 +25,7 @@ TEST_F(HelloBulletin, ColourWithClsEnterAndTheSummaryNumber) {
     writeHelloBulletin(ctx, "HELLO=C:\\OUT\\HELLO.BBS CLS ENTER");
 
     EXPECT_EQ(tree.read("OUT/HELLO.BBS"),
-              crlfLines({
+              dosLines({
                   "@CLS@@07@",
                   "@0C@" + times(205, 78),
                   " ",
@@ -55,7 +55,7 @@ TEST_F(HelloBulletin, PlainWithoutSummaryNumber) {
     writeHelloBulletin(ctx, "HELLO=C:\\OUT\\HELLO.TXT");
 
     EXPECT_EQ(tree.read("OUT/HELLO.TXT"),
-              crlfLines({
+              dosLines({
                   times(205, 78),
                   " ",
                   sp(21) + "NETWORK ECHO MAIL TRANSFER SUMMARY  ",

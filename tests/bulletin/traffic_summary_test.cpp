@@ -51,7 +51,7 @@ TEST_F(TrafficSummary, ColourRipOutputWithCompanionHighlightsAndExtraRows) {
 
     const std::string zeros1 = cell("@0F@", "     0", "   0");
     const std::string zeros2 = cell("@0B@", "     0", "   0");
-    const std::string expected = crlfLines({
+    const std::string expected = dosLines({
         "!|RIP ONE",
         "!|RIP TWO",
         "!|RIP THREE",
@@ -107,7 +107,7 @@ TEST_F(TrafficSummary, PlainTextWithoutExtraRowsAndAnEmptyBbsName) {
     writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\SUMMARY.TXT");
 
     const std::string zeros = "     0   0 ";
-    const std::string expected = crlfLines({
+    const std::string expected = dosLines({
         " ",
         sp(37) + cp({201}) + times(205, 2) + cp({187}),
         sp(37) + cp({186}) + "  " + cp({186}),
@@ -215,7 +215,7 @@ TEST_F(TrafficSummary, LongTablesLoseNoLine) {
 
     writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\LONG.TXT");
 
-    std::string expected = crlfLines({
+    std::string expected = dosLines({
         " ",
         sp(37) + cp({201}) + times(205, 2) + cp({187}),
         sp(37) + cp({186}) + "  " + cp({186}),
@@ -228,7 +228,7 @@ TEST_F(TrafficSummary, LongTablesLoseNoLine) {
         "   NO ACTIVITY       Line 1",
     });
     for (int i = 2; i <= 120; ++i) expected += sp(21) + "Line " + std::to_string(i) + "\r\n";
-    expected += crlfLines({
+    expected += dosLines({
         " ",
         " ",
         times(205, 78),
@@ -244,7 +244,7 @@ TEST_F(TrafficSummary, LongTablesLoseNoLine) {
                     sp(6 - count.size()) + count + "   0 " + "     0   0 " + "     0   0 " +
                     "     0   0 " + "\r\n";
     }
-    expected += crlfLines({
+    expected += dosLines({
         times(205, 78),
         "                  DAILY TOTALS:       0   0      0   0      0   0      0   0 ",
         " ",
