@@ -55,14 +55,14 @@ SectionEnd readSection(RunContext& ctx, LogCursor& log, Direction direction) {
 void scanTnetTraffic(RunContext& ctx, LineReader& reader) {
     const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Dash);
     const HubEntry& hub = currentHubEntry(ctx);
-    std::string hubName;
+    bool inHub = false;  // the latest "Hub name:" line names this hub
     LogCursor log{reader, {}};
     // Between runs only a hub's name and a run's start matter.
     LineFilter starts = platform::lineFilter(
         {{"Hub name:", TextPlace::LineStart}, {"TNET started", TextPlace::LineStart}});
     while (log.nextWith(starts)) {
-        if (beginsWith(log.line, "Hub name:")) takeTnetHubName(hubName, log.line);
-        if (hubName.empty() || hubName != hub.hubId) continue;
+        if (beginsWith(log.line, "Hub name:")) inHub = tnetHubNameIs(log.line, hub.hubId);
+        if (!inHub) continue;
         if (!beginsWith(log.line, "TNET started") || !takeRunColumn(ctx, log.line, keys)) continue;
         if (!log.next()) return;
         if (beginsWith(log.line, "IMPORT started") &&

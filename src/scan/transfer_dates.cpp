@@ -56,14 +56,14 @@ std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t mont
 void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
     HubEntry& hub = currentHubEntry(ctx);
     auto& kept = ctx.scanState;
-    std::string hubName;
+    bool inHub = false;  // the latest "Hub name:" line names this hub
     std::string_view line;
     // Only these lines change the name or can be a transfer.
     LineFilter candidates =
         lineFilter({{"Hub name:", TextPlace::LineStart}, {"IMPORT completed succ"}});
     while (nextLogLineWith(log, candidates, line)) {
-        if (beginsWith(line, "Hub name:")) takeTnetHubName(hubName, line);
-        if (hubName.empty() || hubName != hub.hubId) continue;
+        if (beginsWith(line, "Hub name:")) inHub = tnetHubNameIs(line, hub.hubId);
+        if (!inHub) continue;
         if (!contains(line, "IMPORT completed succ")) continue;
         if (!nextLogLine(log, line)) return;
         if (!contains(line, "ted on")) continue;
