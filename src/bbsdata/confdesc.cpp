@@ -43,7 +43,6 @@ void readRecord(RunContext& ctx, int conference) {
         const std::int32_t want = std::max(kWindowBytes, state.recordSize);
         state.window.resize(static_cast<std::size_t>(want));
         state.windowStart = position;
-        state.windowLength = 0;
         state.windowLength =
             platform::readBlock(ctx, state.handle, position, state.window.data(), want);
         stopOnFileError(ctx);
