@@ -116,8 +116,7 @@ struct PlatinumScan {
                     break;
                 }
             }
-            // The line that closed the section is tested as a header.
-            haveLine = true;
+            // The line that closed the section is the next one tested as a header.
         }
     }
 };
