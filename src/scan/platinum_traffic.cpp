@@ -130,9 +130,4 @@ void countPlatinumTraffic(RunContext& ctx, platform::LineReader& log) {
     ctx.results.firstLog.platinumXpress = false;
 }
 
-void scanPlatinumTraffic(RunContext& ctx) {
-    HubLog log(ctx);
-    countPlatinumTraffic(ctx, log.reader);
-}
-
 }  // namespace kestral::scan
