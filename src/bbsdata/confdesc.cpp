@@ -51,7 +51,9 @@ void readRecord(RunContext& ctx, int conference) {
     const std::int32_t offset = position - state.windowStart;
     const std::int32_t have =
         std::clamp(state.windowStart + state.windowLength - position, 0, state.recordSize);
-    std::copy_n(state.window.data() + offset, have, state.record.data());
+    // A record wholly beyond the end of the file may begin past the window's
+    // bytes, where no pointer may be formed: it takes none of them.
+    if (have > 0) std::copy_n(state.window.data() + offset, have, state.record.data());
 }
 
 }  // namespace
