@@ -63,7 +63,6 @@ struct ConsoleState {
 
     std::FILE* out = nullptr;           // where lines or terminal codes go; nullptr = stdout
     std::vector<PlainLine> plainLines;  // indexed by row
-    int terminalColumns = 0;            // of the terminal in Terminal mode
     int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
     int penBg = -1;
 };
