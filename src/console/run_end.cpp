@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/colour_rules.h"
 #include "console/screen.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
@@ -101,9 +100,7 @@ ExitStatus ecodeError(RunContext& ctx) {
 void endRun(RunContext& ctx) {
     ConsoleState& console = ctx.console;
     closeOpenFiles(ctx);
-    int rows = console.videoSource == VideoSource::Fixed ? console.fixedRows
-                                                         : platform::detectVideo().rows;
-    if (rows < 2) rows = 24;
+    const int rows = displayRows(ctx);
     if (console.screen.rows < rows) resizeModel(console.screen, rows);
     console.screen.scrollTop = 1;
     console.screen.scrollBottom = 0;

@@ -114,6 +114,10 @@ void startConsole(RunContext& ctx) {
     }
 }
 
+int displayRows(const RunContext& ctx) {
+    return frameRows(askVideo(ctx.console).rows, 0);
+}
+
 void setColours(RunContext& ctx, int fg, int bg) {
     ConsoleState& console = ctx.console;
     const platform::VideoInfo video = askVideo(console);
