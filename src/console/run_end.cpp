@@ -102,7 +102,6 @@ void endRun(RunContext& ctx) {
     closeOpenFiles(ctx);
     const int rows = displayRows(ctx);
     if (console.screen.rows < rows) resizeModel(console.screen, rows);
-    console.screen.scrollTop = 1;
     console.screen.scrollBottom = 0;
     console.screen.cursorRow = rows;
     console.screen.cursorColumn = 79;

@@ -145,7 +145,6 @@ void drawFrame(RunContext& ctx) {
     setColours(ctx, 7, 0);
     const int rows = console.screenRows;
     ScreenModel& screen = console.screen;
-    screen.scrollTop = 1;
     screen.scrollBottom = rows;
     fillModel(screen, console.foreground, console.background);
     console.plainLines.clear();
