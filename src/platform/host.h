@@ -156,10 +156,11 @@ void restoreTerminal();
 // remove the pending temporary file (when set), exit with 130 or 143.
 void installInterruptHandlers();
 // The bytes that put the terminal back in order when the run is cut short;
-// empty for none. At most 255 bytes are kept.
+// empty for none. A text of 256 bytes or more is not kept (none is set).
 void setInterruptRestoreText(std::string_view bytes);
 // A temporary file to remove when the run is cut short (an output being
-// written); nullptr or "" when there is none. Copied; at most 4095 bytes.
+// written); nullptr or "" when there is none. Copied; a path of 4096 bytes or
+// more is not kept (none is set).
 void setPendingTemporary(const char* hostPath);
 
 }  // namespace kestral::platform
