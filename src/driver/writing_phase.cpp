@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kFirstOutputRow = 13;
 constexpr int kColumn = 18;
-// Rows taken when the console could not tell the screen's height.
-constexpr int kUnknownRows = 24;
 
 // The file name shown for an output line: from the drive letter (the character
 // before the first colon) to the first blank (or tab) after it. A line without a colon
@@ -137,8 +135,7 @@ void runWritingPhase(RunContext& ctx) {
         console::showAt(ctx, ctx.outputRow, kColumn, shown);
 
         // The console knows the screen's height once it has set a colour.
-        const int screenRows = ctx.console.screenRows > 0 ? ctx.console.screenRows : kUnknownRows;
-        const int lastRow = screenRows - 4;
+        const int lastRow = ctx.console.screenRows - 4;
         ++ctx.outputRow;
         if (ctx.outputRow > lastRow) {
             console::clearRows(ctx, kFirstOutputRow, lastRow);
