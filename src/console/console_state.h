@@ -30,8 +30,7 @@ struct ScreenModel {
     std::vector<Cell> cells;  // rows x 80
     int cursorRow = 1;
     int cursorColumn = 1;
-    int scrollTop = 1;     // the scrolling text area, rows scrollTop to scrollBottom
-    int scrollBottom = 0;  // 0 = the whole screen
+    int scrollBottom = 0;  // the scrolling text area is rows 1 to this; 0 = the whole screen
 };
 
 // What plain mode last printed on a row: a redraw of the same text at the same
@@ -63,7 +62,6 @@ struct ConsoleState {
 
     std::FILE* out = nullptr;           // where lines or terminal codes go; nullptr = stdout
     std::vector<PlainLine> plainLines;  // indexed by row
-    int terminalColumns = 0;            // of the terminal in Terminal mode
     int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
     int penBg = -1;
 };

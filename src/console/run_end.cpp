@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/colour_rules.h"
 #include "console/screen.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
@@ -25,8 +24,7 @@ std::string numberText(int n) {
 void closeOpenFiles(RunContext& ctx) {
     if (ctx.confdesc.handle == 0) return;
     const int ecode = ctx.host.ecode;
-    platform::closeFile(ctx, ctx.confdesc.handle);
-    ctx.confdesc.handle = 0;
+    platform::closeFile(ctx, ctx.confdesc.handle);  // sets the handle to 0
     ctx.confdesc.opened = false;
     ctx.host.ecode = ecode;
 }
@@ -60,15 +58,13 @@ ExitStatus errorScreen(RunContext& ctx, int errorNumber) {
     ctx.console.screen.cursorColumn = 1;
     playTone(ctx, 660, 2);
     playTone(ctx, 550, 2);
-    const int n = errorNumber;
     if (!ctx.errorMessage.empty()) showStatus(ctx, 20, ctx.errorMessage);
-    if (n >= 70) return dosErrorScreen(ctx, n);
+    if (errorNumber >= 70) return dosErrorScreen(ctx, errorNumber);
     closeOpenFiles(ctx);
-    if (n != 0) showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(n));
+    if (errorNumber != 0) showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(errorNumber));
     if (ctx.host.ecode != 0) return ecodeError(ctx);
     clearRows(ctx, 22, 23);
     showStatus(ctx, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-    closeOpenFiles(ctx);
     showStatus(ctx, 23, " Program will terminate in 5 seconds - or strike any key ");
     pause(ctx, 5);
     endRun(ctx);
@@ -77,13 +73,14 @@ ExitStatus errorScreen(RunContext& ctx, int errorNumber) {
 
 ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber) {
     clearRows(ctx, 22, 23);
-    showStatus(ctx, 22, hardwareMessage(errorNumber));
+    const std::string_view message = hardwareMessage(errorNumber);
+    showStatus(ctx, 22, message);
     // A failure that has no hardware message of its own (a missing output
     // folder, a folder where a file should be) would otherwise end the run
     // without a word: show its number as the traceback line.
-    if (hardwareMessage(errorNumber).empty())
+    if (message.empty()) {
         showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(errorNumber));
-    if (errorNumber >= 70 && errorNumber <= 72) {
+    } else {
         setColoursDirect(ctx, 7, 0);
         closeOpenFiles(ctx);
         showStatus(ctx, 23, "Program will terminate in 15 seconds - or strike any key");
@@ -103,11 +100,8 @@ ExitStatus ecodeError(RunContext& ctx) {
 void endRun(RunContext& ctx) {
     ConsoleState& console = ctx.console;
     closeOpenFiles(ctx);
-    int rows = console.videoSource == VideoSource::Fixed ? console.fixedRows
-                                                         : platform::detectVideo().rows;
-    if (rows < 2) rows = 24;
+    const int rows = displayRows(ctx);
     if (console.screen.rows < rows) resizeModel(console.screen, rows);
-    console.screen.scrollTop = 1;
     console.screen.scrollBottom = 0;
     console.screen.cursorRow = rows;
     console.screen.cursorColumn = 79;

@@ -114,6 +114,10 @@ void startConsole(RunContext& ctx) {
     }
 }
 
+int displayRows(const RunContext& ctx) {
+    return frameRows(askVideo(ctx.console).rows, 0);
+}
+
 void setColours(RunContext& ctx, int fg, int bg) {
     ConsoleState& console = ctx.console;
     const platform::VideoInfo video = askVideo(console);
@@ -141,7 +145,6 @@ void drawFrame(RunContext& ctx) {
     setColours(ctx, 7, 0);
     const int rows = console.screenRows;
     ScreenModel& screen = console.screen;
-    screen.scrollTop = 1;
     screen.scrollBottom = rows;
     fillModel(screen, console.foreground, console.background);
     console.plainLines.clear();

@@ -16,6 +16,10 @@ namespace kestral::console {
 // handling. Call it first; operations used before it print plain lines.
 void startConsole(RunContext& ctx);
 
+// The display's row count, asked of it (or the fixed count the console was
+// given); 24 when it reports fewer than 2 rows.
+int displayRows(const RunContext& ctx);
+
 void setColours(RunContext& ctx, int fg, int bg);        // with the adapter's mapping
 void setColoursDirect(RunContext& ctx, int fg, int bg);  // as given
 void drawFrame(RunContext& ctx);

@@ -98,7 +98,7 @@ bool terminalSpeaksUtf8() {
     return utf8;
 }
 
-bool openTerminal(ConsoleState& console) {
+bool openTerminal(const ConsoleState& console) {
     if (console.out != nullptr && console.out != stdout) return false;
     if (isatty(STDOUT_FILENO) == 0) return false;
     if (cur_term == nullptr) {
@@ -110,9 +110,7 @@ bool openTerminal(ConsoleState& console) {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) width = size.ws_col;
     if (width <= 0) width = tigetnum("cols");
-    if (width < kScreenColumns) return false;
-    console.terminalColumns = width;
-    return true;
+    return width >= kScreenColumns;
 }
 
 void renderCursor(ConsoleState& console, int row, int column) {

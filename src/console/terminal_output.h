@@ -8,8 +8,8 @@
 namespace kestral::console {
 
 // True when stdout is a terminal of at least 80 columns whose terminfo entry
-// has cursor addressing; sets terminalColumns.
-bool openTerminal(ConsoleState& console);
+// has cursor addressing.
+bool openTerminal(const ConsoleState& console);
 
 // True when the locale's codeset is UTF-8 (the program itself keeps the C locale).
 bool terminalSpeaksUtf8();

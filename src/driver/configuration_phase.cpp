@@ -25,11 +25,6 @@ bool hasSeparator(std::string_view name) {
     return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
 }
 
-char currentDriveLetter(const RunContext& ctx) {
-    auto here = platform::currentLocation(ctx);
-    return here ? here->drive : 'C';
-}
-
 // The full name of the configuration file: the name as given when it holds a
 // path, else the name in the current directory (when it is there) or in the
 // first PATH directory that holds it.
@@ -48,7 +43,7 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
             found = ctx.host.ecode == 0;
         }
         if (!found) stopFatalConfiguration(kNotInPathMessage);
-        drive = currentDriveLetter(ctx);
+        drive = platform::currentDrive(ctx);
     }
     std::string prefix = directoryPrefix(directory, drive);
     // DOS takes "/" for "\" too, so either makes the name a path of its own.

@@ -20,10 +20,6 @@ bool fitsSixteenBits(std::int32_t value) {
 // What reading one line led to.
 enum class LineOutcome { Read, BadFormat, HighlightError };
 
-bool startsWith(std::string_view text, std::string_view key) {
-    return text.substr(0, key.size()) == key;
-}
-
 // The log types and the start of the LOGTYPE= value that names each.
 struct LogTypeName {
     std::string_view prefix;
@@ -44,7 +40,7 @@ constexpr std::array<LogTypeName, 8> kLogTypeNames{{
 LogType logTypeNamed(std::string_view upperValue) {
     std::string_view value = trimLeading(upperValue);
     for (const auto& name : kLogTypeNames)
-        if (value.substr(0, name.prefix.size()) == name.prefix) return name.type;
+        if (value.starts_with(name.prefix)) return name.type;
     return LogType::None;
 }
 
@@ -60,7 +56,7 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
     // A key counts only at the very start of the line and with at least one
     // character after its "=".
     auto is = [&](std::string_view key) {
-        return upper.size() > key.size() && startsWith(upper, key);
+        return upper.size() > key.size() && upper.starts_with(key);
     };
     auto valueAfter = [&](std::string_view text, std::string_view key) {
         return text.substr(key.size());

@@ -1,6 +1,5 @@
 // kestral: bulletins of echomail and netmail traffic for a Wildcat! BBS.
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "console/run_end.h"

@@ -42,10 +42,6 @@ void showCompletion(RunContext& ctx) {
 }  // namespace
 
 void runKestral(RunContext& ctx) {
-    ctx.versionText = "2.59";
-    ctx.maxOutputs = 15;
-    ctx.maxHubs = 15;
-    ctx.ripTemplateName = "KESTRAL.RIP";
     ctx.host.drives = platform::driveMapFromEnvironment();
     // A mistyped drive map would send every search to the wrong folders and
     // end in puzzling "not found" messages: name the entry instead.
@@ -57,8 +53,6 @@ void runKestral(RunContext& ctx) {
     console::startConsole(ctx);
     bbsdata::readMakewild(ctx);
     createTrafficTable(ctx);
-    ctx.config.outputs.clear();
-    ctx.config.hubs.clear();
 
     drawProgressScreen(ctx);
     ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;

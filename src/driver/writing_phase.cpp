@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kFirstOutputRow = 13;
 constexpr int kColumn = 18;
-// Rows taken when the console could not tell the screen's height.
-constexpr int kUnknownRows = 24;
 
 // The file name shown for an output line: from the drive letter (the character
 // before the first colon) to the first blank (or tab) after it. A line without a colon
@@ -97,13 +95,10 @@ std::optional<std::string> outputFileName(std::string_view line) {
 // A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,
 // MAKEWILD.DAT or the configuration itself with a bulletin. Such a run stops
 // before any bulletin is written.
-void refuseOutputsOverInputs(RunContext& ctx) {
+void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& lines) {
     const std::vector<FileIdentity> inputs = inputIdentities(ctx);
-    int handled = 0;
-    for (const OutputSpec& spec : ctx.config.outputs) {
-        if (spec.empty() || handled >= ctx.maxOutputs) break;
-        ++handled;
-        const auto name = outputFileName(upperAscii(spec));
+    for (const std::string& line : lines) {
+        const auto name = outputFileName(line);
         if (!name) continue;
         const auto identity = identityOf(ctx, *name);
         if (!identity) continue;
@@ -113,16 +108,24 @@ void refuseOutputsOverInputs(RunContext& ctx) {
     }
 }
 
+// The output lines handed to the writers, upper-cased: in configuration order,
+// up to the first empty one and at most the maximum number of outputs.
+std::vector<std::string> outputLines(const RunContext& ctx) {
+    std::vector<std::string> lines;
+    for (const OutputSpec& spec : ctx.config.outputs) {
+        if (spec.empty() || static_cast<int>(lines.size()) >= ctx.maxOutputs) break;
+        lines.push_back(upperAscii(spec));
+    }
+    return lines;
+}
+
 }  // namespace
 
 void runWritingPhase(RunContext& ctx) {
-    refuseOutputsOverInputs(ctx);
+    const std::vector<std::string> lines = outputLines(ctx);
+    refuseOutputsOverInputs(ctx, lines);
     ctx.outputRow = kFirstOutputRow;
-    int handled = 0;
-    for (const OutputSpec& spec : ctx.config.outputs) {
-        if (spec.empty() || handled >= ctx.maxOutputs) break;
-        ++handled;
-        const std::string line = upperAscii(spec);
+    for (const std::string& line : lines) {
         const std::string shown = "Writing: " + displayName(line);
 
         console::setColours(ctx, 15, 0);
@@ -132,8 +135,7 @@ void runWritingPhase(RunContext& ctx) {
         console::showAt(ctx, ctx.outputRow, kColumn, shown);
 
         // The console knows the screen's height once it has set a colour.
-        const int screenRows = ctx.console.screenRows > 0 ? ctx.console.screenRows : kUnknownRows;
-        const int lastRow = screenRows - 4;
+        const int lastRow = ctx.console.screenRows - 4;
         ++ctx.outputRow;
         if (ctx.outputRow > lastRow) {
             console::clearRows(ctx, kFirstOutputRow, lastRow);

@@ -77,8 +77,10 @@ enum class EntryKinds { All, FilesOnly };
 // as the one entry it resolves to (1 or 0).
 int countFiles(const RunContext& ctx, std::string_view pattern);
 
-// The current directory of the current drive (drive 0 only): sets ECode (259
-// when the working directory lies under no mapped drive); driveOut gets 1 = A.
+// The current directory of a drive (0 or the current drive's number: the
+// working directory; another mapped drive: its root, ""). Sets ECode (259 when
+// the working directory lies under no mapped drive, or the drive is not
+// mapped); driveOut gets the current drive, 1 = A.
 std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut);
 
 // The PATH search for a file (folders do not match); sets ECode (258 when not
@@ -154,10 +156,11 @@ void restoreTerminal();
 // remove the pending temporary file (when set), exit with 130 or 143.
 void installInterruptHandlers();
 // The bytes that put the terminal back in order when the run is cut short;
-// empty for none. At most 255 bytes are kept.
+// empty for none. A text of 256 bytes or more is not kept (none is set).
 void setInterruptRestoreText(std::string_view bytes);
 // A temporary file to remove when the run is cut short (an output being
-// written); nullptr or "" when there is none. Copied; at most 4095 bytes.
+// written); nullptr or "" when there is none. Copied; a path of 4096 bytes or
+// more is not kept (none is set).
 void setPendingTemporary(const char* hostPath);
 
 }  // namespace kestral::platform

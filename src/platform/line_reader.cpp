@@ -60,6 +60,16 @@ std::size_t lineEndFrom(LineReader& r, std::size_t from) {
     if (r.nextLf < from || r.nextLf == kStale) r.nextLf = findByte(r, from, '\n');
     return std::min(r.nextCr, r.nextLf);
 }
+
+// The CR that ended the last line was the buffer's last byte: its LF, if any,
+// is the next read's first. False on a read failure.
+bool settleLf(LineReader& r) {
+    if (!r.skipLf) return true;
+    if (r.begin == r.end && !refill(r) && r.readErrno) return false;
+    if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
+    r.skipLf = false;
+    return true;
+}
 }  // namespace
 
 int openLines(LineReader& reader, const std::string& hostPath) {
@@ -76,16 +86,6 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     reader.skipLf = false;
     reader.readErrno = 0;
     return 0;
-}
-
-// The CR that ended the last line was the buffer's last byte: its LF, if any,
-// is the next read's first. False on a read failure.
-bool settleLf(LineReader& r) {
-    if (!r.skipLf) return true;
-    if (r.begin == r.end && !refill(r) && r.readErrno) return false;
-    if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
-    r.skipLf = false;
-    return true;
 }
 
 bool nextLine(LineReader& r, std::string_view& line) {

@@ -33,12 +33,17 @@ volatile sig_atomic_t gPendingSet = 0;
 
 int gColourCount = -1;  // -1 = not asked yet
 
-void onInterrupt(int signalNumber) {
+// Writes the restore text, when one is set; safe in a signal handler.
+void writeRestoreText() {
     const int length = gRestoreLength;
     if (length > 0) {
         ssize_t written = write(STDOUT_FILENO, gRestoreText, static_cast<std::size_t>(length));
         (void)written;
     }
+}
+
+void onInterrupt(int signalNumber) {
+    writeRestoreText();
     if (gKeyboardChanged != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
     if (gPendingSet != 0) unlink(gPendingTemporary);
     _exit(signalNumber == SIGINT ? 130 : 143);
@@ -47,11 +52,7 @@ void onInterrupt(int signalNumber) {
 // An exception nobody caught: put the terminal back and drop the unfinished
 // output before the abort.
 [[noreturn]] void restoreAndTerminate() {
-    const int length = gRestoreLength;
-    if (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, gRestoreText, static_cast<std::size_t>(length));
-        (void)written;
-    }
+    writeRestoreText();
     restoreTerminal();
     if (gPendingSet != 0) unlink(gPendingTemporary);
     std::abort();

@@ -198,7 +198,11 @@ TextFinder makeFinder(std::string_view text, TextCase textCase) {
 
 namespace {
 
-const char* findWith(const TextFinder& f, const char* from, const char* to, bool wide) {
+// How wide the vector compares may be: as wide as the processor allows, or
+// 16 bytes only.
+enum class VectorWidth { Widest, Narrow };
+
+const char* findWith(const TextFinder& f, const char* from, const char* to, VectorWidth width) {
     const std::size_t n = f.text.size();
     if (n == 0) return from;
     if (to - from < static_cast<std::ptrdiff_t>(n)) return nullptr;
@@ -208,10 +212,10 @@ const char* findWith(const TextFinder& f, const char* from, const char* to, bool
     const char* last = to - n;  // the last place a whole text can begin
     const char* p = from;
     const std::size_t i1 = f.rareFirst, i2 = f.rareSecond;
-    (void)wide;
+    (void)width;
 #if KESTRAL_VECTOR_SEARCH
     const char* hit = nullptr;
-    if (wide && haveAvx2()) {
+    if (width == VectorWidth::Widest && haveAvx2()) {
         hit =
             f.textCase == TextCase::Exact ? find64<false>(f, p, to, p) : find64<true>(f, p, to, p);
         if (hit || p == to) return hit;
@@ -329,11 +333,11 @@ const char* findFirstOf(const TextFinder* const* finders, const bool* startOnly,
 }
 
 const char* findText(const TextFinder& f, const char* from, const char* to) {
-    return findWith(f, from, to, true);
+    return findWith(f, from, to, VectorWidth::Widest);
 }
 
 const char* findTextNarrow(const TextFinder& f, const char* from, const char* to) {
-    return findWith(f, from, to, false);
+    return findWith(f, from, to, VectorWidth::Narrow);
 }
 
 }  // namespace kestral::platform

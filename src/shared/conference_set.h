@@ -20,10 +20,4 @@ inline void insert(ConferenceSet& set, int conference) {
         static_cast<std::uint8_t>(1u << (conference % 8));
 }
 
-inline bool isEmpty(const ConferenceSet& set) {
-    for (auto b : set.bits)
-        if (b) return false;
-    return true;
-}
-
 }  // namespace kestral

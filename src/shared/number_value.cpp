@@ -18,6 +18,17 @@ char peek(std::string_view text, std::size_t& i) {
     return i < text.size() ? text[i] : '\0';
 }
 
+// Appends the digits from i on to out (the skipped characters passed over);
+// true when there was at least one.
+bool appendDigits(std::string_view text, std::size_t& i, std::string& out) {
+    bool any = false;
+    while (isDigit(peek(text, i))) {
+        out += text[i++];
+        any = true;
+    }
+    return any;
+}
+
 double radixValue(std::string_view text, std::size_t i, int radix) {
     double value = 0;
     for (;;) {
@@ -55,18 +66,11 @@ double numberValue(std::string_view text) {
         number += c;
         ++i;
     }
-    bool digits = false;
-    while (isDigit(peek(text, i))) {
-        number += text[i++];
-        digits = true;
-    }
+    bool digits = appendDigits(text, i, number);
     if (peek(text, i) == '.') {
         number += '.';
         ++i;
-        while (isDigit(peek(text, i))) {
-            number += text[i++];
-            digits = true;
-        }
+        if (appendDigits(text, i, number)) digits = true;
     }
     if (!digits) return 0;
     char e = peek(text, i);
@@ -78,12 +82,7 @@ double numberValue(std::string_view text) {
             exponent += s;
             ++j;
         }
-        bool expDigits = false;
-        while (isDigit(peek(text, j))) {
-            exponent += text[j++];
-            expDigits = true;
-        }
-        if (expDigits) number += exponent;
+        if (appendDigits(text, j, exponent)) number += exponent;
     }
     return std::strtod(number.c_str(), nullptr);
 }

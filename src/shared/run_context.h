@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 
 #include "bbsdata/confdesc_state.h"
@@ -14,7 +13,7 @@ namespace kestral {
 
 // The run-wide state: one instance, alive for the whole run.
 struct RunContext {
-    // Limits and names set by the run driver.
+    // The run's limits and fixed names, then what the run driver finds.
     int maxOutputs = 15;
     int maxHubs = 15;
     std::string versionText = "2.59";

@@ -29,6 +29,8 @@ std::string directoryPrefix(std::string_view directory, char currentDrive) {
     // DOS takes "/" for "\" (a PATH of C:/BBS is C:\BBS): the prefix uses "\".
     for (char& c : dir)
         if (c == '/') c = '\\';
+    // A bare drive ("C:" in a PATH) stands for its root.
+    if (dir.size() == 2 && dir[1] == ':') dir += '\\';
     bool hasDrive = dir.size() >= 3 && dir[1] == ':' && dir[2] == '\\';
     if (!hasDrive) {
         std::string front;

@@ -19,8 +19,8 @@ std::string_view trimBlanks(std::string_view text);
 
 // A directory text (current directory, WCHOME, a PATH entry) made into a file
 // name prefix: upper-cased, "/" taken as "\", drive letter and ":\" put in
-// front when missing, ending in exactly one "\". currentDrive is the letter of
-// the current drive.
+// front when missing (a bare "C:" gives "C:\"), ending in exactly one "\".
+// currentDrive is the letter of the current drive.
 std::string directoryPrefix(std::string_view directory, char currentDrive);
 
 // A counted text field of a binary record: one length byte, then that many

@@ -24,6 +24,7 @@ TEST(DirectoryPrefix, GivesADriveRootedUpperCasePrefixEndingInOneBackslash) {
         {"C:\\WC\\", 'C', "C:\\WC\\"},
         {"C:\\WC\\\\", 'C', "C:\\WC\\"},
         {"C:\\", 'D', "C:\\"},
+        {"d:", 'C', "D:\\"},  // a bare drive (a PATH entry) is its root
         {"bbs", 'd', "D:\\BBS\\"},
         {"c:/cfg/", 'D', "C:\\CFG\\"},  // "/" separates as "\" does
         {"/WC", 'E', "E:\\WC\\"},
