@@ -82,15 +82,13 @@ struct WcGateScan {
                 exportSection();
                 sectionRead = true;
             }
-            if (contains(log.line, "wcGATE Ending") || contains(log.line, "wcECHO Ending")) {
-                haveLine = log.nextWith(starts);
-            } else if (sectionRead && contains(log.line, " starting")) {
-                continue;
-            } else {
-                // Also a dated start line naming neither kind of run: it opened
-                // nothing, so it is not tested again.
-                haveLine = log.nextWith(starts);
-            }
+            // Only the next run's start line, where a section stopped, is tested
+            // again. The run's closing line is passed, and so is a dated start
+            // line naming neither kind of run: it opened nothing.
+            const bool closed =
+                contains(log.line, "wcGATE Ending") || contains(log.line, "wcECHO Ending");
+            if (sectionRead && !closed && contains(log.line, " starting")) continue;
+            haveLine = log.nextWith(starts);
         }
     }
 };
