@@ -43,7 +43,6 @@ void readRecord(RunContext& ctx, int conference) {
         const std::int32_t want = std::max(kWindowBytes, state.recordSize);
         state.window.resize(static_cast<std::size_t>(want));
         state.windowStart = position;
-        state.windowLength = 0;
         state.windowLength =
             platform::readBlock(ctx, state.handle, position, state.window.data(), want);
         stopOnFileError(ctx);
@@ -52,7 +51,9 @@ void readRecord(RunContext& ctx, int conference) {
     const std::int32_t offset = position - state.windowStart;
     const std::int32_t have =
         std::clamp(state.windowStart + state.windowLength - position, 0, state.recordSize);
-    std::copy_n(state.window.data() + offset, have, state.record.data());
+    // A record wholly beyond the end of the file may begin past the window's
+    // bytes, where no pointer may be formed: it takes none of them.
+    if (have > 0) std::copy_n(state.window.data() + offset, have, state.record.data());
 }
 
 }  // namespace

@@ -71,9 +71,14 @@ std::string chars(std::initializer_list<unsigned char> codes) {
     return text;
 }
 
+// The frame's top or bottom edge between its corners.
+std::string frameEdge(unsigned char leftCorner, unsigned char rightCorner) {
+    return chars({leftCorner}) + repeated(205, kFrameWidth) + chars({rightCorner});
+}
+
 void writeTomcatPicture(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
     const std::string q = "\"";
-    const std::string frameTop = chars({201}) + repeated(205, kFrameWidth) + chars({187});
+    const std::string frameTop = frameEdge(201, 187);
     const std::string side = chars({186});
     const std::string mugs =
         join({k.c06, ".", k.c0E, "|", k.c06, ".", k.c0E, "|    ||", k.c06, ".", k.c0E, "|"});
@@ -120,8 +125,7 @@ void writeWcmailGreeting(const ColourSet& k, const FrameTexts& texts, platform::
     platform::writeOutputLine(
         file, join({k.c0E, " Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!"}));
     platform::writeOutputLine(file, "");
-    platform::writeOutputLine(
-        file, join({" ", k.c0A, chars({201}), repeated(205, kFrameWidth), chars({187})}));
+    platform::writeOutputLine(file, join({" ", k.c0A, frameEdge(201, 187)}));
     platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0F, texts.name, k.c0A, side}));
     platform::writeOutputLine(file, join({" ", k.c0A, side, blanks(kFrameWidth), side}));
     platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.transfer, k.c0A, side}));
@@ -131,8 +135,7 @@ void writeCommonEnding(const ColourSet& k, const FrameTexts& texts, platform::Ou
     const std::string side = chars({186});
     platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.received, k.c0A, side}));
     platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.sent, k.c0A, side}));
-    platform::writeOutputLine(
-        file, join({" ", k.c0A, chars({200}), repeated(205, kFrameWidth), chars({188})}));
+    platform::writeOutputLine(file, join({" ", k.c0A, frameEdge(200, 188)}));
     platform::writeOutputLine(file, " ");
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <string>
-#include <string_view>
 
 #include "shared/configuration.h"
 #include "shared/run_context.h"

@@ -3,7 +3,7 @@
 // as a layout needs, so no staged line is ever lost or reordered; where it is
 // flushed never changes the bytes written.
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/output_file.h"

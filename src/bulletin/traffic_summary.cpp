@@ -4,12 +4,13 @@
 #include <cstdint>
 
 #include "bbsdata/confdesc.h"
-#include "bulletin/column_heads.h"
 #include "bulletin/finish_output.h"
+#include "bulletin/format_count.h"
 #include "bulletin/line_buffer.h"
 #include "bulletin/ordinal_day.h"
 #include "bulletin/output_request.h"
 #include "bulletin/rip_companion.h"
+#include "bulletin/text_pieces.h"
 #include "bulletin/transfer_table.h"
 #include "console/run_end.h"
 #include "platform/output_file.h"
@@ -30,6 +31,29 @@ constexpr std::size_t kFlushAt = 47;
 std::string trimmedRight(std::string line) {
     line.resize(trimTrailing(line).size());
     return line;
+}
+
+// Columns 1 and 3 in one colour, 2 and 4 in the other; column counts from 0.
+std::string_view columnColour(const ColourSet& colours, std::size_t column) {
+    return column % 2 == 0 ? colours.c0F : colours.c0B;
+}
+
+// The 6-character count field and the 4-character small field of a count.
+std::string countField(std::int32_t value) {
+    return std::string(lastOf(formatCount(value), 6));
+}
+std::string smallField(std::int32_t value) {
+    return std::string(lastOf(formatCount(value), 4));
+}
+
+// One date column of a row: a count field and a small field in the column's colour.
+void appendColumnCounts(std::string& row, const ColourSet& colours, std::size_t column,
+                        std::int32_t in, std::int32_t out) {
+    row += columnColour(colours, column);
+    row += countField(in);
+    row += columnColour(colours, column);
+    row += smallField(out);
+    row += " ";
 }
 
 // The BBS name in a box, centred over the 78-column rules.
@@ -98,13 +122,8 @@ std::string conferenceRow(RunContext& ctx, const ColourSet& colours, int confere
     row += highlighted ? colours.c0E : colours.c0B;
     row += nameField(name);
     row += " ";
-    for (std::size_t u = 0; u < 4; ++u) {
-        row += columnColour(colours, u);
-        row += countField(cells[u].in);
-        row += columnColour(colours, u);
-        row += smallField(cells[u].out);
-        row += " ";
-    }
+    for (std::size_t u = 0; u < 4; ++u)
+        appendColumnCounts(row, colours, u, cells[u].in, cells[u].out);
     return row;
 }
 
@@ -112,25 +131,14 @@ std::string conferenceRow(RunContext& ctx, const ColourSet& colours, int confere
 std::string countRow(const ColourSet& colours, std::string_view label,
                      const std::array<std::int32_t, 4>& counts) {
     std::string row = std::string(colours.c0E) + std::string(label);
-    for (std::size_t u = 0; u < 4; ++u) {
-        row += columnColour(colours, u);
-        row += countField(counts[u]);
-        row += columnColour(colours, u);
-        row += smallField(counts[u]);
-        row += " ";
-    }
+    for (std::size_t u = 0; u < 4; ++u) appendColumnCounts(row, colours, u, counts[u], counts[u]);
     return row;
 }
 
 std::string totalsRow(const ColourSet& colours, const std::array<DailyTotal, 4>& totals) {
     std::string row = std::string(colours.c0E) + "                  DAILY TOTALS:  ";
-    for (std::size_t u = 0; u < 4; ++u) {
-        row += columnColour(colours, u);
-        row += countField(totals[u].in);
-        row += columnColour(colours, u);
-        row += smallField(totals[u].out);
-        row += " ";
-    }
+    for (std::size_t u = 0; u < 4; ++u)
+        appendColumnCounts(row, colours, u, totals[u].in, totals[u].out);
     return row;
 }
 

@@ -61,7 +61,6 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
     const bool countSent = ctx.results.firstLog.goMail;
     Place place = Place::LookingForRun;
     LogCursor log{reader, {}};
-    bool more = true;
     // The lines each place can act on; every other line is passed over.
     LineFilter lookingForRun = platform::lineFilter({{"Started", TextPlace::LineStart}});
     LineFilter inRun = platform::lineFilter({{"Scanned"}, {"Finished"}, {"From -"}});
@@ -70,7 +69,8 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
     auto filterFor = [&](Place p) -> LineFilter& {
         return p == Place::LookingForRun ? lookingForRun : p == Place::InRun ? inRun : inHubSection;
     };
-    while (more && log.nextWith(filterFor(place))) {
+    // A section read to the end of the log leaves no line for the loop to read.
+    while (log.nextWith(filterFor(place))) {
         switch (place) {
             case Place::LookingForRun:
                 if (beginsWith(log.line, "Started") && takeRunColumn(ctx, log.line, keys))
@@ -79,10 +79,8 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
             case Place::InRun:
                 // The line that ends a sent-mail section goes on through the run's tests.
                 if (countSent && contains(log.line, "Scanned") &&
-                    readSentSection(ctx, log) == SectionEnd::EndOfLog) {
-                    more = false;
+                    readSentSection(ctx, log) == SectionEnd::EndOfLog)
                     break;
-                }
                 if (contains(log.line, "Finished")) {
                     place = Place::LookingForRun;
                     break;
@@ -101,9 +99,7 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
                 }
                 if (contains(log.line, "CONF ")) conferenceLine(ctx, log.line, Direction::Received);
                 // Here the line that ends a sent-mail section is not looked at again.
-                if (countSent && contains(log.line, "Scanned") &&
-                    readSentSection(ctx, log) == SectionEnd::EndOfLog)
-                    more = false;
+                if (countSent && contains(log.line, "Scanned")) readSentSection(ctx, log);
                 break;
         }
     }

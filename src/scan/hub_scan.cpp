@@ -44,35 +44,34 @@ void scanTransferDates(RunContext& ctx) {
 }
 
 void scanTraffic(RunContext& ctx) {
-    switch (currentHubEntry(ctx).logType) {
-        case LogType::Tnet: {
-            HubLog log(ctx);
+    const HubEntry& hub = currentHubEntry(ctx);
+    if (hub.logType == LogType::None) return;  // no reader: the log is not even opened
+    // wcUUCP loads the conference names before it opens its log.
+    if (hub.logType == LogType::WcUucp) {
+        scanWcuucpTraffic(ctx);
+        return;
+    }
+    HubLog log(ctx);
+    switch (hub.logType) {
+        case LogType::Tnet:
             scanTnetTraffic(ctx, log.reader);
             break;
-        }
-        case LogType::Wildmail: {
-            HubLog log(ctx);
+        case LogType::Wildmail:
             scanWildmailTraffic(ctx, log.reader);
             break;
-        }
-        case LogType::GoMail: {
-            HubLog log(ctx);
-            scanGomailTraffic(ctx, log.reader);
-            break;
-        }
-        // These open their logs themselves (wcUUCP loads the conference names first).
         case LogType::PlatinumXpress:
-            scanPlatinumTraffic(ctx);
+            countPlatinumTraffic(ctx, log.reader);
             break;
         case LogType::ViaMail:
-            scanViaMailTraffic(ctx);
+            countViaMailTraffic(ctx, log.reader, hub.hubId);
             break;
-        case LogType::WcUucp:
-            scanWcuucpTraffic(ctx);
+        case LogType::GoMail:
+            scanGomailTraffic(ctx, log.reader);
             break;
         case LogType::WcGateEcho:
-            scanWcGateTraffic(ctx);
+            countWcGateTraffic(ctx, log.reader);
             break;
+        case LogType::WcUucp:  // read above
         case LogType::None:
             break;
     }

@@ -116,8 +116,7 @@ struct PlatinumScan {
                     break;
                 }
             }
-            // The line that closed the section is tested as a header.
-            haveLine = true;
+            // The line that closed the section is the next one tested as a header.
         }
     }
 };
@@ -129,11 +128,6 @@ void countPlatinumTraffic(RunContext& ctx, platform::LineReader& log) {
         ctx, {log, {}}, ctx.scanState.platinumNewFormat ? Layout::Newer : Layout::Older, {}};
     scan.run();
     ctx.results.firstLog.platinumXpress = false;
-}
-
-void scanPlatinumTraffic(RunContext& ctx) {
-    HubLog log(ctx);
-    countPlatinumTraffic(ctx, log.reader);
 }
 
 }  // namespace kestral::scan

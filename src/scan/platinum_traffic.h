@@ -6,9 +6,6 @@
 
 namespace kestral::scan {
 
-// Opens the current hub's log (it exists), counts its traffic and closes it.
-void scanPlatinumTraffic(RunContext& ctx);
-
 // Counts the traffic of an open Platinum Xpress log, read to its end, then turns
 // the tool's first-log flag off: sent mail is taken from the first log only.
 void countPlatinumTraffic(RunContext& ctx, platform::LineReader& log);

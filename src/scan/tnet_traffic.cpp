@@ -3,8 +3,6 @@
 // an import section directly followed by an export section. Count lines read
 // "<count> ... into <x><conference>" or "<count> ... from <x><conference>",
 // where the conference is a number or a letter (A is 0).
-#include <string>
-
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"

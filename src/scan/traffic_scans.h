@@ -1,7 +1,7 @@
 #pragma once
-// The traffic scan of one hub's log for each mail tool whose reader lives in
-// this subsystem. Each reads the open log to its end and counts the messages
-// of the runs dated in one of the four columns; the hub is ctx.currentHub.
+// The traffic scans of TNET, WILDMail and GOMail logs (the other tools' scans
+// have headers of their own). Each reads the open log to its end and counts the
+// messages of the runs dated in one of the four columns; the hub is ctx.currentHub.
 #include "platform/line_reader.h"
 #include "shared/run_context.h"
 

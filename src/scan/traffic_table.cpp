@@ -1,9 +1,8 @@
 #include "scan/traffic_table.h"
 
-#include <array>
-
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "shared/month_names.h"
 #include "shared/number_value.h"
@@ -40,6 +39,14 @@ bool countable(const RunContext& ctx, int conference) {
 void appendLastTwo(std::string& out, int value) {
     std::string text = (value >= 0 ? " " : "") + std::to_string(value);
     out += text.substr(text.size() - 2);
+}
+
+// A yymmdd value as a number that orders across the century: 96-04-15 gives
+// 19960415, 05-04-15 gives 20050415.
+std::int32_t centuryOrdered(std::int32_t yymmdd) {
+    std::int32_t yy = yymmdd / 10000;
+    std::int32_t year = yy >= 96 ? 1900 + yy : 2000 + yy;
+    return year * 10000 + yymmdd % 10000;
 }
 
 }  // namespace
@@ -89,12 +96,6 @@ bool isRealYymmdd(std::int32_t value) {
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::int32_t centuryOrdered(std::int32_t yymmdd) {
-    std::int32_t yy = yymmdd / 10000;
-    std::int32_t year = yy >= 96 ? 1900 + yy : 2000 + yy;
-    return year * 10000 + yymmdd % 10000;
-}
-
 void recordTransferDate(RunContext& ctx, std::string_view dateText) {
     std::int32_t n = roundedValue(dateText);
     if (!isRealYymmdd(n)) return;
@@ -119,7 +120,7 @@ std::string columnDateFirstForm(std::int32_t latestDate) {
 }
 
 std::string columnDateSecondForm(std::string_view firstForm) {
-    if (firstForm.size() != 6) return " - - - -";
+    if (!isDated(firstForm)) return " - - - -";
     std::string out;
     out.reserve(8);
     out.append(firstForm.substr(2, 2));

@@ -36,10 +36,6 @@ void recordTransferDate(RunContext& ctx, std::string_view dateText);
 // True for a value 0 to 999999 whose month is 01-12 and day 01-31.
 bool isRealYymmdd(std::int32_t value);
 
-// A yymmdd value as a number that orders across the century: 96-04-15 gives
-// 19960415, 05-04-15 gives 20050415.
-std::int32_t centuryOrdered(std::int32_t yymmdd);
-
 // The column date a latest-dates slot gives for the traffic pass: six digits
 // with leading zeros, "0" for an empty slot.
 std::string columnDateFirstForm(std::int32_t latestDate);

@@ -20,6 +20,24 @@ using platform::TextPlace;
 
 namespace {
 
+// One transfer of the hub: the date is filed and lastTransfer becomes date + time.
+void recordTransfer(RunContext& ctx, HubEntry& hub, std::string_view date, std::string_view time) {
+    recordTransferDate(ctx, date);
+    hub.lastTransfer.assign(date);
+    hub.lastTransfer.append(time);
+}
+
+// The yymmdd date put together from the two-character pairs of a text at the
+// 1-based positions of its year, month and day.
+std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t monthAt,
+                     std::size_t dayAt) {
+    std::string date;
+    date.append(mid(text, yearAt, 2));
+    date.append(mid(text, monthAt, 2));
+    date.append(mid(text, dayAt, 2));
+    return date;
+}
+
 // The lines of a run after its start line, up to the line beginning with
 // stopText: the first that names the hub makes the run one of its transfers.
 void recordIfHubInRun(RunContext& ctx, HubEntry& hub, LineReader& log, LineFilter& inRun,
@@ -35,21 +53,6 @@ void recordIfHubInRun(RunContext& ctx, HubEntry& hub, LineReader& log, LineFilte
 }
 
 }  // namespace
-
-void recordTransfer(RunContext& ctx, HubEntry& hub, std::string_view date, std::string_view time) {
-    recordTransferDate(ctx, date);
-    hub.lastTransfer.assign(date);
-    hub.lastTransfer.append(time);
-}
-
-std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t monthAt,
-                     std::size_t dayAt) {
-    std::string date;
-    date.append(mid(text, yearAt, 2));
-    date.append(mid(text, monthAt, 2));
-    date.append(mid(text, dayAt, 2));
-    return date;
-}
 
 // TNET: a run of the hub (after its "Hub name:" line) whose import completed
 // is followed by a line "... completed on yy-mm-dd at hh:mmpm".

@@ -21,14 +21,6 @@ void scanGomailTransferDates(RunContext& ctx, platform::LineReader& log);
 void scanWcuucpTransferDates(RunContext& ctx, platform::LineReader& log);
 void scanWcgateTransferDates(RunContext& ctx, platform::LineReader& log);
 
-// One transfer of the hub: the date is filed and lastTransfer becomes date + time.
-void recordTransfer(RunContext& ctx, HubEntry& hub, std::string_view date, std::string_view time);
-
-// The yymmdd date put together from the two-character pairs of a text at the
-// 1-based positions of its year, month and day.
-std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t monthAt,
-                     std::size_t dayAt);
-
 // The yymmdd date of a ViaMail date header ("---- ...  Mon 15 Apr 96"), or
 // false when the header names no month or a day outside 1 to 31.
 bool viaMailHeaderDate(std::string_view header, std::string& date);

@@ -86,9 +86,4 @@ void countViaMailTraffic(RunContext& ctx, platform::LineReader& log, std::string
     ctx.results.firstLog.viaMail = false;
 }
 
-void scanViaMailTraffic(RunContext& ctx) {
-    HubLog log(ctx);
-    countViaMailTraffic(ctx, log.reader, currentHubEntry(ctx).hubId);
-}
-
 }  // namespace kestral::scan

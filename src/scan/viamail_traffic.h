@@ -8,9 +8,6 @@
 
 namespace kestral::scan {
 
-// Opens the current hub's log (it exists), counts its traffic and closes it.
-void scanViaMailTraffic(RunContext& ctx);
-
 // Counts the traffic of an open ViaMail log for the hub whose id text is given,
 // read to its end, then turns the tool's first-log flag off: sent mail is taken
 // from the first log only.

@@ -102,9 +102,4 @@ void countWcGateTraffic(RunContext& ctx, platform::LineReader& log) {
     scan.run();
 }
 
-void scanWcGateTraffic(RunContext& ctx) {
-    HubLog log(ctx);
-    countWcGateTraffic(ctx, log.reader);
-}
-
 }  // namespace kestral::scan

@@ -6,9 +6,6 @@
 
 namespace kestral::scan {
 
-// Opens the current hub's log (it exists), counts its traffic and closes it.
-void scanWcGateTraffic(RunContext& ctx);
-
 // Counts the traffic of an open wcGATE or wcECHO log, read to its end.
 void countWcGateTraffic(RunContext& ctx, platform::LineReader& log);
 

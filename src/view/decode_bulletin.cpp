@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "shared/cp437.h"
+#include "shared/text.h"
 
 namespace kestral::view {
 namespace {
@@ -17,11 +18,8 @@ int hexValue(char c) {
 // Whether the bytes at pos spell word (ASCII letters in either case).
 bool spellsAt(std::string_view bytes, std::size_t pos, std::string_view word) {
     if (bytes.size() - pos < word.size()) return false;
-    for (std::size_t k = 0; k < word.size(); ++k) {
-        char c = bytes[pos + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != word[k]) return false;
-    }
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (upperAscii(bytes[pos + k]) != word[k]) return false;
     return true;
 }
 

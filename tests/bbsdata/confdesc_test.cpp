@@ -91,6 +91,7 @@ TEST(ConferenceName, ReadsEachRecordOfBothLayouts) {
             {6, ""},  // wholly beyond the end, after a record with a name
             {1, std::string(25, 'A')},
             {9, ""},
+            {200, ""},  // beyond the end by more than one read brings in
         };
         for (const auto& c : cases)
             EXPECT_EQ(conferenceName(home.ctx, c.conference), c.name)
