@@ -55,7 +55,8 @@ bool hasWildcards(std::string_view name);
 bool matchesWildcard(std::string_view pattern, std::string_view name);
 
 // One search of a name or pattern: how many entries match (stopping after the
-// first when firstOnly) and the ECode of the search (0 when one matched).
+// first for SearchExtent::FirstOnly) and the ECode of the search (0 when one
+// matched).
 enum class SearchExtent { FirstOnly, Every };
 struct SearchOutcome {
     int count = 0;

@@ -124,7 +124,8 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
         t.place = e.place;
         filter.texts.push_back(std::move(t));
     }
-    bool together = filter.texts.size() >= 2 && filter.texts.size() <= 8 && sweepsTogether();
+    bool together =
+        filter.texts.size() >= 2 && filter.texts.size() <= kMostTextsTogether && sweepsTogether();
     for (const auto& t : filter.texts)
         together = together && t.finder.textCase == TextCase::Exact && t.finder.text.size() >= 2;
     filter.together = together;
@@ -186,8 +187,8 @@ std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
     const std::uint64_t pos = r.bufferOffset + r.begin;
     if (hitKept(filter.search, pos))
         return static_cast<std::size_t>(filter.search.hitAt - r.bufferOffset);
-    const TextFinder* finders[8];
-    bool startOnly[8];
+    const TextFinder* finders[kMostTextsTogether];
+    bool startOnly[kMostTextsTogether];
     std::size_t longest = 0;
     const std::size_t count = filter.texts.size();
     for (std::size_t k = 0; k < count; ++k) {

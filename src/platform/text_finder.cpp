@@ -251,15 +251,13 @@ bool textAt(const TextFinder* const* finders, const bool* startOnly, std::size_t
 }
 
 #if KESTRAL_VECTOR_SEARCH
-constexpr std::size_t kMostTexts = 8;
-
 __attribute__((target("avx2"))) const char* findFirstOf64(const TextFinder* const* finders,
                                                           const bool* startOnly, std::size_t count,
                                                           const char* floor, const char* p,
                                                           const char* to, std::size_t& which,
                                                           const char*& stopped) {
-    __m256i va[kMostTexts], vb[kMostTexts];
-    std::size_t i1[kMostTexts], i2[kMostTexts];
+    __m256i va[kMostTextsTogether], vb[kMostTextsTogether];
+    std::size_t i1[kMostTextsTogether], i2[kMostTextsTogether];
     std::size_t reach = 0;
     for (std::size_t k = 0; k < count; ++k) {
         i1[k] = finders[k]->rareFirst;
@@ -309,7 +307,7 @@ const char* findFirstOf(const TextFinder* const* finders, const bool* startOnly,
                         const char* floor, const char* from, const char* to, std::size_t& which) {
     const char* p = from;
 #if KESTRAL_VECTOR_SEARCH
-    bool exact = count <= kMostTexts;
+    bool exact = count <= kMostTextsTogether;
     for (std::size_t k = 0; k < count; ++k)
         exact = exact && finders[k]->textCase == TextCase::Exact && finders[k]->text.size() >= 2;
     if (exact && haveAvx2()) {

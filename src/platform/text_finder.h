@@ -23,6 +23,10 @@ TextFinder makeFinder(std::string_view text, TextCase textCase = TextCase::Exact
 // An empty text is found at from.
 const char* findText(const TextFinder& finder, const char* from, const char* to);
 
+// The most texts findFirstOf sweeps for together in vectors; with more (or a
+// text of one byte, the case ignored, no AVX2) it looks one place at a time.
+inline constexpr std::size_t kMostTextsTogether = 8;
+
 // The first place in [from, to) where one of several texts (case kept) begins
 // wholly inside the block; a text marked in startOnly counts only at a line
 // start: at floor, or after a CR or an LF. which gets that text's index.
