@@ -8,18 +8,13 @@
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
+#include "scan/traffic_table.h"
 
 namespace kestral::driver {
 
 namespace {
 
 constexpr int kDeniedNone = 64;  // sharing mode: others may read and write
-
-void createTrafficTable(RunContext& ctx) {
-    TrafficTable& table = ctx.results.traffic;
-    table.maxConference = ctx.makewild.maxConference;
-    table.rows.assign(static_cast<std::size_t>(ctx.makewild.maxConference) + 1, {});
-}
 
 void drawProgressScreen(RunContext& ctx) {
     ctx.console.title1 =
@@ -52,7 +47,7 @@ void runKestral(RunContext& ctx) {
     // their own rows when that screen is a terminal, so the console starts first.
     console::startConsole(ctx);
     bbsdata::readMakewild(ctx);
-    createTrafficTable(ctx);
+    scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
 
     drawProgressScreen(ctx);
     ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
