@@ -19,20 +19,12 @@ using testsupport::dosLines;
 struct LogPasses : ::testing::Test {
     BbsTree tree{"logs"};
     RunContext ctx;
-    char* printed = nullptr;
-    std::size_t printedSize = 0;
+    testing::ConsoleCapture capture{ctx};
 
     void SetUp() override {
         ctx.host.drives.hostRoot[2] = tree.root.string();
         tree.makeFolder("LOGS");
-        ctx.console.videoSource = console::VideoSource::Fixed;
-        ctx.console.fixedRows = 25;
-        ctx.console.out = ::open_memstream(&printed, &printedSize);
         scan::createTrafficTable(ctx.results.traffic, 20);
-    }
-    void TearDown() override {
-        if (ctx.console.out) std::fclose(ctx.console.out);
-        std::free(printed);
     }
     void addHub(LogType type, const std::string& id, const std::string& log) {
         HubEntry hub;
@@ -42,10 +34,7 @@ struct LogPasses : ::testing::Test {
         hub.logFileName = "C:\\LOGS\\" + log;
         ctx.config.hubs.push_back(hub);
     }
-    std::vector<std::string> printedLines() {
-        std::fflush(ctx.console.out);
-        return testsupport::splitLines(std::string(printed, printedSize));
-    }
+    std::vector<std::string> printedLines() { return testsupport::splitLines(capture.printed()); }
 };
 
 TEST_F(LogPasses, HubsInOrderMissingLogSkippedInBothPasses) {

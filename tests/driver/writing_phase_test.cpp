@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "driver/phases.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
+#include "support/console_capture.h"
 
 namespace kestral::driver {
 namespace {
@@ -16,38 +18,20 @@ using testsupport::BbsTree;
 
 // The characters of one row of the screen model from a column on.
 std::string rowText(const RunContext& ctx, int row, int column, std::size_t length) {
-    std::string text;
-    const auto& screen = ctx.console.screen;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::size_t at =
-            static_cast<std::size_t>(row - 1) * 80 + static_cast<std::size_t>(column - 1) + i;
-        text += static_cast<char>(screen.cells.at(at).ch);
-    }
-    return text;
+    return console::rowText(ctx.console.screen, row, column, column + static_cast<int>(length) - 1);
 }
 
 struct WritingPhase : ::testing::Test {
     BbsTree tree{"writing"};
     RunContext ctx;
-    char* printed = nullptr;
-    std::size_t printedSize = 0;
+    testing::ConsoleCapture capture{ctx};
 
     void SetUp() override {
         ctx.host.drives.hostRoot[2] = tree.root.string();
         tree.makeFolder("OUT");
-        ctx.console.videoSource = console::VideoSource::Fixed;
-        ctx.console.fixedRows = 25;
-        ctx.console.out = ::open_memstream(&printed, &printedSize);
         ctx.results.columnDate = {" - - - -", " - - - -", " - - - -", " - - - -"};
     }
-    void TearDown() override {
-        if (ctx.console.out) std::fclose(ctx.console.out);
-        std::free(printed);
-    }
-    std::vector<std::string> printedLines() {
-        std::fflush(ctx.console.out);
-        return testsupport::splitLines(std::string(printed, printedSize));
-    }
+    std::vector<std::string> printedLines() { return testsupport::splitLines(capture.printed()); }
 };
 
 TEST_F(WritingPhase, EveryOutputInOrderWithItsWritingRow) {
