@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_file.h"
@@ -43,5 +44,28 @@ struct HostIdentity {
     std::uint64_t file = 0;
 };
 std::optional<HostIdentity> identity(const std::string& path);
+
+// ---- The host's path syntax ------------------------------------------------
+// Host paths are kept with "/" between their components on every host
+// (Windows takes "/" as well as "\"); these tell what differs between hosts.
+
+// Whether a host folder text is absolute: "/srv/bbs"; on Windows "D:\BBS",
+// "D:/BBS" or "\\server\share".
+bool isAbsolutePath(std::string_view path);
+// A host path in the form the services keep: "/" between components, and on
+// Windows "\" turned into "/" and the drive letter in upper case.
+std::string hostPathForm(std::string_view path);
+// The length of the root that begins an absolute path in that form: 1 for
+// "/", 3 for "C:/", the length of "//server/share" for a network folder.
+std::size_t rootLength(std::string_view path);
+// The host folder a drive letter stands for when KESTRAL_DRIVES does not name
+// it: on POSIX drive C is "/" and the others are not mapped; on Windows every
+// letter is the host's own drive.
+std::string defaultDriveFolder(char letter);
+// Whether the host's file names compare without regard to case (Windows).
+bool namesIgnoreCase();
+// Whether WCHOME and PATH may name host folders (POSIX), or are always in
+// DOS form (Windows, where the two are the same).
+bool environmentNamesHostFolders();
 
 }  // namespace kestral::platform::hostio
