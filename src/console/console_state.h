@@ -9,8 +9,9 @@ namespace kestral::console {
 // Where the screen goes: a terminal drawn through terminfo, or plain lines.
 enum class DisplayMode { Plain, Terminal };
 
-// How code page 437 bytes reach a terminal.
-enum class GlyphSet { Unicode, AsciiLookAlike };
+// How code page 437 bytes reach a terminal: as UTF-8, as ASCII stand-ins, or
+// as they are (a console set to code page 437).
+enum class GlyphSet { Unicode, AsciiLookAlike, CodePage437 };
 
 // Where the row count and colour capability come from: the display itself, or
 // fixed numbers (a display that cannot be asked, and the tests).

@@ -102,7 +102,9 @@ void startConsole(RunContext& ctx) {
     const platform::VideoInfo video = askVideo(console);
     resizeModel(console.screen, frameRows(video.rows, 0));
     if (console.mode == DisplayMode::Terminal) {
-        console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
+        console.glyphs = platform::terminalTakesCodePage437() ? GlyphSet::CodePage437
+                         : terminalSpeaksUtf8()               ? GlyphSet::Unicode
+                                                              : GlyphSet::AsciiLookAlike;
         platform::setInterruptRestoreText(interruptRestoreText(console.screen.rows));
         platform::prepareKeyboard();
     }

@@ -6,10 +6,12 @@
 #include "driver/command_line.h"
 #include "driver/run.h"
 #include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "shared/run_context.h"
 #include "shared/run_stop.h"
 
 int main(int argc, char** argv) {
+    kestral::platform::passStandardStreamsAsBytes();
     kestral::RunContext ctx;
     // The command tail: everything after the program name, as one text.
     for (int i = 1; i < argc; ++i) {

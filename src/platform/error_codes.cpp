@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
@@ -70,11 +71,19 @@ int lookUp(const ErrnoEntry (&table)[N], int err, int otherwise) {
 
 }  // namespace
 
+// A host's own error code (one <cerrno> has no name for) is DOS's own number:
+// ECode is 256 + it, kept within ECode's 16 bits.
 int ecodeOfErrno(int err) {
+    if (err >= hostio::kHostCodeBase) {
+        const int code = err - hostio::kHostCodeBase;
+        return 256 + (code <= 32767 - 256 ? code : kGeneralFailure);
+    }
     return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure);
 }
 
 int errorNumberOfErrno(int err) {
+    if (err >= hostio::kHostCodeBase)
+        return hostio::errorNumberOfHostCode(err - hostio::kHostCodeBase);
     return lookUp(kErrorNumberOfErrno, err, kDeviceIoError);
 }
 

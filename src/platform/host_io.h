@@ -14,6 +14,14 @@
 
 namespace kestral::platform::hostio {
 
+// A failure that <cerrno> has no name for is given as kHostCodeBase plus the
+// host's own error code (on Windows the system error, which ECode then shows
+// as 256 + that code).
+inline constexpr int kHostCodeBase = 1 << 20;
+// The run error number of such a host code (57, device I/O error, for those
+// the host's table does not list).
+int errorNumberOfHostCode(int code);
+
 enum class OpenMode { Read, ReadWrite };
 
 // An existing file (or folder) opened for reading, or reading and writing.

@@ -95,6 +95,10 @@ std::optional<HostIdentity> identity(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+int errorNumberOfHostCode(int) {
+    return 57;  // every failure of a POSIX host has its errno
+}
+
 bool isAbsolutePath(std::string_view path) {
     return !path.empty() && path[0] == '/';
 }

@@ -150,4 +150,15 @@ bool localeSpeaksUtf8() {
     return utf8;
 }
 
+bool terminalTakesCodePage437() {
+    return false;
+}
+
+void passStandardStreamsAsBytes() {}
+
+bool writeStyledOutput(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
 }  // namespace kestral::platform

@@ -1,4 +1,4 @@
-#include "platform/wide_name_win32.h"
+#include "platform/host_win32.h"
 
 #include <array>
 #include <map>

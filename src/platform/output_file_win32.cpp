@@ -1,0 +1,146 @@
+// Bulletin files on Windows: the temporary file beside the target, flushed to
+// disk and put in the target's place by ReplaceFileW (which keeps the target's
+// attributes and security) or MoveFileExW, waiting a little for a caller or a
+// door that has the old bulletin open.
+#include <windows.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/host.h"
+#include "platform/host_io.h"
+#include "platform/host_win32.h"
+#include "platform/interrupts.h"
+#include "platform/output_file.h"
+#include "shared/run_stop.h"
+
+namespace kestral::platform {
+
+namespace {
+
+// A bulletin held open by another program is retried this often, this long apart.
+constexpr int kReplaceAttempts = 30;
+constexpr DWORD kReplacePauseMs = 100;
+
+HANDLE handleOf(const OutputFile& file) {
+    return reinterpret_cast<HANDLE>(file.file);
+}
+
+// The folder of a host path in "/" form; a drive root keeps its "/".
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash + 1 <= hostio::rootLength(path)) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void failWith(OutputFile& file, int err) {
+    discardOutput(file);
+    stopWithError(errorNumberOfErrno(err));
+}
+
+void writeAll(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
+            failWith(file, hostio::lastFailure());
+        data += written;
+        size -= written;
+    }
+}
+
+bool isBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// The temporary file takes the target's place: 0, or the Windows error.
+DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr) != 0)
+        return 0;
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return 0;
+    return GetLastError();
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+    discardOutput(*this);
+}
+
+void writePending(OutputFile& file) {
+    writeAll(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+}
+
+void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
+    file.targetPath = targetHostPath;
+    const DWORD attributes = GetFileAttributesW(detail::wideName(file.targetPath).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        stopWithError(errorNumberOfErrno(EISDIR));
+
+    std::string folder = folderOf(file.targetPath);
+    if (folder.back() != '/') folder += '/';
+    const std::string stem = folder + "." + baseNameOf(file.targetPath) + ".kestral-" +
+                             std::to_string(GetCurrentProcessId()) + "-";
+    // Others may read it, and Ctrl-C's handler may delete it while it is open.
+    for (int attempt = 0;; ++attempt) {
+        std::string candidate = stem + std::to_string(attempt);
+        const HANDLE handle = CreateFileW(detail::wideName(candidate).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.file = reinterpret_cast<HostFile>(handle);
+            file.temporaryPath = std::move(candidate);
+            // Ctrl-C or Ctrl-Break while the file is written removes it too.
+            setPendingTemporary(file.temporaryPath.c_str());
+            break;
+        }
+        const DWORD error = GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            stopWithError(errorNumberOfErrno(hostio::failureOfWindows(error)));
+    }
+}
+
+void commitOutput(OutputFile& file) {
+    if (file.file == kNoHostFile) return;
+    writePending(file);
+    if (FlushFileBuffers(handleOf(file)) == 0) failWith(file, hostio::lastFailure());
+    const HANDLE handle = handleOf(file);
+    file.file = kNoHostFile;
+    if (CloseHandle(handle) == 0) failWith(file, hostio::lastFailure());
+    const std::wstring target = detail::wideName(file.targetPath);
+    const std::wstring temporary = detail::wideName(file.temporaryPath);
+    DWORD error = replaceTarget(target, temporary);
+    for (int attempt = 1; error != 0 && isBusy(error) && attempt < kReplaceAttempts; ++attempt) {
+        Sleep(kReplacePauseMs);
+        error = replaceTarget(target, temporary);
+    }
+    if (error != 0) failWith(file, hostio::failureOfWindows(error));
+    setPendingTemporary(nullptr);
+    file.temporaryPath.clear();
+}
+
+void discardOutput(OutputFile& file) {
+    if (file.file != kNoHostFile) {
+        CloseHandle(handleOf(file));
+        file.file = kNoHostFile;
+    }
+    if (!file.temporaryPath.empty()) {
+        setPendingTemporary(nullptr);
+        DeleteFileW(detail::wideName(file.temporaryPath).c_str());
+        file.temporaryPath.clear();
+    }
+    file.pending.clear();
+}
+
+}  // namespace kestral::platform
