@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/exec_arguments_posix.h"
 
 namespace kestral::testsupport {
 
