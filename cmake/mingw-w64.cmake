@@ -19,7 +19,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-find_program(KESTRAL_WINE NAMES wine wine64)
-if(KESTRAL_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRAL_WINE})
-endif()
+# wine itself is found by the project, which runs it through a wrapper that
+# keeps to the build's own wine prefix (cmake/wine-run.sh.in).

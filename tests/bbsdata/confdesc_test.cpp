@@ -1,8 +1,10 @@
 #include "bbsdata/confdesc.h"
 
 #include <gtest/gtest.h>
+#ifndef KESTRAL_TESTS_ON_WINDOWS
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,7 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
     }
 }
 
+#ifndef KESTRAL_TESTS_ON_WINDOWS
 // A small tmpfs over a folder, unmounted when the guard goes.
 struct TmpfsMount {
     std::string point;
@@ -191,6 +194,11 @@ TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
         home.ctx.confdesc.handle = 0;  // the failed open left no handle
     }
 }
+#else
+TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
+    GTEST_SKIP() << "Windows has no tmpfs to make a read-only file system of";
+}
+#endif
 
 TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
     struct Case {

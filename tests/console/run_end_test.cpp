@@ -252,7 +252,11 @@ TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
     EXPECT_EQ(errorScreen(ctx, 53), ExitStatus::FileErrorReport);
     EXPECT_EQ(ctx.confdesc.handle, 0);
     EXPECT_FALSE(ctx.confdesc.opened);
+#ifndef KESTRAL_TESTS_ON_WINDOWS
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+#else
+    (void)fd;  // a closed Windows handle cannot be told from a reused one
+#endif
     EXPECT_EQ(shownOn(ctx, 22), "ECode error: 258, Element: 0");
 }
 

@@ -207,7 +207,9 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
     fs::create_directories(profile);
     fs::path shot = tree.path(tag + ".png");
     std::vector<std::string> args;
+#ifndef KESTRAL_TESTS_ON_WINDOWS
     if (::geteuid() == 0) args.push_back("--no-sandbox");
+#endif
     for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
                              "--disable-background-networking", "--disable-component-update",
                              "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})

@@ -21,7 +21,7 @@ inline constexpr int kHercules = 0x40;
 class ConsoleCapture {
 public:
     explicit ConsoleCapture(RunContext& ctx, int rows = 25, int flags = kMonochrome) : ctx_(ctx) {
-        stream_ = open_memstream(&buffer_, &size_);
+        stream_ = std::tmpfile();
         ctx.console.out = stream_;
         ctx.console.mode = console::DisplayMode::Plain;
         ctx.console.videoSource = console::VideoSource::Fixed;
@@ -30,15 +30,22 @@ public:
     }
     ~ConsoleCapture() {
         ctx_.console.out = nullptr;
-        std::fclose(stream_);
-        std::free(buffer_);
+        if (stream_ != nullptr) std::fclose(stream_);
     }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
+    // Everything printed so far; the stream goes on at its end.
     std::string printed() {
+        std::string text;
+        if (stream_ == nullptr) return text;
         std::fflush(stream_);
-        return std::string(buffer_, size_);
+        std::rewind(stream_);
+        char chunk[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, stream_)) > 0) text.append(chunk, got);
+        std::fseek(stream_, 0, SEEK_END);
+        return text;
     }
     std::vector<std::string> lines() {
         std::vector<std::string> result;
@@ -49,9 +56,7 @@ public:
 
 private:
     RunContext& ctx_;
-    std::FILE* stream_ = nullptr;
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
+    std::FILE* stream_ = nullptr;  // a temporary file, removed when closed
 };
 
 // Row `row` of the screen model without its frame and outer blanks.
