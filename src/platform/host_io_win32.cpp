@@ -241,7 +241,10 @@ std::size_t rootLength(std::string_view path) {
     return at == std::string_view::npos ? path.size() : at;
 }
 
+// A letter stands for the host's drive of that letter, when there is one.
 std::string defaultDriveFolder(char letter) {
+    const DWORD drives = GetLogicalDrives();
+    if (letter < 'A' || letter > 'Z' || (drives & (1u << (letter - 'A'))) == 0) return {};
     return std::string{letter, ':', '/'};
 }
 

@@ -13,6 +13,7 @@
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::driver {
 namespace {
@@ -140,6 +141,9 @@ TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
 }
 
 TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+                        "covers the Windows forms";
     BbsTree outside("outside");
     outside.write("kestral.cfg", "BBSNAME=Test\r\n");
     struct HostNameCase {

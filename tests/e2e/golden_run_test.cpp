@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/host_kind.h"
 
 namespace kestral {
 namespace {
@@ -227,6 +228,8 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
 }
 
 TEST(GoldenRuns, SummaryPageRendersInABrowser) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
     if (!fs::exists("/usr/bin/chromium"))
         GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
     BbsTree tree("browser");

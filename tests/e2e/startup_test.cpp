@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/host_kind.h"
 
 namespace kestral {
 namespace {
@@ -208,6 +209,8 @@ TEST(Startup, AMistypedDriveMapEntryIsNamed) {
 }
 
 TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it runs the program through /bin/sh";
     BbsTree tree;
     writeMinimalBbs(tree, "BULLETIN=C:\\WC\\BULL1.TXT\r\n");
     // head -c0 ends at once, so every screen line meets a closed pipe.
