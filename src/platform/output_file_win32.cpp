@@ -55,8 +55,13 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
     }
 }
 
+// The old bulletin is still open in another program: a caller's door, a
+// virus scanner, or a reader that did not share deleting. Windows then refuses
+// the replace with a sharing violation, a refused removal of the old file, or
+// (wine, and a file whose deletion is pending) access denied.
 bool isBusy(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED;
 }
 
 // The temporary file takes the target's place: 0, or the Windows error.
