@@ -6,13 +6,13 @@
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 
 namespace kestral::driver {
 
 namespace {
 
-constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
 constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 
 // "log" or "logs" by the number of hubs.
@@ -34,42 +34,32 @@ bool logExists(const RunContext& ctx, const HubEntry& hub) {
 }  // namespace
 
 void runLogPasses(RunContext& ctx) {
-    const int hubCount = static_cast<int>(ctx.config.hubs.size());
-
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::clearRows(ctx, kMissingRow, kMissingRow);
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            console::pause(ctx, 1);
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    for (HubEntry& hub : ctx.config.hubs) {
+        if (!logExists(ctx, hub)) {
+            console::clearRows(ctx.console, kMissingRow, kMissingRow);
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
+            console::pause(ctx.console, 1);
             continue;
         }
-        scan::scanTransferDates(ctx);
+        scan::scanTransferDates(forScan(ctx), hub);
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
 
     const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
-    ctx.results.firstLog = {true, true, true, true};
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::showStatus(ctx, kMissingRow, missingText(entry));
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
+    ctx.results.firstLog = scan::everyFirstLog();
+    for (const HubEntry& hub : ctx.config.hubs) {
+        if (!logExists(ctx, hub)) {
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }
-        scan::scanTraffic(ctx);
+        scan::scanTraffic(forScan(ctx), hub);
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 }
 
