@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "console/console_state.h"
 #include "console/screen_model.h"
 #include "shared/text.h"
+#include "support/host_process.h"
 
 namespace kestral::testsupport {
 
@@ -22,7 +25,12 @@ class ConsoleCapture {
 public:
     explicit ConsoleCapture(console::ConsoleState& console, int rows = 25, int flags = kMonochrome)
         : console_(console) {
-        stream_ = std::tmpfile();
+        // A file of the test's own in the temporary folder (tmpfile() wants the
+        // root of the drive on Windows).
+        static int captures = 0;
+        path_ = ::testing::TempDir() + "kestral-capture-" + std::to_string(processId()) + "-" +
+                std::to_string(++captures) + ".txt";
+        stream_ = std::fopen(path_.c_str(), "w+b");
         console.out = stream_;
         console.mode = console::DisplayMode::Plain;
         console.videoSource = console::VideoSource::Fixed;
@@ -32,6 +40,7 @@ public:
     ~ConsoleCapture() {
         console_.out = nullptr;
         if (stream_ != nullptr) std::fclose(stream_);
+        std::remove(path_.c_str());
     }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
@@ -57,7 +66,8 @@ public:
 
 private:
     console::ConsoleState& console_;
-    std::FILE* stream_ = nullptr;  // a temporary file, removed when closed
+    std::string path_;
+    std::FILE* stream_ = nullptr;
 };
 
 // Row `row` of the screen model without its frame and outer blanks.
