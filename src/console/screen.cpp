@@ -149,28 +149,30 @@ void drawFrame(ConsoleState& console) {
         writeAt(console, row, 1, bar);
         writeAt(console, row, kFrameRight, bar);
     }
+    // The separator follows the last title row that holds a title.
+    int separatorRow = 0;
     if (!console.title1.empty()) {
         showStatus(console, 2, console.title1);
-        console.separatorRow = 3;
+        separatorRow = 3;
     }
     if (!console.title2.empty()) {
         showStatus(console, 3, console.title2);
-        console.separatorRow = 4;
+        separatorRow = 4;
     }
     if (!console.title3.empty()) {
         showStatus(console, 4, console.title3);
-        console.separatorRow = 5;
+        separatorRow = 5;
     }
-    if (console.separatorRow != 0) {
-        writeAt(console, console.separatorRow, 1, frameRule(kSeparatorLeft, kSeparatorRight));
+    if (separatorRow != 0) {
+        writeAt(console, separatorRow, 1, frameRule(kSeparatorLeft, kSeparatorRight));
     }
 }
 
 void showStatus(ConsoleState& console, int row, std::string_view text) {
-    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
-    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
-    writeAt(console, row, column, console.statusText);
-    printPlain(console, row, column, console.statusText);
+    const std::string_view shown = text.substr(0, std::min(text.size(), kStatusWidth));
+    const int column = 40 - static_cast<int>(shown.size() / 2);
+    writeAt(console, row, column, shown);
+    printPlain(console, row, column, shown);
 }
 
 void showAt(ConsoleState& console, int row, int column, std::string_view text) {

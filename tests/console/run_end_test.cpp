@@ -196,7 +196,7 @@ TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
     (void)errorScreen(ctx, 53);
     const std::string text = " ++ TRACEBACK: 53";
     EXPECT_EQ(rowText(ctx.screen, 21, 40 - 8, 40 - 8 + 16), text);
-    EXPECT_EQ(ctx.statusText, " Program will terminate in 5 seconds - or strike any key ");
+    EXPECT_EQ(shownOn(ctx, 23), "Program will terminate in 5 seconds - or strike any key");
 }
 
 TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
@@ -233,7 +233,6 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     EXPECT_EQ(shownOn(ctx, 24), "below the cleared rows");
     const std::string message = "Configuration file: KESTRAL.CFG not in path.  See documentation.";
     EXPECT_EQ(shownOn(ctx, 12), message);
-    EXPECT_EQ(ctx.statusText, message);
     EXPECT_EQ(coloursAt(ctx, 12, 40), (CellColours{15, 0}));
     const Lines printed = capture.lines();
     EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
