@@ -1,12 +1,13 @@
 #pragma once
 // Small BBS trees made inside a test, and a way to run the built program on
-// them. Header-only: include it from any test file.
+// them. Header-only: include it from any test file. The example is
+// BbsTreeExample.RunsAsWritten in tests/e2e/startup_test.cpp:
 //
 //   BbsTree tree("normal");                        // a fresh host folder for drive C
 //   tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
 //   tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
 //   tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
-//   RunResult r = runProgram({.cwd = tree.path("WC"), .env = tree.environment()});
+//   RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
 //   EXPECT_EQ(r.status, 0);
 //   EXPECT_TRUE(r.hasLine("Output file is complete."));
 #include <fcntl.h>
