@@ -78,10 +78,6 @@ int putToTarget(int ch) {
 
 }  // namespace
 
-bool isTerminal(StandardStream stream) {
-    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
-}
-
 VideoInfo detectVideo() {
     VideoInfo info;
     info.rows = 25;
