@@ -25,7 +25,8 @@ constexpr std::uint8_t kHorizontal = 205;
 constexpr std::uint8_t kVertical = 186;
 constexpr std::uint8_t kSeparatorLeft = 204;
 constexpr std::uint8_t kSeparatorRight = 185;
-constexpr int kFrameRight = 79;  // the frame's last column; column 80 is never written
+constexpr int kFrameRight = 79;     // the frame's last column; column 80 is never written
+constexpr int kInteriorRight = 78;  // the last column inside the frame
 constexpr std::size_t kStatusWidth = 76;
 
 platform::VideoInfo askVideo(const ConsoleState& console) {
@@ -84,10 +85,21 @@ void printPlain(ConsoleState& console, int row, int column, std::string_view tex
     last.text = std::string(text);
     const std::string_view shown = trimBlanks(text);
     if (shown.empty()) return;
-    std::FILE* out = console.out != nullptr ? console.out : stdout;
+    std::FILE* out = console.plainStream == PlainStream::Errors
+                         ? (console.errorOut != nullptr ? console.errorOut : stderr)
+                         : (console.out != nullptr ? console.out : stdout);
     std::fwrite(shown.data(), 1, shown.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+// showStatus without the plain line: StatusText is the text cut to 76
+// characters, drawn centred on the row. Returns the column it starts in.
+int drawCentred(ConsoleState& console, int row, std::string_view text) {
+    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
+    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
+    writeAt(console, row, column, console.statusText);
+    return column;
 }
 
 int tenthsOfDay() {
@@ -178,15 +190,23 @@ void drawFrame(RunContext& ctx) {
 
 void showStatus(RunContext& ctx, int row, std::string_view text) {
     ConsoleState& console = ctx.console;
-    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
-    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
-    writeAt(console, row, column, console.statusText);
+    const int column = drawCentred(console, row, text);
     printPlain(console, row, column, console.statusText);
 }
 
+void showRequest(RunContext& ctx, int row, std::string_view text) {
+    drawCentred(ctx.console, row, text);
+    plainLineOf(ctx.console, row) = PlainLine{};  // the row no longer shows what was printed
+}
+
 void showAt(RunContext& ctx, int row, int column, std::string_view text) {
-    writeAt(ctx.console, row, column, text);
+    const std::size_t room = static_cast<std::size_t>(std::max(kInteriorRight - column + 1, 0));
+    writeAt(ctx.console, row, column, text.substr(0, std::min(text.size(), room)));
     printPlain(ctx.console, row, column, text);
+}
+
+void beginErrorEnd(RunContext& ctx) {
+    ctx.console.plainStream = PlainStream::Errors;
 }
 
 void clearRows(RunContext& ctx, int top, int bottom) {
