@@ -1,7 +1,5 @@
 #include "console/screen.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,8 @@
 #include "console/colour_rules.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
-#include "platform/host.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "shared/text.h"
 
 namespace kestral::console {
@@ -104,11 +103,6 @@ int drawCentred(ConsoleState& console, int row, std::string_view text) {
 
 int tenthsOfDay() {
     return static_cast<int>(std::lround(platform::timeOfDay() * 10.0) % 1000);
-}
-
-void sleepMilliseconds(long milliseconds) {
-    timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    nanosleep(&delay, nullptr);
 }
 
 }  // namespace
@@ -229,7 +223,7 @@ void pause(RunContext& ctx, double seconds) {
     if (steps < 1) return;
     do {
         const int start = tenthsOfDay();
-        while (tenthsOfDay() == start) sleepMilliseconds(5);
+        while (tenthsOfDay() == start) platform::sleepMilliseconds(5);
         --steps;
         if (platform::keyWaiting()) steps = 0;
     } while (steps > 0);
@@ -239,7 +233,7 @@ void playTone(RunContext& ctx, int frequency, int ticks) {
     (void)frequency;  // a terminal has one bell, whatever the pitch
     if (ctx.console.mode == DisplayMode::Plain) return;
     renderBell(ctx.console);
-    if (ticks > 0) sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
+    if (ticks > 0) platform::sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
 }
 
 }  // namespace kestral::console

@@ -28,7 +28,7 @@ std::string missingText(const HubEntry& hub) {
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
-    return platform::countFiles(ctx, hub.logFileName) > 0;
+    return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
 }  // namespace
