@@ -28,6 +28,7 @@ struct Cell {
 };
 
 inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;  // the fewest rows the framed screen is drawn on
 
 // The screen model every console operation writes; rows and columns count from 1.
 struct ScreenModel {

@@ -120,7 +120,7 @@ void endRun(RunContext& ctx) {
         renderCursor(console, rows, 79);
         renderLineEnd(console);
     }
-    platform::setInterruptRestoreText({});
+    platform::setInterruptRestore(platform::InterruptRestore::Nothing);
     platform::restoreTerminal();
 }
 

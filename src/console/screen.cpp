@@ -115,7 +115,7 @@ void startConsole(RunContext& ctx) {
     resizeModel(console.screen, frameRows(video.rows, 0));
     if (console.mode == DisplayMode::Terminal) {
         console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
-        platform::setInterruptRestoreText(interruptRestoreText(console.screen.rows));
+        platform::setInterruptRestore(platform::InterruptRestore::WholeScreen);
         platform::prepareKeyboard();
     }
 }

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -109,7 +110,7 @@ TEST(TerminalMode, FrameAndStatusLineAppearOnThePseudoTerminal) {
     }
 }
 
-TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
+TEST(TerminalMode, RowsComeFromTheTerminalAndSmallTerminalsGetPlainLines) {
     struct Case {
         unsigned short rows, columns;
         DisplayMode mode;
@@ -119,6 +120,8 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
         {30, 100, DisplayMode::Terminal, "\x1b[30;1H╚"},
         {50, 80, DisplayMode::Terminal, "\x1b[50;1H╚"},
         {25, 79, DisplayMode::Plain, nullptr},
+        {24, 80, DisplayMode::Plain, nullptr},  // rows 20 to 23 would hold the error area
+        {20, 80, DisplayMode::Plain, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.columns);
@@ -230,6 +233,37 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
         close(child.master);
         EXPECT_NE(access(temporary.c_str(), F_OK), 0) << "pending file left behind";
     }
+}
+
+// A terminal made taller during the run: Ctrl-C gives the whole new height
+// back to scrolling and leaves the prompt on its last row.
+TEST(TerminalMode, InterruptAfterAResizeRestoresTheWholeScreenOfTheNewHeight) {
+    Child child = startOnTerminal();
+    if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
+    if (child.pid == 0) {
+        RunContext ctx;
+        startConsole(ctx);
+        drawFrame(ctx);
+        write(STDOUT_FILENO, "READY\n", 6);
+        for (int step = 0; step < 100; ++step) pause(ctx, 0.1);  // at most 10 s
+        _exit(9);
+    }
+    std::string seen;
+    readFrom(child.master, "READY", seen);
+    EXPECT_NE(seen.find("\x1b[1;25r"), std::string::npos) << "the frame's scrolling area";
+    winsize taller{};
+    taller.ws_row = 35;
+    taller.ws_col = 80;
+    ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &taller), 0);
+    usleep(100000);
+    kill(child.pid, SIGINT);
+    std::string after;
+    readFrom(child.master, "", after);
+    close(child.master);
+    EXPECT_EQ(exitCodeOf(child.pid), 130);
+    EXPECT_EQ(after.find("\x1b[1;25r"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b[1;35r"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b[35;1H"), std::string::npos) << after;
 }
 
 TEST(TerminalMode, UncaughtFailureStillRestoresTheKeyboard) {
