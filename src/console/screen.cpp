@@ -28,10 +28,15 @@ constexpr int kFrameRight = 79;     // the frame's last column; column 80 is nev
 constexpr int kInteriorRight = 78;  // the last column inside the frame
 constexpr std::size_t kStatusWidth = 76;
 
+// Plain mode draws on no display: its model is the 25-row screen the rows are
+// chosen for, whatever terminal the lines land on, so that the same run prints
+// the same lines everywhere (a 12-row terminal would otherwise put every
+// "Writing: " line on one row and hide a repeated name).
 platform::VideoInfo askVideo(const ConsoleState& console) {
     if (console.videoSource == VideoSource::Fixed) {
         return platform::VideoInfo{console.fixedRows, console.fixedFlags};
     }
+    if (console.mode == DisplayMode::Plain) return platform::VideoInfo{kScreenRows, 0};
     return platform::detectVideo();
 }
 

@@ -2,6 +2,7 @@
 // reach the terminal, and each way of ending keeps its exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -110,6 +111,28 @@ TEST(ProgramOnTerminal, SmallTerminalsAndAKeyboardElsewhereGetPlainLines) {
         EXPECT_TRUE(result.hasLine("Reading configuration file")) << result.out;
         EXPECT_TRUE(result.hasLine("ERROR Parsing HIGHLIGHT data from KESTRAL.CFG")) << result.out;
         EXPECT_EQ(result.out.find("terminate in"), std::string::npos) << result.out;
+    }
+}
+
+// Plain lines are those of a 25-row screen whatever the terminal's size: the
+// same as through a pipe, each output's "Writing: " line included when two
+// outputs name one file.
+TEST(ProgramOnTerminal, PlainLinesAreTheSameOnATerminalOfAnySize) {
+    BbsTree tree("any-size");
+    testsupport::writeMinimalBbs(
+        tree, testsupport::dosLines({"HELLO=C:\\WC\\H.TXT", "HELLO=C:\\WC\\H.TXT"}));
+    testsupport::RunOptions options;
+    options.env = terminalEnvironment(tree);
+    options.cwd = tree.path("WC");
+    const testsupport::RunResult piped = testsupport::runProgram(options);
+    ASSERT_EQ(piped.status, 0) << piped.transcript();
+    EXPECT_EQ(std::count(piped.lines.begin(), piped.lines.end(), "Writing: C:\\WC\\H.TXT"), 2);
+    for (const int rows : {12, 20}) {
+        SCOPED_TRACE(rows);
+        const testsupport::RunResult shown =
+            testsupport::runOnTerminal(KESTRAL_BINARY, options, rows, 80);
+        EXPECT_EQ(shown.status, 0) << shown.out;
+        EXPECT_EQ(shown.lines, piped.lines) << shown.out;
     }
 }
 

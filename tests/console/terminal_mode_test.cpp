@@ -119,6 +119,7 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndSmallTerminalsGetPlainLines) {
     const Case cases[] = {
         {30, 100, DisplayMode::Terminal, "\x1b[30;1H╚"},
         {50, 80, DisplayMode::Terminal, "\x1b[50;1H╚"},
+        // Plain lines: the rows they are chosen for are those of a 25-row screen.
         {25, 79, DisplayMode::Plain, nullptr},
         {24, 80, DisplayMode::Plain, nullptr},  // rows 20 to 23 would hold the error area
         {20, 80, DisplayMode::Plain, nullptr},
@@ -134,7 +135,7 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndSmallTerminalsGetPlainLines) {
             drawFrame(ctx);
             int code = 0;
             if (ctx.console.mode != c.mode) code = 2;
-            if (ctx.console.screenRows != c.rows) code = 3;
+            if (ctx.console.screenRows != (c.bottomBorder != nullptr ? c.rows : 25)) code = 3;
             endRun(ctx);
             _exit(code);
         }
