@@ -63,6 +63,24 @@ std::string readFrom(int master, const std::string& marker, std::string& seen) {
     return seen;
 }
 
+// A child that draws the frame, names its pending temporary file (when given),
+// says READY and waits up to 10 s to be cut short; what it showed until READY
+// is in `seen`.
+Child startFramedAndWaiting(const char* pendingTemporary, std::string& seen) {
+    Child child = startOnTerminal();
+    if (child.pid == 0) {
+        RunContext ctx;
+        startConsole(ctx);
+        drawFrame(ctx);
+        platform::setPendingTemporary(pendingTemporary);
+        write(STDOUT_FILENO, "READY\n", 6);
+        for (int step = 0; step < 100; ++step) pause(ctx, 0.1);
+        _exit(9);
+    }
+    if (child.pid > 0) readFrom(child.master, "READY", seen);
+    return child;
+}
+
 int exitCodeOf(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
@@ -209,19 +227,9 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
     for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
         SCOPED_TRACE(c.signalNumber);
         std::ofstream(temporary) << "partial bulletin";
-        Child child = startOnTerminal();
-        if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
-        if (child.pid == 0) {
-            RunContext ctx;
-            startConsole(ctx);
-            drawFrame(ctx);
-            platform::setPendingTemporary(temporary.c_str());
-            write(STDOUT_FILENO, "READY\n", 6);
-            for (int step = 0; step < 100; ++step) pause(ctx, 0.1);  // at most 10 s
-            _exit(9);
-        }
         std::string seen;
-        readFrom(child.master, "READY", seen);
+        Child child = startFramedAndWaiting(temporary.c_str(), seen);
+        if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
         termios during{};
         ASSERT_EQ(tcgetattr(child.master, &during), 0);
         EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
@@ -239,18 +247,9 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
 // A terminal made taller during the run: Ctrl-C gives the whole new height
 // back to scrolling and leaves the prompt on its last row.
 TEST(TerminalMode, InterruptAfterAResizeRestoresTheWholeScreenOfTheNewHeight) {
-    Child child = startOnTerminal();
-    if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
-    if (child.pid == 0) {
-        RunContext ctx;
-        startConsole(ctx);
-        drawFrame(ctx);
-        write(STDOUT_FILENO, "READY\n", 6);
-        for (int step = 0; step < 100; ++step) pause(ctx, 0.1);  // at most 10 s
-        _exit(9);
-    }
     std::string seen;
-    readFrom(child.master, "READY", seen);
+    Child child = startFramedAndWaiting(nullptr, seen);
+    if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
     EXPECT_NE(seen.find("\x1b[1;25r"), std::string::npos) << "the frame's scrolling area";
     winsize taller{};
     taller.ws_row = 35;
