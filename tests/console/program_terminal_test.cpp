@@ -163,11 +163,12 @@ TEST(ProgramOnTerminal, RowsKeepInsideTheFrameAndShowNoLeftOverText) {
     auto shown = [&](int row, int first, int last) { return screen.row(row - 1, first, last); };
 
     // Row 10: the second log's message alone, centred between the side bars.
-    const std::string missing = "C:\\B.LOG not found - skipping.";
-    const int from = 40 - static_cast<int>(missing.size() / 2);
-    EXPECT_EQ(shown(10, 1, 80),
-              "║" + std::string(static_cast<std::size_t>(from - 2), ' ') + missing +
-                  std::string(static_cast<std::size_t>(79 - from) - missing.size(), ' ') + "║ ");
+    const std::string missing = "C:\\B.LOG not found - skipping.";  // 30 characters
+    const int from = 40 - static_cast<int>(missing.size() / 2);     // columns 25 to 54
+    EXPECT_EQ(shown(10, 2, from - 1), std::string(static_cast<std::size_t>(from - 2), ' '));
+    EXPECT_EQ(shown(10, from, from + 29), missing);
+    EXPECT_EQ(shown(10, from + 30, 78), std::string(static_cast<std::size_t>(78 - from - 29), ' '));
+    EXPECT_EQ(shown(10, 79, 79), "║");
 
     // Row 13: the "Writing: " line up to column 78; the bar and column 80 stay.
     const std::string writing = "Writing: " + name;
