@@ -2,12 +2,14 @@
 // Runs a built program on a pseudo-terminal of its own, so that it sees a
 // terminal on standard input and output; everything it shows is captured.
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,20 @@ inline RunResult runOnTerminal(const std::string& executable, const RunOptions& 
         }
         run.exec();
     }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     char buffer[4096];
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            ::kill(pid, SIGKILL);
+            ADD_FAILURE() << executable << " did not end within " << options.timeoutSeconds << " s";
+            break;
+        }
+        pollfd ready{master, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
         ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n > 0) {
             result.out.append(buffer, static_cast<std::size_t>(n));
