@@ -54,6 +54,8 @@ void runLogPasses(RunContext& ctx) {
     ctx.results.firstLog = scan::everyFirstLog();
     for (const HubEntry& hub : ctx.config.hubs) {
         if (!logExists(ctx, hub)) {
+            // The row may still hold a longer message of the first pass.
+            console::clearRows(ctx.console, kMissingRow, kMissingRow);
             console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }

@@ -1,5 +1,5 @@
-// The display on a POSIX host: terminals by isatty, the size by ioctl, the
-// control sequences from terminfo, the codeset from the locale.
+// The display on a POSIX host: the size by ioctl, the control sequences from
+// terminfo, the codeset from the locale.
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
