@@ -20,8 +20,6 @@ namespace kestral::platform {
 namespace {
 
 // Everything the signal handler reads is plain data set before it can run.
-char gPendingTemporary[4096];
-volatile sig_atomic_t gPendingSet = 0;
 
 // The restore text, in pieces: each piece's bytes, then, where the sequence
 // names the terminal's last row, that row's number as the sequence counts it
@@ -117,7 +115,7 @@ void writeRestoreText() {
 void onInterrupt(int signalNumber) {
     writeRestoreText();
     detail::restoreKeyboardFromSignal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     _exit(signalNumber == SIGINT ? 130 : 143);
 }
 
@@ -128,7 +126,7 @@ namespace detail {
 void restoreAndTerminate() {
     writeRestoreText();
     restoreTerminal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     std::abort();
 }
 
@@ -160,17 +158,6 @@ void setInterruptRestore(InterruptRestore restore) {
     gArmedRows = rows;
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the pieces are whole before they count
     gPieceCount = count;
-}
-
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = 0;
-    if (hostPath == nullptr) return;
-    const std::size_t length = std::strlen(hostPath);
-    if (length == 0 || length >= sizeof gPendingTemporary) return;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gPendingTemporary, hostPath, length + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
-    gPendingSet = 1;
 }
 
 }  // namespace kestral::platform
