@@ -149,6 +149,28 @@ struct ScopedTmpfs {
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
 };
 
+// The unprivileged account the permission faults run the program as.
+inline constexpr uid_t kOtherAccount = 65534;
+inline constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+// Whether runUnprivileged can drop the run's privileges: root needs setpriv
+// (permission bits do not bind root); any other account is unprivileged already.
+inline bool canRunUnprivileged() {
+    return ::geteuid() != 0 || ::access(kSetpriv, X_OK) == 0;
+}
+
+// Runs the built program under an account that permission bits bind: nobody
+// (through setpriv) when the tests run as root, else the tests' own account.
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options) {
+    if (::geteuid() != 0) return testsupport::runProgram(options);
+    const std::string id = std::to_string(kOtherAccount);
+    std::vector<std::string> args = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                     KESTRAL_BINARY};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    options.args = std::move(args);
+    return testsupport::runExecutable(kSetpriv, options);
+}
+
 // A file grown until the file system holding it is full.
 inline void fillUp(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);

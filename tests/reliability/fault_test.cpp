@@ -251,7 +251,8 @@ TEST(LargeInput, LogLineOf200MegabytesWithoutALineEnd) {
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_TRUE(replaced.summary && replaced.hello);
     // The line is held in a buffer that grows by doubling (the old and the new
-    // buffer for a moment): a few times the line at most. AddressSanitizer keeps up to 256 MB of freed blocks on top.
+    // buffer for a moment): a few times the line at most. AddressSanitizer keeps up to 256 MB of
+    // freed blocks on top.
     const long bound = static_cast<long>(4 * (kLine >> 10)) + (kSanitized ? 288L << 10 : 0);
     EXPECT_LT(result.peakRssKb - baseline, bound) << "peak " << result.peakRssKb << " kB";
 }
