@@ -15,8 +15,9 @@ namespace kestral::platform {
 
 // Reads KESTRAL_DRIVES ("C=/srv/bbs;D=/mnt/cd"); unset or empty maps C to "/".
 // Drive C is always defined ("/" unless the variable maps it). An entry that is
-// not a letter, "=" and an absolute host folder is ignored; a later entry for
-// the same letter replaces an earlier one. Folders are kept without a trailing "/".
+// not a letter, "=" and an absolute host folder, or that names a letter an
+// earlier entry gave, is ignored and kept as badEntry (the first such one).
+// Folders are kept without a trailing "/".
 DriveMap driveMapFromEnvironment();
 
 // The drive map the services use: ctx.host.drives when it has been filled (drive
