@@ -118,9 +118,16 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     return 0;
 }
 
+void setAsideLines(LineReader& reader) {
+    std::vector<char>().swap(reader.buffer);
+    reader.begin = reader.end = 0;
+    reader.nextCr = reader.nextLf = 0;
+}
+
 int rewindLines(LineReader& reader) {
     if (reader.fd < 0) return EBADF;
     if (::lseek(reader.fd, 0, SEEK_SET) < 0) return errno;
+    if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
     reader.begin = reader.end = 0;
     reader.bufferOffset = 0;
     ++reader.serial;

@@ -43,6 +43,10 @@ int openLines(LineReader& reader, const std::string& hostPath);
 // returns errno on failure, 0 on success.
 int rewindLines(LineReader& reader);
 
+// Gives back the buffer of a reader whose file stays open for a later pass;
+// rewindLines takes a new one.
+void setAsideLines(LineReader& reader);
+
 // The next line, without its end (at most kLongestLine bytes of it); false at
 // the end of the file or on a read failure (then reader.readErrno is set). The
 // view lives until the next call.
