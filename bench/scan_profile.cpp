@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
             };
             for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub) {
                 kestral::platform::openText(
-                    ctx, ctx.config.hubs[static_cast<std::size_t>(ctx.currentHub - 1)].logFileName,
+                    ctx.host.drives,
+                    ctx.config.hubs[static_cast<std::size_t>(ctx.currentHub - 1)].logFileName,
                     logOf());
                 kestral::scan::scanTransferDates(ctx, logOf());
             }

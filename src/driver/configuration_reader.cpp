@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "console/run_end.h"
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -136,7 +136,7 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     // Running out of memory is no fault of the file: it reaches the error
     // report as error 7, as everywhere else in the run.
     try {
-        platform::openText(ctx, dosName, reader);
+        platform::openText(ctx.host.drives, dosName, reader);
         ctx.config.outputs.clear();
         ctx.config.hubs.clear();
         std::string_view line;
@@ -149,7 +149,7 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     platform::closeLines(reader);
 
     if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError) stopWithMessage(ctx, kHighlightErrorMessage);
+    if (outcome == LineOutcome::HighlightError) stopWithMessage(kHighlightErrorMessage);
 }
 
 }  // namespace kestral::driver

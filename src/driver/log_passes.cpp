@@ -30,7 +30,7 @@ std::string missingText(const HubEntry& hub) {
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
-    return platform::countFiles(ctx, hub.logFileName) > 0;
+    return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
 // The hubs' logs, each opened once for both passes, so that a log replaced or
@@ -70,7 +70,7 @@ void runLogPasses(RunContext& ctx) {
             continue;
         }
         if (!scan::hubLogIsRead(ctx)) continue;
-        platform::openText(ctx, entry.logFileName, logs.readers[index]);
+        platform::openText(ctx.host.drives, entry.logFileName, logs.readers[index]);
         logs.open[index] = true;
         scan::scanTransferDates(ctx, logs.readers[index]);
         // The buffer is not needed again until the traffic pass.

@@ -4,17 +4,15 @@
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
-#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 
 namespace {
-
-constexpr int kDeniedNone = 64;  // sharing mode: others may read and write
 
 void drawProgressScreen(RunContext& ctx) {
     ctx.console.title1 =
@@ -46,7 +44,7 @@ void runKestral(RunContext& ctx) {
     // taken from the current directory: outside every mapped drive it would
     // lead off the BBS's drives, so such a run ends before it reads anything.
     int currentDriveNumber = 0;
-    platform::getCurrentDir(ctx, 0, currentDriveNumber);
+    platform::getCurrentDir(ctx.host, 0, currentDriveNumber);
     if (ctx.host.ecode != 0) stopWithFileError();
 
     // Read before anything is drawn: its failures show on the bare screen, on
@@ -56,7 +54,6 @@ void runKestral(RunContext& ctx) {
     scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
 
     drawProgressScreen(ctx);
-    ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
 
     locateAndReadConfiguration(ctx);
     runLogPasses(ctx);

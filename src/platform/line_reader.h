@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "platform/text_finder.h"
 
 namespace kestral::platform {
@@ -20,7 +21,7 @@ inline constexpr std::size_t kLongestLine = 32767;
 // kLongestLine is given cut to that length. Memory is bounded by the buffer,
 // never by the file's size or its lines.
 struct LineReader {
-    int fd = -1;
+    HostFile file = kNoHostFile;
     std::vector<char> buffer;
     std::size_t begin = 0;  // first unread byte
     std::size_t end = 0;    // one past the last byte in the buffer

@@ -2,11 +2,11 @@
 // Reading a hub's log line by line in the scans.
 #include <string_view>
 
-#include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "scan/current_hub.h"
 #include "shared/run_context.h"
+#include "shared/run_stop.h"
 
 namespace kestral::scan {
 

@@ -123,7 +123,7 @@ struct WcuucpBbs {
     // The traffic scan of the hub's log, opened as the run driver opens it.
     void scan() {
         platform::LineReader log;
-        platform::openText(ctx, ctx.config.hubs[0].logFileName, log);
+        platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
         try {
             scanWcuucpTraffic(ctx, log);
         } catch (...) {
@@ -155,8 +155,8 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
             EXPECT_EQ(stop.errorNumber, 0);
-            EXPECT_EQ(bbs.ctx.errorMessage, "Unable to handle wcUUCP on a system with " +
-                                                std::to_string(maxConference) + " conferences.");
+            EXPECT_EQ(stop.message, "Unable to handle wcUUCP on a system with " +
+                                        std::to_string(maxConference) + " conferences.");
         }
         EXPECT_TRUE(nonZeroCells(bbs.ctx).empty());
     }
