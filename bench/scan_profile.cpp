@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                             withTraffic);
             }
         } catch (const kestral::RunStop& stop) {
-            std::printf("run stopped: %d %s\n", stop.errorNumber, ctx.errorMessage.c_str());
+            std::printf("run stopped: %d %s\n", stop.errorNumber, stop.message.c_str());
             return 1;
         }
     }
