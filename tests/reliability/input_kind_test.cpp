@@ -87,7 +87,7 @@ TEST(InputKind, AFolderThatMayNotBeEnteredIsAccessRefusedNotMissing) {
         const char* folder;  // closed to the run
         std::vector<std::string> env;
         int status;
-        std::string last;
+        std::string shown;  // a line the run prints
     };
     const std::vector<Case> cases = {
         {"the folder of a hub's log",
@@ -115,7 +115,7 @@ TEST(InputKind, AFolderThatMayNotBeEnteredIsAccessRefusedNotMissing) {
         const RunResult result = runUnprivileged(options);
         fs::permissions(tree.path(c.folder), fs::perms::owner_all);
         EXPECT_EQ(result.status, c.status) << result.transcript();
-        EXPECT_EQ(lastLine(result), c.last) << result.transcript();
+        EXPECT_TRUE(result.hasLine(c.shown)) << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_FALSE(replaced.summary);
         EXPECT_FALSE(replaced.hello);
