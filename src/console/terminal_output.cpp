@@ -72,6 +72,9 @@ bool terminalSpeaksUtf8() {
 bool openTerminal(const ConsoleState& console) {
     if (console.out != nullptr && console.out != stdout) return false;
     if (!platform::isTerminal(platform::StandardStream::Output)) return false;
+    // In the background of a terminal every write and every change of the
+    // terminal's modes would stop the run: it prints plain lines instead.
+    if (!platform::inTerminalForeground()) return false;
     if (!platform::loadTerminalDescription()) return false;
     if (!terminalString(TerminalString::CursorAddress, 0, 0)) return false;
     return platform::terminalColumns() >= kScreenColumns;

@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM on a POSIX host: the terminal restored and the
-// unfinished bulletin removed from the signal handler itself.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT on a POSIX host: the terminal restored
+// and the unfinished bulletin removed from the signal handler itself.
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,10 +22,30 @@ volatile sig_atomic_t gRestoreLength = 0;
 char gPendingTemporary[4096];
 volatile sig_atomic_t gPendingSet = 0;
 
-// Writes the restore text, when one is set; safe in a signal handler.
+// The signals that end the run through onInterrupt.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+sigset_t gHeldBack;  // the mask holdInterrupts replaced
+
+sigset_t interruptSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kInterrupts) sigaddset(&set, signalNumber);
+    return set;
+}
+
+// Whether the run's process group is the foreground group of standard
+// output's terminal; safe in a signal handler.
+bool outputInForeground() {
+    const pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+    return foreground >= 0 && foreground == getpgrp();
+}
+
+// Writes the restore text, when one is set and the terminal is the run's to
+// write to; safe in a signal handler.
 void writeRestoreText() {
     const int length = gRestoreLength;
-    if (length > 0) {
+    if (length > 0 && outputInForeground()) {
         ssize_t written = write(STDOUT_FILENO, gRestoreText, static_cast<std::size_t>(length));
         (void)written;
     }
@@ -35,7 +55,7 @@ void onInterrupt(int signalNumber) {
     writeRestoreText();
     detail::restoreKeyboardFromSignal();
     if (gPendingSet != 0) unlink(gPendingTemporary);
-    _exit(signalNumber == SIGINT ? 130 : 143);
+    _exit(128 + signalNumber);
 }
 
 }  // namespace
@@ -54,14 +74,27 @@ void restoreAndTerminate() {
 void installInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // One interrupt at a time; and the terminal's stop signals held back, so
+    // that the handler's last writes to the terminal never stop the run.
+    action.sa_mask = interruptSet();
+    sigaddset(&action.sa_mask, SIGTTOU);
+    sigaddset(&action.sa_mask, SIGTTIN);
+    for (const int signalNumber : kInterrupts) sigaction(signalNumber, &action, nullptr);
     // A reader that goes away (kestral | head) must not kill the run before
     // the bulletins are written: the lost screen lines are simply not shown.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) makes the write fail instead, which ends
+    // the run as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void holdInterrupts() {
+    const sigset_t set = interruptSet();
+    sigprocmask(SIG_BLOCK, &set, &gHeldBack);
+}
+
+void releaseInterrupts() {
+    sigprocmask(SIG_SETMASK, &gHeldBack, nullptr);
 }
 
 void setInterruptRestoreText(std::string_view bytes) {

@@ -1,6 +1,5 @@
 #include "platform/memory_reserve.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace kestral::platform {
@@ -9,28 +8,29 @@ namespace {
 
 // Enough for the exception, the error report's texts and the screen's rows.
 constexpr std::size_t kReserveBytes = 256 * 1024;
+constexpr std::size_t kPage = 4096;
 
-void* gReserve = nullptr;
+// Never touched: its pages are the host's to give back, not the heap's.
+alignas(kPage) char gReserve[kReserveBytes];
+bool gReserveSpent = false;
 
-// A failed allocation: the reserve goes back to the heap and the failure is
+// A failed allocation: the reserve goes back to the host and the failure is
 // raised at once, so the run ends in the report instead of going on without
 // a reserve. Once the reserve is spent, operator new raises bad_alloc itself.
 void onAllocationFailure() {
-    if (gReserve == nullptr) {
+    if (gReserveSpent) {
         std::set_new_handler(nullptr);
         throw std::bad_alloc();
     }
-    std::free(gReserve);
-    gReserve = nullptr;
+    gReserveSpent = true;
+    giveBackToHost(gReserve, sizeof gReserve);
     throw std::bad_alloc();
 }
 
 }  // namespace
 
-bool installMemoryReserve() {
-    if (gReserve == nullptr) gReserve = std::malloc(kReserveBytes);
+void installMemoryReserve() {
     std::set_new_handler(onAllocationFailure);
-    return gReserve != nullptr;
 }
 
 }  // namespace kestral::platform

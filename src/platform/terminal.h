@@ -13,6 +13,12 @@ enum class StandardStream { Input, Output };
 
 bool isTerminal(StandardStream stream);
 
+// Whether the run's process group is the foreground group of standard
+// output's terminal; false for a run started in the background (kestral &),
+// which the terminal would stop at its first write, and when standard output
+// is no terminal.
+bool inTerminalForeground();
+
 // ---- The display --------------------------------------------------------------
 
 struct VideoInfo {

@@ -82,6 +82,11 @@ bool isTerminal(StandardStream stream) {
     return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
 }
 
+bool inTerminalForeground() {
+    const pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+    return foreground >= 0 && foreground == getpgrp();
+}
+
 VideoInfo detectVideo() {
     VideoInfo info;
     info.rows = 25;

@@ -246,6 +246,13 @@ TEST(Startup, AWorkingDirectoryUnderNoMappedDriveEndsAtOnce) {
 }
 
 TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
+#endif
+#endif
     // Address-space limits from too small for the program to load up to
     // enough for a whole run: each run ends in the error report with error 7
     // or completes, never with an abort.
@@ -255,7 +262,7 @@ TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
     for (int i = 0; i < 2000; ++i) config += "HIGHLIGHT=1-5,7,9\r\n";
     writeMinimalBbs(tree, config);
     int errorReports = 0;
-    for (int megabytes = 8; megabytes <= 40; megabytes += 2) {
+    for (int megabytes = 4; megabytes <= 40; ++megabytes) {
         SCOPED_TRACE(std::to_string(megabytes) + " MB");
         RunOptions options;
         options.args = {"-c", "ulimit -v " + std::to_string(megabytes * 1024) + " && exec \"$0\"",
@@ -263,8 +270,8 @@ TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
         options.env = tree.environment();
         options.cwd = tree.path("WC");
         RunResult result = runExecutable("/bin/sh", options);
-        // The shell itself cannot start below some limit: nothing to judge then.
-        if (result.status == 126 || result.status == 127 || result.out.empty()) continue;
+        // Below some limit the program cannot even be loaded: nothing to judge.
+        if (result.status == 127) continue;
         EXPECT_TRUE(result.status == 0 || result.status == 2) << result.transcript();
         EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << result.transcript();
         if (result.status == 2) {

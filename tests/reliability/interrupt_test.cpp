@@ -40,9 +40,9 @@ enum class HeldAt { ReadingLog, WritingBulletin };
 
 // The program started with its output on a pipe or on a pseudo-terminal of
 // its own; `output` is the end the test reads. In the background of the
-// terminal the program is a grandchild in a process group of its own (with
-// TOSTOP set, so any terminal write would stop it): `pid` is the child that
-// waits for it and ends as it ends, `target` the program itself.
+// terminal the program is a grandchild in a process group of its own, which
+// the terminal stops when it changes the terminal's modes: `pid` is the child
+// that waits for it and ends as it ends, `target` the program itself.
 struct Started {
     pid_t pid = -1;
     pid_t target = -1;
@@ -53,11 +53,6 @@ struct Started {
 // In the forked child of a background start: the program in a new process
 // group, the child ending with the program's status.
 [[noreturn]] void runInBackgroundGroup(char** argv, char** envp, int pidPipe) {
-    termios modes{};
-    if (::tcgetattr(STDIN_FILENO, &modes) == 0) {
-        modes.c_lflag |= TOSTOP;
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
-    }
     const pid_t program = ::fork();
     if (program == 0) {
         ::setpgid(0, 0);

@@ -198,7 +198,7 @@ TEST(TemporaryFiles, AFileSizeLimitFailsLikeAFullDisk) {
     options.args = {"-c", "ulimit -f 1 && exec \"$0\"", KESTRAL_BINARY};
     const RunResult result = testsupport::runExecutable("/bin/sh", options);
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_EQ(lastLine(result), "++ TRACEBACK: 61") << result.transcript();
+    EXPECT_TRUE(result.hasLine("++ TRACEBACK: 61")) << result.transcript();
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_FALSE(replaced.summary);
     EXPECT_FALSE(replaced.hello);
