@@ -90,6 +90,8 @@ void runLogPasses(RunContext& ctx) {
         const std::size_t index = static_cast<std::size_t>(hub - 1);
         const HubEntry& entry = ctx.config.hubs[index];
         if (missing[index]) {
+            // The row may still hold a longer message of the first pass.
+            console::clearRows(ctx, kMissingRow, kMissingRow);
             console::showStatus(ctx, kMissingRow, missingText(entry));
             continue;
         }

@@ -13,11 +13,11 @@ enum class StandardStream { Input, Output };
 
 bool isTerminal(StandardStream stream);
 
-// Whether the run's process group is the foreground group of standard
-// output's terminal; false for a run started in the background (kestral &),
-// which the terminal would stop at its first write, and when standard output
-// is no terminal.
-bool inTerminalForeground();
+// Whether standard input is the very terminal that standard output shows,
+// with this program in its foreground: only then do the keys typed at the
+// screen reach the program (not with `< /dev/null`, another terminal, or a
+// background job, whose keys go to the shell).
+bool keyboardOnDisplay();
 
 // ---- The display --------------------------------------------------------------
 

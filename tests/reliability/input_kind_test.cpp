@@ -73,7 +73,7 @@ TEST(InputKind, AFifoOrDeviceInPlaceOfAnInputIsRefusedWithoutBlocking) {
         options.timeoutSeconds = kBlockedRunSeconds;
         const RunResult result = testsupport::runProgram(options);
         EXPECT_EQ(result.status, c.status) << result.transcript();
-        EXPECT_EQ(lastLine(result), c.last) << result.transcript();
+        EXPECT_EQ(lastErrorLine(result), c.last) << result.transcript();
         fs::remove(file);
         expectNothingLost(tree);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), kEarlierHello);
@@ -115,7 +115,7 @@ TEST(InputKind, AFolderThatMayNotBeEnteredIsAccessRefusedNotMissing) {
         const RunResult result = runUnprivileged(options);
         fs::permissions(tree.path(c.folder), fs::perms::owner_all);
         EXPECT_EQ(result.status, c.status) << result.transcript();
-        EXPECT_TRUE(result.hasLine(c.shown)) << result.transcript();
+        EXPECT_TRUE(result.hasErrorLine(c.shown)) << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_FALSE(replaced.summary);
         EXPECT_FALSE(replaced.hello);

@@ -135,7 +135,7 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
 
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, 2) << result.transcript();
-        EXPECT_EQ(lastLine(result), "++ TRACEBACK: 75") << result.transcript();
+        EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
         c.check(tree);
         EXPECT_EQ(tree.read(kHello), kEarlierHello);
         for (const auto& entry : fs::directory_iterator(tree.path("OUT")))
@@ -198,7 +198,7 @@ TEST(TemporaryFiles, AFileSizeLimitFailsLikeAFullDisk) {
     options.args = {"-c", "ulimit -f 1 && exec \"$0\"", KESTRAL_BINARY};
     const RunResult result = testsupport::runExecutable("/bin/sh", options);
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_TRUE(result.hasLine("++ TRACEBACK: 61")) << result.transcript();
+    EXPECT_TRUE(result.hasErrorLine("++ TRACEBACK: 61")) << result.transcript();
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_FALSE(replaced.summary);
     EXPECT_FALSE(replaced.hello);
