@@ -97,14 +97,9 @@ bool settleLf(LineReader& r) {
     r.skipLf = false;
     return true;
 }
-}  // namespace
-
-int openLines(LineReader& reader, const std::string& hostPath) {
-    closeLines(reader);
-    HostFile file = kNoHostFile;
-    if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
-        return err;
-    reader.file = file;
+// A reader whose file stands at its first byte: an empty buffer of the usual
+// size and no state of an earlier pass (a new serial, so filters start afresh).
+void startAtFirstLine(LineReader& reader) {
     if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
     reader.begin = reader.end = 0;
     reader.bufferOffset = 0;
@@ -114,6 +109,17 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     reader.skipLf = false;
     reader.dropping = false;
     reader.readErrno = 0;
+}
+
+}  // namespace
+
+int openLines(LineReader& reader, const std::string& hostPath) {
+    closeLines(reader);
+    HostFile file = kNoHostFile;
+    if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
+        return err;
+    reader.file = file;
+    startAtFirstLine(reader);
     return 0;
 }
 
@@ -126,15 +132,7 @@ void setAsideLines(LineReader& reader) {
 int rewindLines(LineReader& reader) {
     if (reader.file == kNoHostFile) return EBADF;
     if (const int err = hostio::seekTo(reader.file, 0); err != 0) return err;
-    if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
-    reader.begin = reader.end = 0;
-    reader.bufferOffset = 0;
-    ++reader.serial;
-    reader.nextCr = reader.nextLf = 0;
-    reader.eof = false;
-    reader.skipLf = false;
-    reader.dropping = false;
-    reader.readErrno = 0;
+    startAtFirstLine(reader);
     return 0;
 }
 
