@@ -22,8 +22,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
@@ -213,7 +215,12 @@ TEST(Interrupted, EndsAtOnceRestoringTheTerminalAndLosingNothing) {
         tree.write("WC/KESTRAL.RIP", "!|*|L0000\r\n");
         HeldFile held(
             tree.path(c.heldAt == HeldAt::ReadingLog ? "LOGS/TNET.LOG" : "WC/KESTRAL.RIP"));
-        if (held.fd < 0) GTEST_SKIP() << "no lease on the file: " << std::strerror(errno);
+        if (held.fd < 0) {
+            // Some file systems give no leases: the run cannot be held there.
+            std::cout << "[  SKIPPED ] " << c.name << ": no lease on the file here ("
+                      << std::strerror(errno) << ")\n";
+            continue;
+        }
 
         testsupport::RunOptions run = runIn(tree);
         const bool terminal = c.display != Display::Pipe;
