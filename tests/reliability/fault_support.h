@@ -153,10 +153,21 @@ struct ScopedTmpfs {
 inline constexpr uid_t kOtherAccount = 65534;
 inline constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-// Whether runUnprivileged can drop the run's privileges: root needs setpriv
-// (permission bits do not bind root); any other account is unprivileged already.
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options);
+
+// Whether runUnprivileged can run the program: root needs setpriv (permission
+// bits do not bind root), and the unprivileged account must be able to reach
+// the built program (not so in a checkout under /root); any other account is
+// unprivileged already.
 inline bool canRunUnprivileged() {
-    return ::geteuid() != 0 || ::access(kSetpriv, X_OK) == 0;
+    if (::geteuid() != 0) return true;
+    static const bool can = [] {
+        if (::access(kSetpriv, X_OK) != 0) return false;
+        testsupport::RunOptions probe;
+        probe.args = {"--version"};
+        return runUnprivileged(probe).status == 0;
+    }();
+    return can;
 }
 
 // Runs the built program under an account that permission bits bind: nobody

@@ -81,7 +81,9 @@ TEST(InputKind, AFifoOrDeviceInPlaceOfAnInputIsRefusedWithoutBlocking) {
 }
 
 TEST(InputKind, AFolderThatMayNotBeEnteredIsAccessRefusedNotMissing) {
-    if (!canRunUnprivileged()) GTEST_SKIP() << "root without setpriv cannot drop its rights";
+    if (!canRunUnprivileged())
+        GTEST_SKIP() << "cannot run the program as an unprivileged account (setpriv missing, or "
+                        "the build folder closed to it)";
     struct Case {
         const char* name;
         const char* folder;  // closed to the run
