@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <fstream>
 #include <iterator>
@@ -43,8 +44,17 @@ int main(int argc, char** argv) {
             ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
             kestral::driver::readConfiguration(ctx, "C:\\WC\\KESTRAL.CFG");
             int hubs = static_cast<int>(ctx.config.hubs.size());
-            for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub)
-                kestral::scan::scanTransferDates(ctx);
+            std::vector<kestral::platform::LineReader> logs(static_cast<std::size_t>(hubs));
+            auto logOf = [&]() -> kestral::platform::LineReader& {
+                return logs[static_cast<std::size_t>(ctx.currentHub - 1)];
+            };
+            for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub) {
+                kestral::platform::openText(
+                    ctx.host.drives,
+                    ctx.config.hubs[static_cast<std::size_t>(ctx.currentHub - 1)].logFileName,
+                    logOf());
+                kestral::scan::scanTransferDates(ctx, logOf());
+            }
             for (int c = 0; c < 4; ++c)
                 ctx.results.columnDate[static_cast<std::size_t>(c)] =
                     kestral::scan::columnDateFirstForm(
@@ -53,7 +63,9 @@ int main(int argc, char** argv) {
             for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub) {
                 long before = 0, after = 0;
                 for (auto t : ctx.results.dailyTotals) before += t.in + t.out;
-                kestral::scan::scanTraffic(ctx);
+                kestral::platform::rewindLines(logOf());
+                kestral::scan::scanTraffic(ctx, logOf());
+                kestral::platform::closeLines(logOf());
                 for (auto t : ctx.results.dailyTotals) after += t.in + t.out;
                 if (i == 0) std::printf("hub %d counted %ld\n", ctx.currentHub, after - before);
             }
@@ -79,7 +91,7 @@ int main(int argc, char** argv) {
                             withTraffic);
             }
         } catch (const kestral::RunStop& stop) {
-            std::printf("run stopped: %d %s\n", stop.errorNumber, ctx.errorMessage.c_str());
+            std::printf("run stopped: %d %s\n", stop.errorNumber, stop.message.c_str());
             return 1;
         }
     }

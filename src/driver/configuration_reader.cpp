@@ -1,7 +1,6 @@
 #include "driver/configuration_reader.h"
 
 #include <array>
-#include <new>
 #include <string>
 
 #include "platform/host.h"
@@ -134,6 +133,8 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     LineOutcome outcome = LineOutcome::Read;
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
+    // Running out of memory is no fault of the file: it reaches the error
+    // report as error 7, as everywhere else in the run.
     try {
         platform::openText(ctx.host.drives, dosName, reader);
         ctx.config.outputs.clear();
@@ -143,8 +144,6 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
             outcome = readLine(ctx, line);
         if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
     } catch (const RunStop&) {
-        outcome = LineOutcome::BadFormat;
-    } catch (const std::bad_alloc&) {
         outcome = LineOutcome::BadFormat;
     }
     platform::closeLines(reader);

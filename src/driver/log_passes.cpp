@@ -1,7 +1,9 @@
 // The two passes over the hubs' logs: first the transfer dates, from which the
 // four column dates are made, then the message traffic of those dates.
 #include <string>
+#include <vector>
 
+#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
@@ -31,24 +33,48 @@ bool logExists(const RunContext& ctx, const HubEntry& hub) {
     return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
+// The hubs' logs, each opened once for both passes, so that a log replaced or
+// removed between them is still read as the first pass found it; closed
+// however the passes end. A log that is missing, or that no scan reads, has
+// no open file.
+struct OpenLogs {
+    std::vector<platform::LineReader> readers;
+    std::vector<bool> open;
+    explicit OpenLogs(std::size_t hubCount) : readers(hubCount), open(hubCount, false) {}
+    ~OpenLogs() {
+        for (auto& reader : readers) platform::closeLines(reader);
+    }
+    OpenLogs(const OpenLogs&) = delete;
+    OpenLogs& operator=(const OpenLogs&) = delete;
+};
+
 }  // namespace
 
 void runLogPasses(RunContext& ctx) {
     const int hubCount = static_cast<int>(ctx.config.hubs.size());
+    OpenLogs logs(static_cast<std::size_t>(hubCount));
+    std::vector<bool> missing(static_cast<std::size_t>(hubCount), false);
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
     console::setColours(ctx, kActiveForeground, kBackground);
     console::showStatus(ctx, kTransferRow, transferText);
     for (int hub = 1; hub <= hubCount; ++hub) {
         ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
+        const std::size_t index = static_cast<std::size_t>(hub - 1);
+        const HubEntry& entry = ctx.config.hubs[index];
         if (!logExists(ctx, entry)) {
+            missing[index] = true;
             console::clearRows(ctx, kMissingRow, kMissingRow);
             console::showStatus(ctx, kMissingRow, missingText(entry));
             console::pause(ctx, 1);
             continue;
         }
-        scan::scanTransferDates(ctx);
+        if (!scan::hubLogIsRead(ctx)) continue;
+        platform::openText(ctx.host.drives, entry.logFileName, logs.readers[index]);
+        logs.open[index] = true;
+        scan::scanTransferDates(ctx, logs.readers[index]);
+        // The buffer is not needed again until the traffic pass.
+        platform::setAsideLines(logs.readers[index]);
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTransferRow, transferText);
@@ -61,14 +87,21 @@ void runLogPasses(RunContext& ctx) {
     ctx.results.firstLog = {true, true, true, true};
     for (int hub = 1; hub <= hubCount; ++hub) {
         ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
+        const std::size_t index = static_cast<std::size_t>(hub - 1);
+        const HubEntry& entry = ctx.config.hubs[index];
+        if (missing[index]) {
             // The row may still hold a longer message of the first pass.
             console::clearRows(ctx, kMissingRow, kMissingRow);
             console::showStatus(ctx, kMissingRow, missingText(entry));
             continue;
         }
-        scan::scanTraffic(ctx);
+        if (!logs.open[index]) continue;
+        platform::LineReader& log = logs.readers[index];
+        if (const int err = platform::rewindLines(log); err != 0)
+            stopWithError(platform::errorNumberOfErrno(err));
+        scan::scanTraffic(ctx, log);
+        platform::closeLines(log);
+        logs.open[index] = false;
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);

@@ -18,8 +18,9 @@ namespace kestral::platform {
 
 // Reads KESTRAL_DRIVES ("C=/srv/bbs;D=/mnt/cd"); unset or empty maps C to "/".
 // Drive C is always defined ("/" unless the variable maps it). An entry that is
-// not a letter, "=" and an absolute host folder is ignored; a later entry for
-// the same letter replaces an earlier one. Folders are kept without a trailing "/".
+// not a letter, "=" and an absolute host folder, or that names a letter an
+// earlier entry gave, is ignored and kept as badEntry (the first such one).
+// Folders are kept without a trailing "/".
 DriveMap driveMapFromEnvironment();
 
 // The drive map the services use: the given one when it has been filled (drive
@@ -81,7 +82,10 @@ std::optional<FileIdentity> identityOf(const DriveMap& drives, std::string_view 
 enum class EntryKinds { All, FilesOnly };
 
 // Number of directory entries matching a name or a "*"/"?" pattern in its last
-// component; directories count; 0 on any failure. Leaves ECode alone.
+// component; directories count, links that lead nowhere do not; 0 on any
+// failure but one. Leaves ECode alone. A folder on the way that the run may
+// not enter is no missing file: it ends the run through the error report with
+// error 70 (access refused).
 // "*" matches any run of characters, "?" any one character, case-insensitively;
 // a pattern ending in ".*" also matches the names without an extension ("*.*"
 // matches every name). "." and ".." never count. A name without wildcards counts

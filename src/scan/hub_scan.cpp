@@ -12,66 +12,64 @@
 
 namespace kestral::scan {
 
-void scanTransferDates(RunContext& ctx) {
+bool hubLogIsRead(const RunContext& ctx) {
+    return ctx.config.hubs.at(static_cast<std::size_t>(ctx.currentHub - 1)).logType !=
+           LogType::None;
+}
+
+void scanTransferDates(RunContext& ctx, platform::LineReader& log) {
     const LogType type = currentHubEntry(ctx).logType;
-    if (type == LogType::None) return;  // no reader: the log is not even opened
-    HubLog log(ctx);
     switch (type) {
         case LogType::Tnet:
-            scanTnetTransferDates(ctx, log.reader);
+            scanTnetTransferDates(ctx, log);
             break;
         case LogType::Wildmail:
-            scanWildmailTransferDates(ctx, log.reader);
+            scanWildmailTransferDates(ctx, log);
             break;
         case LogType::PlatinumXpress:
-            scanPlatinumTransferDates(ctx, log.reader);
+            scanPlatinumTransferDates(ctx, log);
             break;
         case LogType::ViaMail:
-            scanViaMailTransferDates(ctx, log.reader);
+            scanViaMailTransferDates(ctx, log);
             break;
         case LogType::GoMail:
-            scanGomailTransferDates(ctx, log.reader);
+            scanGomailTransferDates(ctx, log);
             break;
         case LogType::WcUucp:
-            scanWcuucpTransferDates(ctx, log.reader);
+            scanWcuucpTransferDates(ctx, log);
             break;
         case LogType::WcGateEcho:
-            scanWcgateTransferDates(ctx, log.reader);
+            scanWcgateTransferDates(ctx, log);
             break;
         case LogType::None:
             break;
     }
 }
 
-void scanTraffic(RunContext& ctx) {
+void scanTraffic(RunContext& ctx, platform::LineReader& log) {
     const HubEntry& hub = currentHubEntry(ctx);
-    if (hub.logType == LogType::None) return;  // no reader: the log is not even opened
-    // wcUUCP loads the conference names before it opens its log.
-    if (hub.logType == LogType::WcUucp) {
-        scanWcuucpTraffic(ctx);
-        return;
-    }
-    HubLog log(ctx);
     switch (hub.logType) {
         case LogType::Tnet:
-            scanTnetTraffic(ctx, log.reader);
+            scanTnetTraffic(ctx, log);
             break;
         case LogType::Wildmail:
-            scanWildmailTraffic(ctx, log.reader);
+            scanWildmailTraffic(ctx, log);
             break;
         case LogType::PlatinumXpress:
-            countPlatinumTraffic(ctx, log.reader);
+            countPlatinumTraffic(ctx, log);
             break;
         case LogType::ViaMail:
-            countViaMailTraffic(ctx, log.reader, hub.hubId);
+            countViaMailTraffic(ctx, log, hub.hubId);
             break;
         case LogType::GoMail:
-            scanGomailTraffic(ctx, log.reader);
+            scanGomailTraffic(ctx, log);
             break;
         case LogType::WcGateEcho:
-            countWcGateTraffic(ctx, log.reader);
+            countWcGateTraffic(ctx, log);
             break;
-        case LogType::WcUucp:  // read above
+        case LogType::WcUucp:
+            scanWcuucpTraffic(ctx, log);
+            break;
         case LogType::None:
             break;
     }

@@ -52,15 +52,4 @@ struct LogCursor {
 // it, which stays the current line, or at the end of the log.
 enum class SectionEnd { AtLine, EndOfLog };
 
-// The current hub's log, open while a scan reads it and closed however the scan ends.
-struct HubLog {
-    platform::LineReader reader;
-    explicit HubLog(RunContext& ctx) {
-        platform::openText(ctx.host.drives, currentHubEntry(ctx).logFileName, reader);
-    }
-    ~HubLog() { platform::closeLines(reader); }
-    HubLog(const HubLog&) = delete;
-    HubLog& operator=(const HubLog&) = delete;
-};
-
 }  // namespace kestral::scan

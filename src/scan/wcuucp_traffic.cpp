@@ -97,7 +97,7 @@ void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
     scan.run();
 }
 
-void scanWcuucpTraffic(RunContext& ctx) {
+void scanWcuucpTraffic(RunContext& ctx, platform::LineReader& log) {
     const std::int32_t maxConference = ctx.makewild.maxConference;
     if (maxConference > kWcuucpConferenceLimit)
         stopWithMessage("Unable to handle wcUUCP on a system with " +
@@ -107,8 +107,7 @@ void scanWcuucpTraffic(RunContext& ctx) {
     const ConferenceNameIndex index =
         indexConferenceNames(names, ctx.scanState.highestStoredConference);
 
-    HubLog log(ctx);
-    countWcuucpTraffic(ctx, log.reader, index);
+    countWcuucpTraffic(ctx, log, index);
 }
 
 }  // namespace kestral::scan

@@ -29,8 +29,8 @@ ConferenceNameIndex indexConferenceNames(const std::vector<std::string>& names, 
 int conferenceByName(const ConferenceNameIndex& index, std::string_view line, std::size_t r);
 
 // Ends the run when the system has too many conferences, loads the conference
-// names, then opens the current hub's log (it exists), counts it and closes it.
-void scanWcuucpTraffic(RunContext& ctx);
+// names, then counts the current hub's log, open at its start.
+void scanWcuucpTraffic(RunContext& ctx, platform::LineReader& log);
 
 // Counts the traffic of an open wcUUCP log, read to its end.
 void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,

@@ -2,6 +2,7 @@
 // hardware-error screens, the file-error report; their rows and exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <new>
@@ -241,8 +242,16 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
 TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
     RunContext ctx;
     ConsoleCapture capture(ctx);
-    ctx.host.drives.hostRoot[2] = "/";
-    platform::openFile(ctx.host, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    // Drive C is the folder of a conference file made for the test.
+    const std::string folder = ::testing::TempDir() + "kestral-ecode-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0755);
+    const std::string file = folder + "/CONFDESC.DAT";
+    ::close(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    ctx.host.drives.hostRoot[2] = folder;
+    platform::openFile(ctx.host, "C:\\CONFDESC.DAT", platform::Access::ReadOnly,
+                       ctx.confdesc.handle);
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
     ASSERT_NE(ctx.confdesc.handle, 0);
     // The descriptor the platform holds for the handle, to see it released.
     const int fd =

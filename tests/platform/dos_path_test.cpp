@@ -50,7 +50,8 @@ TEST(DriveMap, ReadsKestralDrives) {
         {"X;1=/a;E=relative;=/b;D=/d;C=", "/", "/d", "", "X"},
         {"C:/srv/bbs", "/", "", "", "C:/srv/bbs"},
         {"D=/d;C=srv/bbs", "/", "/d", "", "C=srv/bbs"},
-        {"C=/one;C=/two", "/two", "", ""},
+        // A letter given twice: the second entry is not understood.
+        {"C=/one;c=/two", "/one", "", "", "c=/two"},
     };
     for (const auto& c : cases) {
         ScopedEnv env("KESTRAL_DRIVES", c.value);

@@ -20,17 +20,17 @@ namespace {
 enum class Scanner { Platinum, ViaMail, Wcuucp, WcGate };
 
 TEST(TrafficReadFailure, EndsTheRunThroughTheErrorReport) {
-    // Reading a folder fails on the first read (EISDIR).
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("kestral-unreadable-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    // A regular file whose first read fails: the process's own memory, read
+    // from address 0, which nothing maps (EIO).
+    const std::filesystem::path failing = "/proc/self/mem";
+    if (!std::filesystem::is_regular_file(failing)) GTEST_SKIP() << "no " << failing;
     const std::vector<std::string> names;
     const ConferenceNameIndex index = indexConferenceNames(names, 0);
     for (Scanner scanner :
          {Scanner::Platinum, Scanner::ViaMail, Scanner::Wcuucp, Scanner::WcGate}) {
         RunContext ctx = testsupport::trafficContext();
         platform::LineReader reader;
-        ASSERT_EQ(platform::openLines(reader, folder.string()), 0);
+        ASSERT_EQ(platform::openLines(reader, failing.string()), 0);
         try {
             switch (scanner) {
                 case Scanner::Platinum:
@@ -53,7 +53,6 @@ TEST(TrafficReadFailure, EndsTheRunThroughTheErrorReport) {
         }
         platform::closeLines(reader);
     }
-    std::filesystem::remove(folder);
 }
 
 }  // namespace

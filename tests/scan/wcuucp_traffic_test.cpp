@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/scan_fixture.h"
@@ -119,17 +120,29 @@ struct WcuucpBbs {
         ctx.config.hubs.push_back(hub);
         ctx.currentHub = 1;
     }
+    // The traffic scan of the hub's log, opened as the run driver opens it.
+    void scan() {
+        platform::LineReader log;
+        platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
+        try {
+            scanWcuucpTraffic(ctx, log);
+        } catch (...) {
+            platform::closeLines(log);
+            throw;
+        }
+        platform::closeLines(log);
+    }
 };
 
 TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     WcuucpBbs bbs(998);
-    scanWcuucpTraffic(bbs.ctx);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, 10);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 12);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[7][0].out, 2);
     EXPECT_EQ(bbs.ctx.results.dailyTotals[0].in, 19);
     // A second wcUUCP hub reads the names again and counts its log again.
-    scanWcuucpTraffic(bbs.ctx);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
 }
 
@@ -137,7 +150,7 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
     for (const std::int32_t maxConference : {999, 1200}) {
         WcuucpBbs bbs(maxConference);
         try {
-            scanWcuucpTraffic(bbs.ctx);
+            bbs.scan();
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
