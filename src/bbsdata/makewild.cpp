@@ -51,6 +51,8 @@ std::string locateHomeDirectory(RunContext& ctx) {
         directory = platform::findOnPath(ctx, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
         if (ctx.host.ecode != 0) stopWithMessage(ctx, ctx.errorMessage);
+        // A relative PATH entry names a folder below the current directory.
+        directory = platform::pathEntryFolder(ctx, directory);
     }
     char driveLetter = drive >= 1 && drive <= 26 ? static_cast<char>('A' + drive - 1) : 'C';
     std::string home = directoryPrefix(directory, driveLetter);

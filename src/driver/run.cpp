@@ -6,6 +6,7 @@
 #include "bbsdata/makewild.h"
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
@@ -53,6 +54,7 @@ void runKestral(RunContext& ctx) {
     ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
 
     locateAndReadConfiguration(ctx);
+    refuseBadFileNames(ctx);
     runLogPasses(ctx);
     runWritingPhase(ctx);
 

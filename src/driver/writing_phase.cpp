@@ -13,6 +13,7 @@
 #include "bulletin/traffic_summary.h"
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "shared/text.h"
@@ -73,23 +74,6 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     for (const std::string& name : names)
         if (auto identity = identityOf(ctx, name)) identities.push_back(*identity);
     return identities;
-}
-
-// The bulletin file an upper-cased output line names, as its writer takes it
-// (the writers skip a line shorter than these lengths).
-std::optional<std::string> outputFileName(std::string_view line) {
-    struct Key {
-        std::string_view prefix;
-        std::size_t minimumLength;
-    };
-    constexpr Key kKeys[] = {{"BULLETIN=", 11}, {"HELLO=", 10}, {"TOMCAT=", 10}, {"WCMAIL=", 10}};
-    for (const Key& key : kKeys) {
-        if (!line.starts_with(key.prefix)) continue;
-        auto request = bulletin::prepareOutput(line, key.prefix.size(), key.minimumLength);
-        if (!request) return std::nullopt;
-        return request->fileName;
-    }
-    return std::nullopt;
 }
 
 // A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,

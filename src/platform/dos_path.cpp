@@ -35,6 +35,12 @@ void appendNormalized(std::vector<std::string>& out, std::string_view component,
     out.emplace_back(component);
 }
 
+bool hasControlBytes(std::string_view dosPath) {
+    for (char c : dosPath)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
 // A search the folder's permissions refused is told apart from a missing name.
 void noteRefusal(PathFault* searchFault) {
     if ((errno == EACCES || errno == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
@@ -109,6 +115,12 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
 
 ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) {
     ResolvedFolder out;
+    // A name reaches the host only whole: a NUL would cut it short there (and
+    // name another file), and no DOS name holds a control byte.
+    if (hasControlBytes(dosPath)) {
+        out.fault = PathFault::BadName;
+        return out;
+    }
     DosPathParts parts = parseDosPath(dosPath);
     DriveMap drives = drivesOf(ctx);
     std::optional<HostLocation> here = hostLocation(drives);

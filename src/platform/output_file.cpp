@@ -17,9 +17,6 @@ namespace {
 // Pending bytes are handed to the system in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-// The run's error number of an empty DOS name.
-constexpr int kFileNotFound = 53;
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -102,7 +99,7 @@ OutputFile::~OutputFile() {
 
 void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
-    if (dosName.empty()) stopWithError(kFileNotFound);
+    // An empty name, or one no DOS program could open, is a bad file name (64).
     const HostPath target = resolveForCreate(ctx, dosName);
     if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
     file.targetPath = followLinks(target.path);

@@ -52,7 +52,7 @@ std::int32_t centuryOrdered(std::int32_t yymmdd) {
 }  // namespace
 
 void appendTwoDigits(std::string& out, int value) {
-    if (value >= 0 && value < 10) out += '0';
+    if (value < 10) out += '0';
     out += std::to_string(value);
 }
 
