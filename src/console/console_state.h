@@ -60,9 +60,11 @@ struct ConsoleState {
     int fixedRows = 25;  // used when videoSource is Fixed
     int fixedFlags = 0;
 
-    std::FILE* out = nullptr;           // where lines or terminal codes go; nullptr = stdout
-    std::vector<PlainLine> plainLines;  // indexed by row
-    int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
+    std::FILE* out = nullptr;               // where lines or terminal codes go; nullptr = stdout
+    std::vector<PlainLine> plainLines;      // indexed by row
+    std::FILE* err = nullptr;               // where warnings go; nullptr = stderr
+    std::vector<std::string> heldWarnings;  // a terminal's, until the screen is handed back
+    int penFg = -1;                         // colours the terminal draws in now; -1 = unknown
     int penBg = -1;
 };
 

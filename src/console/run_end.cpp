@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
+#include "console/warnings.h"
 #include "platform/host.h"
 #include "shared/text.h"
 
@@ -115,6 +116,7 @@ void endRun(RunContext& ctx) {
     }
     platform::setInterruptRestoreText({});
     platform::restoreTerminal();
+    writeHeldWarnings(console);
 }
 
 ExitStatus reportStop(RunContext& ctx, const RunStop& stop) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
@@ -25,6 +26,11 @@ std::string phaseText(const RunContext& ctx, std::string_view before, std::strin
 
 std::string missingText(const HubEntry& hub) {
     return hub.logFileName + " not found - skipping.";
+}
+
+// A figure of the bulletins is short: one line names the log it came from.
+std::string heldCountWarning(const HubEntry& hub) {
+    return "kestral: " + hub.logFileName + ": a count beyond 2,147,483,647 was held at that value";
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
@@ -66,7 +72,9 @@ void runLogPasses(RunContext& ctx) {
             console::showStatus(ctx, kMissingRow, missingText(entry));
             continue;
         }
+        ctx.results.countHeld = false;
         scan::scanTraffic(ctx);
+        if (ctx.results.countHeld) console::warn(ctx, heldCountWarning(entry));
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);
