@@ -1,19 +1,18 @@
 #include "bulletin/rip_companion.h"
 
 #include "bulletin/sysop_text.h"
-
-#include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
+#include "shared/run_stop.h"
 
 namespace kestral::bulletin {
 
 void copyRipCompanion(RunContext& ctx, const OutputRequest& request, platform::OutputFile& file) {
     if (request.fileName.find(".RIP") == std::string::npos) return;
-    if (platform::countFiles(ctx, ctx.ripTemplateName) == 0) return;
+    if (platform::countFiles(ctx.host.drives, ctx.ripTemplateName) == 0) return;
 
     SysopText text;
-    platform::openText(ctx, ctx.ripTemplateName, text.reader);
+    platform::openText(ctx.host.drives, ctx.ripTemplateName, text.reader);
     std::string_view line;
     while (nextSysopLine(text, line))
         if (!line.empty()) platform::writeOutputLine(file, line);

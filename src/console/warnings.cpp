@@ -16,8 +16,7 @@ void writeWarning(const ConsoleState& console, std::string_view text) {
 
 }  // namespace
 
-void warn(RunContext& ctx, std::string_view text) {
-    ConsoleState& console = ctx.console;
+void warn(ConsoleState& console, std::string_view text) {
     if (console.mode == DisplayMode::Terminal)
         console.heldWarnings.emplace_back(text);
     else

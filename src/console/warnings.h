@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "console/console_state.h"
-#include "shared/run_context.h"
 
 namespace kestral::console {
 
 // Plain mode writes the line at once; on a terminal it is kept until the end
 // of the run has handed the screen back, so the frame is never disturbed.
-void warn(RunContext& ctx, std::string_view text);
+void warn(ConsoleState& console, std::string_view text);
 
 // Writes the kept lines, in order, and forgets them; endRun calls it last.
 void writeHeldWarnings(ConsoleState& console);

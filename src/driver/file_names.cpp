@@ -1,7 +1,7 @@
 #include "driver/file_names.h"
 
 #include "bulletin/output_request.h"
-#include "console/run_end.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 
@@ -33,12 +33,12 @@ bool isBadFileName(std::string_view name) {
     return false;
 }
 
-void refuseBadFileNames(const RunContext& ctx) {
-    for (const OutputSpec& line : ctx.config.outputs) {
+void refuseBadFileNames(const Configuration& config) {
+    for (const OutputSpec& line : config.outputs) {
         const auto name = outputFileName(line);
         if (name && isBadFileName(*name)) stopWithError(kBadFileName);
     }
-    for (const HubEntry& hub : ctx.config.hubs) {
+    for (const HubEntry& hub : config.hubs) {
         // An empty log name or description file name is only a missing file.
         if (!hub.logFileName.empty() && isBadFileName(hub.logFileName)) stopWithError(kBadFileName);
         if (hub.networkName.size() > 1 && hub.networkName[0] == '@' &&

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/run_context.h"
+#include "shared/configuration.h"
 
 namespace kestral::driver {
 
@@ -21,6 +21,6 @@ bool isBadFileName(std::string_view name);
 // Ends the run with the error report and error 64 (bad file name) when an
 // output line, a LOGFILE= line or a NETNAME=@ description file names a bad
 // file name. Called before the logs are read, so nothing is written.
-void refuseBadFileNames(const RunContext& ctx);
+void refuseBadFileNames(const Configuration& config);
 
 }  // namespace kestral::driver

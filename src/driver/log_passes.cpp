@@ -34,7 +34,7 @@ std::string heldCountWarning(const HubEntry& hub) {
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
-    return platform::countFiles(ctx, hub.logFileName) > 0;
+    return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ void runLogPasses(RunContext& ctx) {
         }
         ctx.results.countHeld = false;
         scan::scanTraffic(ctx);
-        if (ctx.results.countHeld) console::warn(ctx, heldCountWarning(entry));
+        if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(entry));
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);

@@ -5,7 +5,7 @@
 #include "console/run_end.h"
 #include "driver/command_line.h"
 #include "driver/run.h"
-#include "platform/host.h"
+#include "platform/interrupts.h"
 #include "shared/run_context.h"
 #include "shared/run_stop.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     } catch (const kestral::RunStop& stop) {
         return static_cast<int>(kestral::console::reportStop(ctx, stop));
     } catch (const std::exception& failure) {
-        const int number = kestral::console::errorNumberOfException(failure);
+        const int number = kestral::errorNumberOfException(failure);
         return static_cast<int>(kestral::console::reportStop(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }

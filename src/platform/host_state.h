@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
+
+#include "platform/host_file.h"
 
 namespace kestral::platform {
 
@@ -15,6 +18,9 @@ struct DriveMap {
 struct HostState {
     DriveMap drives;
     int ecode = 0;  // ECode: outcome of the last file-system service, 0 = success
+    // The files open through openFile: handle n is openFiles[n - 1], a closed
+    // one kNoHostFile.
+    std::vector<HostFile> openFiles;
 };
 
 }  // namespace kestral::platform

@@ -8,8 +8,8 @@
 
 namespace kestral::platform {
 
-std::string pathEntryFolder(const RunContext& ctx, std::string_view entry) {
-    const std::optional<DosLocation> here = currentLocation(ctx);
+std::string pathEntryFolder(const DriveMap& drives, std::string_view entry) {
+    const std::optional<DosLocation> here = currentLocation(drives);
     if (!here) return std::string(entry);
     // The search looked for entry + "\" + name; an empty entry is the current
     // directory itself.

@@ -1,21 +1,19 @@
 // Text files opened by DOS name for reading line by line.
-#include <sys/stat.h>
-
 #include <cerrno>
 
-#include "console/run_end.h"
 #include "platform/host.h"
+#include "platform/host_io.h"
+#include "shared/run_stop.h"
 
 namespace kestral::platform {
 
-void openText(RunContext& ctx, std::string_view dosName, LineReader& reader) {
-    HostPath host = resolveExisting(ctx, dosName);
+void openText(const DriveMap& drives, std::string_view dosName, LineReader& reader) {
+    HostPath host = resolveExisting(drives, dosName);
     if (host.fault != PathFault::None) stopWithError(errorNumberOfFault(host.fault));
     int err = openLines(reader, host.path);
     if (err != 0) stopWithError(errorNumberOfErrno(err));
     // A folder opens for reading on the host but holds no lines.
-    struct stat info;
-    if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (hostio::isFolder(reader.file)) {
         closeLines(reader);
         stopWithError(errorNumberOfErrno(EISDIR));
     }

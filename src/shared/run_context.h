@@ -18,7 +18,6 @@ struct RunContext {
     int maxHubs = 15;
     std::string versionText = "2.59";
     std::string ripTemplateName = "KESTRAL.RIP";
-    int sharingMode = 0;
     std::string commandTail;
     std::string configFileName;
     std::string confdescFileName;
@@ -32,8 +31,6 @@ struct RunContext {
     bbsdata::ConfdescState confdesc;
     console::ConsoleState console;
     platform::HostState host;
-
-    std::string errorMessage;  // ErrorMessage: the pending error text
 };
 
 }  // namespace kestral

@@ -63,7 +63,7 @@ TEST_F(DosEndMark, RipCompanionDropsIt) {
         OutputRequest request;
         request.fileName = "C:\\OUT\\HELLO.RIP";
         platform::OutputFile file;
-        platform::createOutput(ctx, file, request.fileName);
+        platform::createOutput(ctx.host.drives, file, request.fileName);
         copyRipCompanion(ctx, request, file);
         platform::commitOutput(file);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), dosLines(c.lines));

@@ -39,8 +39,8 @@ TEST(Warnings, PlainModeAtOnceATerminalOnlyOnceTheScreenIsHandedBack) {
         CaughtErr err;
         ctx.console.mode = c.mode;
         ctx.console.err = err.stream;
-        warn(ctx, "one");
-        warn(ctx, "two");
+        warn(ctx.console, "one");
+        warn(ctx.console, "two");
         EXPECT_EQ(err.text(), c.beforeTheEnd);
         writeHeldWarnings(ctx.console);
         EXPECT_EQ(err.text(), "one\ntwo\n");
