@@ -2,6 +2,7 @@
 
 #include "bulletin/output_request.h"
 #include "shared/run_stop.h"
+#include "shared/text.h"
 
 namespace kestral::driver {
 
@@ -27,10 +28,8 @@ std::optional<std::string> outputFileName(std::string_view line) {
 }
 
 bool isBadFileName(std::string_view name) {
-    if (name.empty() || name.find_first_of("*?") != std::string_view::npos) return true;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32) return true;
-    return false;
+    return name.empty() || name.find_first_of("*?") != std::string_view::npos ||
+           hasControlBytes(name);
 }
 
 void refuseBadFileNames(const Configuration& config) {

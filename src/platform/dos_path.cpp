@@ -31,12 +31,6 @@ void appendNormalized(std::vector<std::string>& out, std::string_view component,
     out.emplace_back(component);
 }
 
-bool hasControlBytes(std::string_view dosPath) {
-    for (char c : dosPath)
-        if (static_cast<unsigned char>(c) < 32) return true;
-    return false;
-}
-
 // A search the folder's permissions refused is told apart from a missing name.
 void noteRefusal(int err, PathFault* searchFault) {
     if ((err == EACCES || err == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
