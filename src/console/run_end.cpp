@@ -48,6 +48,7 @@ std::string_view hardwareMessage(int errorNumber) {
 }  // namespace
 
 ExitStatus showFatalConfiguration(RunContext& ctx, std::string_view message) {
+    beginErrorEnd(ctx);
     clearRows(ctx, 6, 23);
     setColours(ctx, 15, 0);
     showStatus(ctx, 12, trimBlanks(message));
@@ -56,6 +57,7 @@ ExitStatus showFatalConfiguration(RunContext& ctx, std::string_view message) {
 }
 
 ExitStatus errorScreen(RunContext& ctx, int errorNumber, std::string_view message) {
+    beginErrorEnd(ctx);
     clearRows(ctx, 20, 23);
     ctx.console.screen.cursorRow = 20;
     ctx.console.screen.cursorColumn = 1;
@@ -67,8 +69,10 @@ ExitStatus errorScreen(RunContext& ctx, int errorNumber, std::string_view messag
     if (errorNumber != 0) showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(errorNumber));
     if (ctx.host.ecode != 0) return ecodeError(ctx);
     clearRows(ctx, 22, 23);
-    showStatus(ctx, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-    showStatus(ctx, 23, " Program will terminate in 5 seconds - or strike any key ");
+    // The request and the notice speak to the person at the screen only: in
+    // plain mode there is no wait, and nobody to write anything down.
+    showRequest(ctx, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+    showRequest(ctx, 23, " Program will terminate in 5 seconds - or strike any key ");
     pause(ctx, 5);
     endRun(ctx);
     return ExitStatus::ErrorReport;
@@ -86,7 +90,7 @@ ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber) {
     } else {
         setColoursDirect(ctx, 7, 0);
         closeOpenFiles(ctx);
-        showStatus(ctx, 23, "Program will terminate in 15 seconds - or strike any key");
+        showRequest(ctx, 23, "Program will terminate in 15 seconds - or strike any key");
         pause(ctx, 15);
     }
     endRun(ctx);
@@ -94,6 +98,7 @@ ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber) {
 }
 
 ExitStatus ecodeError(RunContext& ctx) {
+    beginErrorEnd(ctx);
     clearRows(ctx, 21, 23);
     showStatus(ctx, 22, "ECode error:" + numberText(ctx.host.ecode) + ", Element:" + " 0");
     endRun(ctx);
@@ -116,7 +121,7 @@ void endRun(RunContext& ctx) {
         renderCursor(console, rows, 79);
         renderLineEnd(console);
     }
-    platform::setInterruptRestoreText({});
+    platform::setInterruptRestore(platform::InterruptRestore::Nothing);
     platform::restoreTerminal();
     writeHeldWarnings(console);
 }

@@ -24,13 +24,19 @@ constexpr std::uint8_t kHorizontal = 205;
 constexpr std::uint8_t kVertical = 186;
 constexpr std::uint8_t kSeparatorLeft = 204;
 constexpr std::uint8_t kSeparatorRight = 185;
-constexpr int kFrameRight = 79;  // the frame's last column; column 80 is never written
+constexpr int kFrameRight = 79;     // the frame's last column; column 80 is never written
+constexpr int kInteriorRight = 78;  // the last column inside the frame
 constexpr std::size_t kStatusWidth = 76;
 
+// Plain mode draws on no display: its model is the 25-row screen the rows are
+// chosen for, whatever terminal the lines land on, so that the same run prints
+// the same lines everywhere (a 12-row terminal would otherwise put every
+// "Writing: " line on one row and hide a repeated name).
 platform::VideoInfo askVideo(const ConsoleState& console) {
     if (console.videoSource == VideoSource::Fixed) {
         return platform::VideoInfo{console.fixedRows, console.fixedFlags};
     }
+    if (console.mode == DisplayMode::Plain) return platform::VideoInfo{kScreenRows, 0};
     return platform::detectVideo();
 }
 
@@ -83,10 +89,21 @@ void printPlain(ConsoleState& console, int row, int column, std::string_view tex
     last.text = std::string(text);
     const std::string_view shown = trimBlanks(text);
     if (shown.empty()) return;
-    std::FILE* out = console.out != nullptr ? console.out : stdout;
+    std::FILE* out = console.plainStream == PlainStream::Errors
+                         ? (console.errorOut != nullptr ? console.errorOut : stderr)
+                         : (console.out != nullptr ? console.out : stdout);
     std::fwrite(shown.data(), 1, shown.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+// showStatus without the plain line: StatusText is the text cut to 76
+// characters, drawn centred on the row. Returns the column it starts in.
+int drawCentred(ConsoleState& console, int row, std::string_view text) {
+    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
+    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
+    writeAt(console, row, column, console.statusText);
+    return column;
 }
 
 int tenthsOfDay() {
@@ -103,7 +120,7 @@ void startConsole(RunContext& ctx) {
     resizeModel(console.screen, frameRows(video.rows, 0));
     if (console.mode == DisplayMode::Terminal) {
         console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
-        platform::setInterruptRestoreText(interruptRestoreText(console.screen.rows));
+        platform::setInterruptRestore(platform::InterruptRestore::WholeScreen);
         platform::prepareKeyboard();
     }
 }
@@ -172,15 +189,23 @@ void drawFrame(RunContext& ctx) {
 
 void showStatus(RunContext& ctx, int row, std::string_view text) {
     ConsoleState& console = ctx.console;
-    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
-    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
-    writeAt(console, row, column, console.statusText);
+    const int column = drawCentred(console, row, text);
     printPlain(console, row, column, console.statusText);
 }
 
+void showRequest(RunContext& ctx, int row, std::string_view text) {
+    drawCentred(ctx.console, row, text);
+    plainLineOf(ctx.console, row) = PlainLine{};  // the row no longer shows what was printed
+}
+
 void showAt(RunContext& ctx, int row, int column, std::string_view text) {
-    writeAt(ctx.console, row, column, text);
+    const std::size_t room = static_cast<std::size_t>(std::max(kInteriorRight - column + 1, 0));
+    writeAt(ctx.console, row, column, text.substr(0, std::min(text.size(), room)));
     printPlain(ctx.console, row, column, text);
+}
+
+void beginErrorEnd(RunContext& ctx) {
+    ctx.console.plainStream = PlainStream::Errors;
 }
 
 void clearRows(RunContext& ctx, int top, int bottom) {

@@ -3,8 +3,9 @@
 //
 // Every operation writes the screen model (ctx.console.screen). On a terminal
 // the model is drawn through terminfo as it changes; otherwise (cron, a pipe)
-// each message is printed as a plain line on stdout, its leading and trailing
-// blanks removed, and nothing waits or sounds.
+// each message is printed as a plain line, its leading and trailing blanks
+// removed, and nothing waits or sounds. Plain lines go to standard output
+// until an error end begins (beginErrorEnd), to standard error from then on.
 #include <string_view>
 
 #include "shared/run_context.h"
@@ -24,8 +25,16 @@ void setColours(RunContext& ctx, int fg, int bg);        // with the adapter's m
 void setColoursDirect(RunContext& ctx, int fg, int bg);  // as given
 void drawFrame(RunContext& ctx);
 void showStatus(RunContext& ctx, int row, std::string_view text);
-// Text at a row and column, no centring (the "Writing: " lines).
+// A centred line that only asks the person at the screen to wait or to press
+// a key: drawn like showStatus, never printed as a plain line, since nobody
+// waits in plain mode.
+void showRequest(RunContext& ctx, int row, std::string_view text);
+// Text at a row and column, no centring (the "Writing: " lines). The screen
+// shows it up to column 78, inside the frame; a plain line holds it whole.
 void showAt(RunContext& ctx, int row, int column, std::string_view text);
+// From here on the messages are those of an error end: plain mode prints them
+// on standard error.
+void beginErrorEnd(RunContext& ctx);
 void clearRows(RunContext& ctx, int top, int bottom);
 void pause(RunContext& ctx, double seconds);
 void playTone(RunContext& ctx, int frequency, int ticks);

@@ -72,9 +72,16 @@ bool terminalSpeaksUtf8() {
 bool openTerminal(const ConsoleState& console) {
     if (console.out != nullptr && console.out != stdout) return false;
     if (!platform::isTerminal(platform::StandardStream::Output)) return false;
+    // The error screens wait for a key: without the keyboard at the screen
+    // nobody could cut the wait short, and keys typed meanwhile would reach
+    // the shell.
+    if (!platform::keyboardOnDisplay()) return false;
     if (!platform::loadTerminalDescription()) return false;
     if (!terminalString(TerminalString::CursorAddress, 0, 0)) return false;
-    return platform::terminalColumns() >= kScreenColumns;
+    // The frame, its status rows and the error rows 20 to 23 need the whole
+    // 80 x 25 screen; a smaller one would lose them.
+    return platform::terminalColumns() >= kScreenColumns &&
+           platform::detectVideo().rows >= kScreenRows;
 }
 
 void renderCursor(ConsoleState& console, int row, int column) {
@@ -126,36 +133,6 @@ void renderBell(ConsoleState& console) {
         std::fputc('\a', outputOf(console));
     }
     std::fflush(outputOf(console));
-}
-
-namespace {
-
-// A sequence without its padding marks ("$<5>"), for writing raw.
-std::string withoutPadding(std::string_view sequence) {
-    std::string text;
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
-        if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
-            while (i < sequence.size() && sequence[i] != '>') ++i;
-            if (i == sequence.size()) break;
-            continue;
-        }
-        text += sequence[i];
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string interruptRestoreText(int rows) {
-    std::string text;
-    if (const auto csr = terminalString(TerminalString::ScrollRegion, 0, rows - 1))
-        text += withoutPadding(*csr);
-    if (const auto sgr0 = terminalString(TerminalString::PlainAttributes))
-        text += withoutPadding(*sgr0);
-    if (const auto cup = terminalString(TerminalString::CursorAddress, rows - 1, 0))
-        text += withoutPadding(*cup);
-    text += "\r\n";
-    return text;
 }
 
 }  // namespace kestral::console

@@ -8,7 +8,7 @@ namespace kestral::console {
 namespace {
 
 void writeWarning(const ConsoleState& console, std::string_view text) {
-    std::FILE* err = console.err != nullptr ? console.err : stderr;
+    std::FILE* err = console.errorOut != nullptr ? console.errorOut : stderr;
     std::fwrite(text.data(), 1, text.size(), err);
     std::fputc('\n', err);
     std::fflush(err);

@@ -69,6 +69,8 @@ void runLogPasses(RunContext& ctx) {
         ctx.currentHub = hub;
         const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
         if (!logExists(ctx, entry)) {
+            // The row may still hold a longer message of the first pass.
+            console::clearRows(ctx, kMissingRow, kMissingRow);
             console::showStatus(ctx, kMissingRow, missingText(entry));
             continue;
         }

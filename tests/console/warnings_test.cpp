@@ -38,7 +38,7 @@ TEST(Warnings, PlainModeAtOnceATerminalOnlyOnceTheScreenIsHandedBack) {
         RunContext ctx;
         CaughtErr err;
         ctx.console.mode = c.mode;
-        ctx.console.err = err.stream;
+        ctx.console.errorOut = err.stream;
         warn(ctx.console, "one");
         warn(ctx.console, "two");
         EXPECT_EQ(err.text(), c.beforeTheEnd);

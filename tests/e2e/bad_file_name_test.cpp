@@ -58,7 +58,7 @@ TEST(BadFileNames, EndTheRunWithErrorSixtyFourWritingNothing) {
 
         RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
         EXPECT_EQ(r.status, 2) << r.transcript();
-        EXPECT_TRUE(r.hasLine("++ TRACEBACK: 64")) << r.transcript();
+        EXPECT_TRUE(r.hasErrorLine("++ TRACEBACK: 64")) << r.transcript();
         EXPECT_FALSE(r.hasLine("Output file is complete.")) << r.transcript();
         EXPECT_FALSE(r.hasLine("Output files are complete.")) << r.transcript();
         EXPECT_EQ(tree.read("WC/MAKEWILD.DAT"), makewildBefore);

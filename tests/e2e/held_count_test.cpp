@@ -14,7 +14,6 @@ using testsupport::BbsTree;
 using testsupport::dosLines;
 using testsupport::runProgram;
 using testsupport::RunResult;
-using testsupport::splitLines;
 using testsupport::writeMinimalBbs;
 
 const std::string kWarning =
@@ -49,8 +48,7 @@ TEST(HeldCounts, OneWarningLineNamesTheLog) {
         RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
         EXPECT_EQ(r.status, 0) << r.transcript();
         EXPECT_TRUE(r.hasLine("Output file is complete.")) << r.transcript();
-        const std::vector<std::string> errLines = splitLines(r.err);
-        EXPECT_EQ(errLines,
+        EXPECT_EQ(r.errorLines,
                   c.warned ? std::vector<std::string>{kWarning} : std::vector<std::string>{})
             << r.transcript();
         EXPECT_FALSE(r.hasLine(kWarning)) << "standard output keeps the progress messages only";

@@ -113,9 +113,9 @@ inline Replaced expectNothingLost(const BbsTree& tree) {
     return replaced;
 }
 
-// The last line the program printed.
-inline std::string lastLine(const testsupport::RunResult& result) {
-    return result.lines.empty() ? std::string() : result.lines.back();
+// The last line of the error end the program printed (on standard error).
+inline std::string lastErrorLine(const testsupport::RunResult& result) {
+    return result.errorLines.empty() ? std::string() : result.errorLines.back();
 }
 
 // A tmpfs of the given size mounted over a folder for one test; unmounted at
