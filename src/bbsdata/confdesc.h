@@ -7,7 +7,7 @@
 
 namespace kestral::bbsdata {
 
-// Record size used by conferenceName: 600 for version 3, else
+// Record size of both readers: 600 for version 3, else
 // INT((maxFileAreas - 1) / 8) + 729.
 int conferenceRecordSize(int packageVersion, int maxFileAreas);
 
@@ -17,8 +17,8 @@ int conferenceRecordSize(int packageVersion, int maxFileAreas);
 std::string conferenceName(RunContext& ctx, int conference);
 void closeConferenceFile(RunContext& ctx);
 
-// Reads every 600-byte record into table (sized by the caller, entries 0 to the
-// maximum conference number) and raises ctx.scanState.highestStoredConference.
+// Reads every whole record (of conferenceRecordSize) into table (sized by the caller, entries 0 to
+// the maximum conference number) and raises ctx.scanState.highestStoredConference.
 void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table);
 
 }  // namespace kestral::bbsdata

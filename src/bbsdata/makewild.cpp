@@ -52,6 +52,8 @@ std::string locateHomeDirectory(RunContext& ctx) {
         directory = platform::findOnPath(ctx.host, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
         if (ctx.host.ecode != 0) stopWithMessage(kNotFoundMessage);
+        // A relative PATH entry names a folder below the current directory.
+        directory = platform::pathEntryFolder(ctx.host.drives, directory);
     }
     char driveLetter = drive >= 1 && drive <= 26 ? static_cast<char>('A' + drive - 1) : 'C';
     std::string home = directoryPrefix(directory, driveLetter);

@@ -1,5 +1,6 @@
 #include "bulletin/rip_companion.h"
 
+#include "bulletin/sysop_text.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "shared/run_stop.h"
@@ -10,13 +11,13 @@ void copyRipCompanion(RunContext& ctx, const OutputRequest& request, platform::O
     if (request.fileName.find(".RIP") == std::string::npos) return;
     if (platform::countFiles(ctx.host.drives, ctx.ripTemplateName) == 0) return;
 
-    platform::LineReader reader;
-    platform::openText(ctx.host.drives, ctx.ripTemplateName, reader);
+    SysopText text;
+    platform::openText(ctx.host.drives, ctx.ripTemplateName, text.reader);
     std::string_view line;
-    while (platform::nextLine(reader, line))
+    while (nextSysopLine(text, line))
         if (!line.empty()) platform::writeOutputLine(file, line);
-    const int readErrno = reader.readErrno;
-    platform::closeLines(reader);
+    const int readErrno = text.reader.readErrno;
+    platform::closeLines(text.reader);
     if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
 }
 

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
+#include "console/warnings.h"
 #include "platform/host.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
@@ -122,6 +123,7 @@ void endRun(RunContext& ctx) {
     }
     platform::setInterruptRestore(platform::InterruptRestore::Nothing);
     platform::restoreTerminal();
+    writeHeldWarnings(console);
 }
 
 ExitStatus reportStop(RunContext& ctx, const RunStop& stop) {

@@ -5,6 +5,7 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
@@ -27,6 +28,11 @@ std::string phaseText(const RunContext& ctx, std::string_view before, std::strin
 
 std::string missingText(const HubEntry& hub) {
     return hub.logFileName + " not found - skipping.";
+}
+
+// A figure of the bulletins is short: one line names the log it came from.
+std::string heldCountWarning(const HubEntry& hub) {
+    return "kestral: " + hub.logFileName + ": a count beyond 2,147,483,647 was held at that value";
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
@@ -99,9 +105,11 @@ void runLogPasses(RunContext& ctx) {
         platform::LineReader& log = logs.readers[index];
         if (const int err = platform::rewindLines(log); err != 0)
             stopWithError(platform::errorNumberOfErrno(err));
+        ctx.results.countHeld = false;
         scan::scanTraffic(ctx, log);
         platform::closeLines(log);
         logs.open[index] = false;
+        if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(entry));
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);

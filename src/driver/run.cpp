@@ -5,6 +5,7 @@
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
@@ -56,6 +57,7 @@ void runKestral(RunContext& ctx) {
     drawProgressScreen(ctx);
 
     locateAndReadConfiguration(ctx);
+    refuseBadFileNames(ctx.config);
     runLogPasses(ctx);
     runWritingPhase(ctx);
 

@@ -10,6 +10,7 @@
 #include "bulletin/output_request.h"
 #include "bulletin/traffic_summary.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "shared/run_stop.h"
@@ -62,23 +63,6 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     for (const std::string& name : names)
         if (auto identity = identityOf(ctx.host.drives, name)) identities.push_back(*identity);
     return identities;
-}
-
-// The bulletin file an upper-cased output line names, as its writer takes it
-// (the writers skip a line shorter than these lengths).
-std::optional<std::string> outputFileName(std::string_view line) {
-    struct Key {
-        std::string_view prefix;
-        std::size_t minimumLength;
-    };
-    constexpr Key kKeys[] = {{"BULLETIN=", 11}, {"HELLO=", 10}, {"TOMCAT=", 10}, {"WCMAIL=", 10}};
-    for (const Key& key : kKeys) {
-        if (!line.starts_with(key.prefix)) continue;
-        auto request = bulletin::prepareOutput(line, key.prefix.size(), key.minimumLength);
-        if (!request) return std::nullopt;
-        return request->fileName;
-    }
-    return std::nullopt;
 }
 
 // A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,

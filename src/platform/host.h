@@ -41,8 +41,8 @@ std::optional<DosLocation> currentLocation(const DriveMap& drives);
 char currentDrive(const DriveMap& drives);
 
 // Why a DOS path could not be turned into a host path.
-// BadName: the path names no file at all (empty, or ending in a separator where
-// a file name is needed). AccessRefused: a folder on the way may not be searched.
+// BadName: the path names no file at all (empty, holding a byte below 32, or ending in a separator
+// where a file name is needed). AccessRefused: a folder on the way may not be searched.
 enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
 
 struct HostPath {
@@ -105,6 +105,13 @@ std::string getCurrentDir(HostState& host, int drive, int& driveOut);
 // is a POSIX one: split on ":", empty entries dropped, each folder turned into
 // DOS form (folders under no mapped drive are skipped).
 std::string findOnPath(HostState& host, std::string_view name);
+
+// The folder that a directory text of findOnPath stands for, in DOS form with
+// its drive ("C:\WC"): the folder the search looked in. "" is the current
+// directory; a relative entry ("..\", "BBS", "C:BBS") is taken from the
+// current directory of its drive, with "." and ".." applied. Returned as
+// written when the working directory lies under no mapped drive.
+std::string pathEntryFolder(const DriveMap& drives, std::string_view entry);
 
 // The value of WCHOME in DOS form ("" when unset or empty). A value starting
 // with "/" is a host folder turned into DOS form ("" when it lies under no

@@ -165,6 +165,11 @@ bool nextLine(LineReader& r, std::string_view& line) {
     return true;
 }
 
+bool endedByEndOfFile(const LineReader& r, std::string_view line) {
+    // A line that a CR or LF ended leaves it in the buffer right behind it.
+    return r.eof && line.data() + line.size() == r.buffer.data() + r.end;
+}
+
 LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
     LineFilter filter;
     for (const auto& e : entries) {

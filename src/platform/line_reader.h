@@ -55,6 +55,10 @@ bool nextLine(LineReader& reader, std::string_view& line);
 
 void closeLines(LineReader& reader);
 
+// Whether the line nextLine just gave ran to the end of the file, with no CR
+// or LF after it: the file's last byte is the line's last.
+bool endedByEndOfFile(const LineReader& reader, std::string_view line);
+
 // ---- Passing over the lines that cannot matter --------------------------------
 
 enum class TextPlace { Anywhere, LineStart };

@@ -11,14 +11,11 @@ namespace {
 // Pending bytes are handed to the system in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-// The run's error number of an empty DOS name.
-constexpr int kFileNotFound = 53;
-
 }  // namespace
 
 void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
-    if (dosName.empty()) stopWithError(kFileNotFound);
+    // An empty name, or one no DOS program could open, is a bad file name (64).
     const HostPath target = resolveForCreate(drives, dosName);
     if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
     openTemporaryFor(file, target.path);

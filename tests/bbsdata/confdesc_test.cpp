@@ -220,12 +220,14 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
          1,
          {"A", "B"},
          1},
-        {"version 4 still reads 600-byte records",
-         record(600, 4, "MAIN") + record(600, 3, "NET") + record(129, 0, ""),
+        // 100 file areas: records of 741 bytes, as the lookups read them.
+        {"version 4 reads records of the version 4 size",
+         record(741, 4, "MAIN") + record(741, 3, "NET") + record(741, 5, "LOCAL") +
+             record(600, 4, "LOST"),
          4,
          3,
-         {"MAIN", "NET", "", ""},
-         1},
+         {"MAIN", "NET", "LOCAL", ""},
+         2},
         {"an empty file stores nothing", "", 3, 2, {"", "", ""}, 0},
     };
     for (const auto& c : cases) {

@@ -101,6 +101,61 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
     }
 }
 
+// The configuration file and MAKEWILD.DAT found through a relative PATH entry,
+// or a name with a drive and no folder, are the files read: a stale copy where
+// the drive's root would put them is never taken instead.
+struct RelativeCase {
+    std::string name;
+    std::string cwd;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    std::string found;  // the configuration file the run must read
+    std::string stale;  // another configuration file it must not read
+};
+
+TEST(Startup, RelativeNamesReadTheFileTheSearchFound) {
+    const std::vector<RelativeCase> cases = {
+        {"PATH=..\\ from C:\\WC\\DISP",
+         "WC/DISP",
+         {"PATH=..\\"},
+         {},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+        {"PATH=C:.. from C:\\WC\\DISP",
+         "WC/DISP",
+         {"PATH=C:.."},
+         {},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+        {"PATH=CFG from C:\\WC",
+         "WC",
+         {"PATH=C:\\DOS;CFG"},
+         {},
+         "WC/CFG/KESTRAL.CFG",
+         "CFG/KESTRAL.CFG"},
+        {"a drive and a name: the drive's current directory",
+         "WC",
+         {},
+         {"c:kestral.cfg"},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+        tree.makeFolder("WC/DISP");
+        tree.makeFolder("DOS");
+        tree.write(c.found, dosLines({"HELLO=C:\\WC\\FOUND.TXT"}));
+        tree.write(c.stale, dosLines({"HELLO=C:\\WC\\STALE.TXT"}));
+        RunResult r = runIn(tree, c.cwd, c.env, c.args);
+        EXPECT_EQ(r.status, 0) << r.transcript();
+        EXPECT_TRUE(std::filesystem::exists(tree.path("WC/FOUND.TXT"))) << r.transcript();
+        EXPECT_FALSE(std::filesystem::exists(tree.path("WC/STALE.TXT"))) << r.transcript();
+    }
+}
+
 struct FatalCase {
     std::string name;
     std::string config;

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RunStop&) {
     }
     platform::findFirst(ctx.host, dosPath, platform::EntryKinds::FilesOnly);
+    platform::pathEntryFolder(ctx.host.drives, dosPath);
     platform::dosFormOf(ctx.host.drives, dosPath);
 
     // The same text as the BBS home an operator set in WCHOME.

@@ -108,7 +108,9 @@ struct WcuucpBbs {
     RunContext ctx;
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
-        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(kNames));
+        // A version 4 file: records as long as its 30 file areas make them.
+        tree.write("WC/CONFDESC.DAT",
+                   testsupport::confdescBytes(kNames, testsupport::confdescRecordSize(4, 30)));
         tree.write("WC/UUCP.LOG", testsupport::dosLines(kLog));
         ctx.host.drives.hostRoot[2] = tree.root.string();
         ctx.makewild.packageVersion = 4;
