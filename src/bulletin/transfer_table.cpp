@@ -8,6 +8,7 @@
 #include "shared/month_names.h"
 #include "shared/number_value.h"
 #include "shared/run_stop.h"
+#include "shared/text.h"
 
 namespace kestral::bulletin {
 
@@ -20,22 +21,23 @@ constexpr std::size_t kDescriptionWidth = 58;
 std::string datePart(const ColourSet& colours, std::string_view hubColour,
                      std::string_view lastTransfer) {
     if (lastTransfer.empty()) return std::string(colours.c0C) + "  NO ACTIVITY   ";
-    const int month = roundedValue(piece(lastTransfer, 3, 2));
-    const int day = roundedValue(piece(lastTransfer, 5, 2));
+    const int month = roundedValue(mid(lastTransfer, 3, 2));
+    const int day = roundedValue(mid(lastTransfer, 5, 2));
     std::string part = " ";
     part += hubColour;
     part += monthName(month);
     part += day < 10 ? "  " : " ";
     part += ordinalDay(day);
     part += "  ";
-    part += piece(lastTransfer, 7, 5);
+    part += mid(lastTransfer, 7, 5);
     return part;
 }
 
-void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std::string& lead,
-                           std::string_view hubColour, LineBuffer& buffer) {
+void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fileName,
+                           const std::string& lead, std::string_view hubColour,
+                           LineBuffer& buffer) {
     SysopText text;
-    platform::openText(ctx.host.drives, fileName, text.reader);
+    platform::openText(drives, fileName, text.reader);
     std::string_view line;
     bool first = true;
     while (nextSysopLine(text, line)) {
@@ -56,13 +58,14 @@ void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std
 
 }  // namespace
 
-void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& buffer) {
+void appendTransferTable(const BulletinSources& sources, const ColourSet& colours,
+                         LineBuffer& buffer) {
     stageLine(buffer, std::string(colours.c0E) +
                           "   Last Transfer                    Mail Network Description");
     stageLine(buffer,
               std::string(colours.c0A) + " " + std::string(17, '=') + "   " + std::string(58, '='));
 
-    const auto& hubs = ctx.config.hubs;
+    const auto& hubs = sources.config.hubs;
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         const HubEntry& hub = hubs[index];
         // Hub 1, 3, 5, ... in one colour, 2, 4, 6, ... in the other.
@@ -74,12 +77,12 @@ void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& 
             continue;
         }
         const std::string_view fileName = std::string_view(hub.networkName).substr(1);
-        if (platform::countFiles(ctx.host.drives, fileName) == 0) {
+        if (platform::countFiles(sources.host.drives, fileName) == 0) {
             stageLine(buffer, lead + std::string(hubColour) + "HUB DESCRIPTION FILE NOT FOUND");
             stageLine(buffer, " ");
             continue;
         }
-        appendDescriptionFile(ctx, fileName, lead, hubColour, buffer);
+        appendDescriptionFile(sources.host.drives, fileName, lead, hubColour, buffer);
     }
 }
 

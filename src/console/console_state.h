@@ -58,9 +58,7 @@ struct ConsoleState {
     int background = 0;
     int requestedFg = 7;  // the colours the caller asked for, before adjustment
     int requestedBg = 0;
-    std::string statusText;  // StatusText
     std::string title1, title2, title3;
-    int separatorRow = 0;  // SeparatorRow
 
     VideoSource videoSource = VideoSource::Detect;
     int fixedRows = 25;  // used when videoSource is Fixed

@@ -8,6 +8,7 @@
 #include "console/screen_model.h"
 #include "platform/terminal.h"
 #include "shared/cp437.h"
+#include "shared/pc_colours.h"
 
 namespace kestral::console {
 
@@ -25,9 +26,6 @@ void emit(ConsoleState& console, const std::optional<std::string>& sequence) {
     platform::writeTerminalString(outputOf(console), *sequence);
 }
 
-// The PC palette orders blue, green, cyan, red; ANSI orders red, green, yellow, blue.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void emitPen(ConsoleState& console, int fg, int bg) {
     if (fg == console.penFg && bg == console.penBg) return;
     emit(console, terminalString(TerminalString::PlainAttributes));
@@ -36,14 +34,14 @@ void emitPen(ConsoleState& console, int fg, int bg) {
                            terminalString(TerminalString::Background).has_value();
     if ((console.videoFlags & kColourFlag) != 0 && colours >= 8 && canColour) {
         const bool bright = fg >= 8;
-        const int ansiFg = kAnsiOfPc[fg & 7];
+        const int ansiFg = ansiOfPc(fg);
         if (bright && colours >= 16) {
             emit(console, terminalString(TerminalString::Foreground, ansiFg + 8));
         } else {
             if (bright) emit(console, terminalString(TerminalString::Bold));
             emit(console, terminalString(TerminalString::Foreground, ansiFg));
         }
-        emit(console, terminalString(TerminalString::Background, kAnsiOfPc[bg & 7]));
+        emit(console, terminalString(TerminalString::Background, ansiOfPc(bg)));
     } else {
         // Monochrome: bright is bold, a light background is reverse video.
         if (fg >= 8) emit(console, terminalString(TerminalString::Bold));

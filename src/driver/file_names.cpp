@@ -1,6 +1,6 @@
 #include "driver/file_names.h"
 
-#include "bulletin/output_request.h"
+#include "bulletin/output_kinds.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -13,18 +13,9 @@ constexpr int kBadFileName = 64;
 }  // namespace
 
 std::optional<std::string> outputFileName(std::string_view line) {
-    struct Key {
-        std::string_view prefix;
-        std::size_t minimumLength;
-    };
-    constexpr Key kKeys[] = {{"BULLETIN=", 11}, {"HELLO=", 10}, {"TOMCAT=", 10}, {"WCMAIL=", 10}};
-    for (const Key& key : kKeys) {
-        if (!line.starts_with(key.prefix)) continue;
-        auto request = bulletin::prepareOutput(line, key.prefix.size(), key.minimumLength);
-        if (!request) return std::nullopt;
-        return request->fileName;
-    }
-    return std::nullopt;
+    auto request = bulletin::outputRequestOf(line);
+    if (!request) return std::nullopt;
+    return request->fileName;
 }
 
 bool isBadFileName(std::string_view name) {

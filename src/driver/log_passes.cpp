@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "console/run_end.h"
 #include "console/screen.h"
 #include "console/warnings.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 
 namespace {
 
-constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
 constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 
 // "log" or "logs" by the number of hubs.
@@ -57,48 +57,41 @@ struct OpenLogs {
 }  // namespace
 
 void runLogPasses(RunContext& ctx) {
-    const int hubCount = static_cast<int>(ctx.config.hubs.size());
-    OpenLogs logs(static_cast<std::size_t>(hubCount));
-    std::vector<bool> missing(static_cast<std::size_t>(hubCount), false);
+    std::vector<HubEntry>& hubs = ctx.config.hubs;
+    OpenLogs logs(hubs.size());
+    std::vector<bool> missing(hubs.size(), false);
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const std::size_t index = static_cast<std::size_t>(hub - 1);
-        const HubEntry& entry = ctx.config.hubs[index];
-        if (!logExists(ctx, entry)) {
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        HubEntry& hub = hubs[index];
+        if (!logExists(ctx, hub)) {
             missing[index] = true;
-            console::clearRows(ctx, kMissingRow, kMissingRow);
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            console::pause(ctx, 1);
+            console::clearRows(ctx.console, kMissingRow, kMissingRow);
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
+            console::pause(ctx.console, 1);
             continue;
         }
-        if (!scan::hubLogIsRead(ctx)) continue;
-        platform::openText(ctx.host.drives, entry.logFileName, logs.readers[index]);
+        if (!scan::hubLogIsRead(hub)) continue;
+        platform::openText(ctx.host.drives, hub.logFileName, logs.readers[index]);
         logs.open[index] = true;
-        scan::scanTransferDates(ctx, logs.readers[index]);
+        scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
         // The buffer is not needed again until the traffic pass.
         platform::setAsideLines(logs.readers[index]);
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
 
     const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
-    ctx.results.firstLog = {true, true, true, true};
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const std::size_t index = static_cast<std::size_t>(hub - 1);
-        const HubEntry& entry = ctx.config.hubs[index];
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
+    ctx.results.firstLog = scan::everyFirstLog();
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        const HubEntry& hub = hubs[index];
         if (missing[index]) {
             // The row may still hold a longer message of the first pass.
-            console::clearRows(ctx, kMissingRow, kMissingRow);
-            console::showStatus(ctx, kMissingRow, missingText(entry));
+            console::clearRows(ctx.console, kMissingRow, kMissingRow);
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }
         if (!logs.open[index]) continue;
@@ -106,13 +99,12 @@ void runLogPasses(RunContext& ctx) {
         if (const int err = platform::rewindLines(log); err != 0)
             stopWithError(platform::errorNumberOfErrno(err));
         ctx.results.countHeld = false;
-        scan::scanTraffic(ctx, log);
+        scan::scanTraffic(forScan(ctx), hub, log);
         platform::closeLines(log);
         logs.open[index] = false;
-        if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(entry));
+        if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(hub));
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 }
 

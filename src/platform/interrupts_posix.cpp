@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interrupt_signals_posix.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
@@ -20,20 +21,6 @@ namespace kestral::platform {
 namespace {
 
 // Everything the signal handler reads is plain data set before it can run.
-char gPendingTemporary[4096];
-volatile sig_atomic_t gPendingSet = 0;
-
-// The signals that end the run through onInterrupt.
-constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-sigset_t gHeldBack;  // the mask holdInterrupts replaced
-
-sigset_t interruptSet() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signalNumber : kInterrupts) sigaddset(&set, signalNumber);
-    return set;
-}
 
 // Whether the run's process group is the foreground group of standard
 // output's terminal; safe in a signal handler.
@@ -138,7 +125,7 @@ void writeRestoreText() {
 void onInterrupt(int signalNumber) {
     writeRestoreText();
     detail::restoreKeyboardFromSignal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     _exit(128 + signalNumber);
 }
 
@@ -149,7 +136,7 @@ namespace detail {
 void restoreAndTerminate() {
     writeRestoreText();
     restoreTerminal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     std::abort();
 }
 
@@ -160,25 +147,17 @@ void installInterruptHandlers() {
     action.sa_handler = onInterrupt;
     // One interrupt at a time; and the terminal's stop signals held back, so
     // that the handler's last writes to the terminal never stop the run.
-    action.sa_mask = interruptSet();
+    action.sa_mask = detail::interruptSignals();
     sigaddset(&action.sa_mask, SIGTTOU);
     sigaddset(&action.sa_mask, SIGTTIN);
-    for (const int signalNumber : kInterrupts) sigaction(signalNumber, &action, nullptr);
+    for (const int signalNumber : detail::kInterruptSignals)
+        sigaction(signalNumber, &action, nullptr);
     // A reader that goes away (kestral | head) must not kill the run before
     // the bulletins are written: the lost screen lines are simply not shown.
     std::signal(SIGPIPE, SIG_IGN);
     // A file-size limit (ulimit -f) makes the write fail instead, which ends
     // the run as a full disk does.
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-void holdInterrupts() {
-    const sigset_t set = interruptSet();
-    sigprocmask(SIG_BLOCK, &set, &gHeldBack);
-}
-
-void releaseInterrupts() {
-    sigprocmask(SIG_SETMASK, &gHeldBack, nullptr);
 }
 
 void setInterruptRestore(InterruptRestore restore) {
@@ -194,17 +173,6 @@ void setInterruptRestore(InterruptRestore restore) {
     gArmedRows = rows;
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the pieces are whole before they count
     gPieceCount = count;
-}
-
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = 0;
-    if (hostPath == nullptr) return;
-    const std::size_t length = std::strlen(hostPath);
-    if (length == 0 || length >= sizeof gPendingTemporary) return;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gPendingTemporary, hostPath, length + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
-    gPendingSet = 1;
 }
 
 }  // namespace kestral::platform

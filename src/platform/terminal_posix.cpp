@@ -1,9 +1,7 @@
-// The display on a POSIX host: terminals by isatty, the device and its
-// foreground process group, the size by ioctl, the control sequences from
+// The display on a POSIX host: the size by ioctl, the control sequences from
 // terminfo, the codeset from the locale.
 #include <langinfo.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -79,19 +77,6 @@ int putToTarget(int ch) {
 }
 
 }  // namespace
-
-bool isTerminal(StandardStream stream) {
-    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
-}
-
-bool keyboardOnDisplay() {
-    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
-    struct stat input {};
-    struct stat output {};
-    if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0) return false;
-    if (!S_ISCHR(input.st_mode) || input.st_rdev != output.st_rdev) return false;
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
-}
 
 VideoInfo detectVideo() {
     VideoInfo info;

@@ -4,8 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/line_reader.h"
-#include "scan/current_hub.h"
-#include "shared/run_context.h"
+#include "shared/configuration.h"
 #include "shared/run_stop.h"
 
 namespace kestral::scan {

@@ -16,7 +16,7 @@
 namespace kestral::bulletin {
 namespace {
 
-using namespace testing;
+using namespace testsupport;
 
 struct EndMarkCase {
     std::string name;
@@ -44,7 +44,7 @@ TEST_F(DosEndMark, HubDescriptionFilesDropIt) {
         addHub("@HUB.DSC", "");
         tree.write("HUB.DSC", c.file);
         LineBuffer buffer;
-        appendTransferTable(ctx, colourSetFor(ColourMode::Plain), buffer);
+        appendTransferTable(forBulletins(ctx), colourSetFor(ColourMode::Plain), buffer);
 
         std::vector<std::string> expected;
         const std::string lead = "   NO ACTIVITY       ";
@@ -64,7 +64,7 @@ TEST_F(DosEndMark, RipCompanionDropsIt) {
         request.fileName = "C:\\OUT\\HELLO.RIP";
         platform::OutputFile file;
         platform::createOutput(ctx.host.drives, file, request.fileName);
-        copyRipCompanion(ctx, request, file);
+        copyRipCompanion(forBulletins(ctx), request, file);
         platform::commitOutput(file);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), dosLines(c.lines));
     }

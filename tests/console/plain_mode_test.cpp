@@ -12,13 +12,13 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::ConsoleCapture;
+using kestral::testsupport::ConsoleCapture;
 using Lines = std::vector<std::string>;
 
 TEST(PlainMode, PrintsEachMessageOnceAndNotItsDoneRedraw) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
-    ctx.console.title1 = " KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail ";
+    ctx.title1 = " KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail ";
     drawFrame(ctx);
 
     setColours(ctx, 15, 0);
@@ -57,11 +57,11 @@ TEST(PlainMode, PrintsEachMessageOnceAndNotItsDoneRedraw) {
                                    "Output file is complete.",
                                }));
     // The model still holds what a terminal would show.
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 13), "Writing: C:\\WC\\DISP\\BULL5.BBS");
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx, 13), "Writing: C:\\WC\\DISP\\BULL5.BBS");
 }
 
 TEST(PlainMode, ClearingARowForgetsWhatWasPrintedThere) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     setColours(ctx, 15, 0);
     showStatus(ctx, 10, "A.LOG not found - skipping.");
@@ -75,7 +75,7 @@ TEST(PlainMode, ClearingARowForgetsWhatWasPrintedThere) {
 }
 
 TEST(PlainMode, AWritingRowStopsInsideTheFrameButItsPlainLineIsWhole) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     const std::string name = "C:\\" + std::string(64, 'N') + ".BBS";  // 71 characters
@@ -84,23 +84,22 @@ TEST(PlainMode, AWritingRowStopsInsideTheFrameButItsPlainLineIsWhole) {
     setColours(ctx, 15, 0);
     showAt(ctx, 13, 18, shown);
     // Columns 18 to 78 take its first 61 characters; the side bar and column 80 stay.
-    EXPECT_EQ(rowText(ctx.console.screen, 13, 18, 78), shown.substr(0, 61));
-    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.console.screen, 13, 79, 79)[0]), 186);
-    EXPECT_EQ(rowText(ctx.console.screen, 13, 80, 80), " ");
+    EXPECT_EQ(rowText(ctx.screen, 13, 18, 78), shown.substr(0, 61));
+    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.screen, 13, 79, 79)[0]), 186);
+    EXPECT_EQ(rowText(ctx.screen, 13, 80, 80), " ");
     EXPECT_EQ(capture.lines().back(), shown);
 }
 
 TEST(PlainMode, ARequestToWaitOrPressAKeyIsDrawnButNeverPrinted) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     const std::size_t before = capture.lines().size();
     setColours(ctx, 11, 0);
     showStatus(ctx, 23, "Earlier text");
     showRequest(ctx, 23, "Program will terminate in 5 seconds - or strike any key");
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 23),
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx, 23),
               "Program will terminate in 5 seconds - or strike any key");
-    EXPECT_EQ(ctx.console.statusText, "Program will terminate in 5 seconds - or strike any key");
     // The row no longer shows the earlier text: showing it again is a new line.
     setColours(ctx, 15, 0);
     showStatus(ctx, 23, "Earlier text");
@@ -111,7 +110,7 @@ TEST(PlainMode, ARequestToWaitOrPressAKeyIsDrawnButNeverPrinted) {
 }
 
 TEST(PlainMode, AnErrorEndPrintsOnStandardError) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     showStatus(ctx, 7, "Reading configuration file");
     beginErrorEnd(ctx);
@@ -121,7 +120,7 @@ TEST(PlainMode, AnErrorEndPrintsOnStandardError) {
 }
 
 TEST(PlainMode, NoEscapeCodesAndNoWaiting) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     const auto start = std::chrono::steady_clock::now();
@@ -137,12 +136,12 @@ TEST(PlainMode, NoEscapeCodesAndNoWaiting) {
 }
 
 TEST(PlainMode, StartConsoleChoosesPlainLinesWhenNotOnATerminal) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
-    ctx.console.mode = DisplayMode::Terminal;
+    ctx.mode = DisplayMode::Terminal;
     startConsole(ctx);
-    EXPECT_EQ(ctx.console.mode, DisplayMode::Plain);
-    EXPECT_EQ(ctx.console.screen.rows, 25);
+    EXPECT_EQ(ctx.mode, DisplayMode::Plain);
+    EXPECT_EQ(ctx.screen.rows, 25);
 }
 
 }  // namespace

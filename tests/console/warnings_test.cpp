@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shared/run_context.h"
+#include "console/console_state.h"
 
 namespace kestral::console {
 namespace {
@@ -35,16 +35,16 @@ TEST(Warnings, PlainModeAtOnceATerminalOnlyOnceTheScreenIsHandedBack) {
         {DisplayMode::Terminal, ""},
     };
     for (const auto& c : cases) {
-        RunContext ctx;
+        ConsoleState ctx;
         CaughtErr err;
-        ctx.console.mode = c.mode;
-        ctx.console.errorOut = err.stream;
-        warn(ctx.console, "one");
-        warn(ctx.console, "two");
+        ctx.mode = c.mode;
+        ctx.errorOut = err.stream;
+        warn(ctx, "one");
+        warn(ctx, "two");
         EXPECT_EQ(err.text(), c.beforeTheEnd);
-        writeHeldWarnings(ctx.console);
+        writeHeldWarnings(ctx);
         EXPECT_EQ(err.text(), "one\ntwo\n");
-        writeHeldWarnings(ctx.console);
+        writeHeldWarnings(ctx);
         EXPECT_EQ(err.text(), "one\ntwo\n") << "written once";
     }
 }

@@ -354,5 +354,17 @@ TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
               std::string::npos);
 }
 
+// The example at the head of support/bbs_tree.h, as written there.
+TEST(BbsTreeExample, RunsAsWritten) {
+    using namespace testsupport;
+    BbsTree tree("normal");  // a fresh host folder for drive C
+    tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+    tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
+    tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
+    RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.hasLine("Output file is complete."));
+}
+
 }  // namespace
 }  // namespace kestral

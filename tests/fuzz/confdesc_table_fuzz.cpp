@@ -15,10 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunContext ctx;
     fuzz::prepareContext(ctx);
     ctx.makewild.maxConference = static_cast<std::int32_t>(maxConference);
-    ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
-    std::vector<std::string> table(maxConference + 1);
     try {
-        bbsdata::loadConferenceNames(ctx, table);
+        bbsdata::loadConferenceNames(ctx.host, "C:\\WC\\CONFDESC.DAT", ctx.makewild);
     } catch (const RunStop&) {
     }
     return 0;

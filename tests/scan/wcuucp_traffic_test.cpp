@@ -1,7 +1,11 @@
 #include "scan/wcuucp_traffic.h"
 
+#include "scan/hub_scan.h"
+#include "scan/traffic_scanners.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,10 @@
 
 namespace kestral::scan {
 namespace {
+
+using testsupport::currentHub;
+using testsupport::forScan;
+using testsupport::ScanWorld;
 
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -41,6 +49,27 @@ TEST(ConferenceByName, FullNameOrShortNameLowestNumberWins) {
         {"into conference Dup", 7},
         {"into conference:comp.lang.c", 4},  // the character after "ference" is skipped
         {"into conferenceXUUCP News (alt)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
+            << c.line;
+}
+
+// A line whose full name and short name both name a conference counts for
+// the lower of the two numbers, whichever of the names gives it.
+TEST(ConferenceByName, TheShortNameOfALowerConferenceWins) {
+    const std::vector<std::string> names = {
+        "Main", "Chit Chat (Fido)", "Chit Chat", "Chat Room", "Chat Room (Fido)", "Tech Talk", "",
+    };
+    const ConferenceNameIndex index = indexConferenceNames(names, 6);
+    struct Case {
+        std::string line;
+        int conference;
+    } cases[] = {
+        {"into conference Chit Chat (Fido)", 1},  // the full name's conference is lower
+        {"into conference Chat Room (Fido)", 3},  // the short name's conference is lower
+        {"into conference Tech Talk (Fido)", 5},  // only the short name names one
+        {"into conference Chat Room", 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
@@ -87,9 +116,11 @@ const std::vector<std::string> kLog = {
 };
 
 TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(kLog);
-    countWcuucpTraffic(ctx, log.reader, indexConferenceNames(kNames, 10));
+    ctx.scanState.wcuucpNames = kNames;
+    ctx.scanState.highestStoredConference = 10;
+    scanWcuucpTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {0, 1, 4, 0},
                                      {1, 1, 12, 6},
@@ -105,7 +136,7 @@ TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
 // A BBS at C:\WC with CONFDESC.DAT and the log C:\WC\UUCP.LOG as hub 1.
 struct WcuucpBbs {
     testsupport::BbsTree tree{"wcuucp"};
-    RunContext ctx;
+    ScanWorld ctx;
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
         // A version 4 file: records as long as its 30 file areas make them.
@@ -118,16 +149,15 @@ struct WcuucpBbs {
         ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
         HubEntry hub;
         hub.logFileName = "C:\\WC\\UUCP.LOG";
-        hub.logType = LogType::WcUucp;
+        hub.logType = LogType::Wcuucp;
         ctx.config.hubs.push_back(hub);
-        ctx.currentHub = 1;
     }
     // The traffic scan of the hub's log, opened as the run driver opens it.
     void scan() {
         platform::LineReader log;
         platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
         try {
-            scanWcuucpTraffic(ctx, log);
+            scanTraffic(forScan(ctx), ctx.config.hubs[0], log);
         } catch (...) {
             platform::closeLines(log);
             throw;
@@ -146,6 +176,18 @@ TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     // A second wcUUCP hub reads the names again and counts its log again.
     bbs.scan();
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
+}
+
+// The highest conference stored in the name table is kept for the run: a
+// later load raises it, never lowers it.
+TEST(WcuucpTraffic, HighestStoredConferenceIsOnlyEverRaised) {
+    for (const int before : {7, 20}) {
+        WcuucpBbs bbs(998);
+        bbs.ctx.scanState.highestStoredConference = before;
+        prepareWcuucpTraffic(forScan(bbs.ctx));
+        EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, std::max(before, 10)) << before;
+        EXPECT_EQ(bbs.ctx.scanState.wcuucpNames.size(), 999u);
+    }
 }
 
 TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {

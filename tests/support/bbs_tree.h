@@ -1,12 +1,13 @@
 #pragma once
 // Small BBS trees made inside a test, and a way to run the built program on
-// them. Header-only: include it from any test file.
+// them. Header-only: include it from any test file. The example is
+// BbsTreeExample.RunsAsWritten in tests/e2e/startup_test.cpp:
 //
 //   BbsTree tree("normal");                        // a fresh host folder for drive C
 //   tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
 //   tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
 //   tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
-//   RunResult r = runProgram({.cwd = tree.path("WC"), .env = tree.environment()});
+//   RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
 //   EXPECT_EQ(r.status, 0);
 //   EXPECT_TRUE(r.hasLine("Output file is complete."));
 #include <fcntl.h>
@@ -28,6 +29,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bbsdata/makewild_layout.h"
 
 namespace kestral::testsupport {
 
@@ -117,17 +120,9 @@ struct MakewildSpec {
     std::size_t size = 1280;  // bytes in the file (the package's file is longer)
 };
 
-// Offsets of the fields of each layout.
-struct MakewildOffsets {
-    std::size_t bbsName, maxFileAreas, maxConference;
-};
-inline MakewildOffsets makewildOffsets(int layout) {
-    return layout == 3 ? MakewildOffsets{64, 801, 803} : MakewildOffsets{99, 1105, 1107};
-}
-
 inline std::string makewildBytes(const MakewildSpec& spec) {
-    std::string bytes(std::max<std::size_t>(spec.size, 1280), '\0');
-    auto at = makewildOffsets(spec.layout);
+    std::string bytes(std::max<std::size_t>(spec.size, bbsdata::kMakewildHeaderBytes), '\0');
+    const bbsdata::MakewildLayout& at = bbsdata::makewildLayout(spec.layout);
     putCounted(bytes, 0, spec.versionText);
     putCounted(bytes, at.bbsName, spec.bbsName);
     putWord(bytes, at.maxFileAreas, spec.maxFileAreas);
