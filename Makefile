@@ -1,9 +1,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON builds with warnings as errors (CI does).
+WERROR ?= OFF
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
 .PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install package \
-	windows windows-build clean
+	windows windows-build format format-check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -42,7 +44,8 @@ WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX='$(abspath $(WINDOWS_BUILD))/wine' WINEDEBUG=-all
 windows-build:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKESTRAL_WERROR=$(WERROR)
 	mkdir -p $(WINDOWS_BUILD)/wine
 	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -61,7 +64,7 @@ package: all windows-build
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
-		-DCMAKE_BUILD_TYPE=Debug -DKESTRAL_SANITIZE=ON
+		-DCMAKE_BUILD_TYPE=Debug -DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -69,7 +72,8 @@ test-sanitize:
 # libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 # Each fuzz target for FUZZ_SECONDS from its seed corpus, all at once.
@@ -93,6 +97,13 @@ bench: configure
 microbench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestral_microbench
 	$(BUILD)/kestral_microbench
+
+# Every source file in the repository's clang-format style.
+FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' | grep -v /corpus/)
+format:
+	@clang-format -i $(FORMAT_FILES)
+format-check:
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD)

@@ -97,7 +97,13 @@ DriveMap driveMapFromEnvironment() {
             if (map.badEntry.empty()) map.badEntry = std::string(entry);
             continue;
         }
-        map.hostRoot[static_cast<std::size_t>(letter - 'A')] = normalHostPath(folder);
+        // A letter given twice is a slip: which folder was meant cannot be told.
+        std::string& root = map.hostRoot[static_cast<std::size_t>(letter - 'A')];
+        if (!root.empty()) {
+            if (map.badEntry.empty()) map.badEntry = std::string(entry);
+            continue;
+        }
+        root = normalHostPath(folder);
     }
     for (std::size_t i = 0; i < map.hostRoot.size(); ++i)
         if (map.hostRoot[i].empty())

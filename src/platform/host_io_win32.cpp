@@ -99,11 +99,19 @@ int errorNumberOfHostCode(int code) {
 int openExisting(const std::string& path, OpenMode mode, HostFile& file) {
     const DWORD access = GENERIC_READ | (mode == OpenMode::ReadWrite ? GENERIC_WRITE : 0);
     // Others may go on reading and writing (a mail tool appending to its log).
-    // A folder opens too, so that the callers can refuse it as DOS does.
     const HANDLE handle = CreateFileW(wide(path).c_str(), access,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return lastFailure();
+    // Only a file on disk: a folder, or a device such as NUL or COM1, is refused.
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool isFile = GetFileType(handle) == FILE_TYPE_DISK &&
+                        GetFileInformationByHandle(handle, &info) != 0 &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (!isFile) {
+        CloseHandle(handle);
+        return EISDIR;
+    }
     file = reinterpret_cast<HostFile>(handle);
     return 0;
 }
@@ -150,6 +158,10 @@ int close(HostFile file) {
 
 int entryExists(const std::string& path) {
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES ? 0 : lastFailure();
+}
+
+int entryReached(const std::string& path) {
+    return entryExists(path);
 }
 
 bool isDirectory(const std::string& path) {

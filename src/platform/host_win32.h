@@ -17,6 +17,10 @@ std::wstring wideName(std::string_view cp437);
 // existing name can then match.
 std::string cp437Name(std::wstring_view wide);
 
+// The Ctrl-C handler waits here while holdInterrupts holds it back
+// (pending_temporary_win32.cpp).
+void waitWhileInterruptsHeld();
+
 // The console's code page and colours as they were before the run, put back
 // once; safe from the Ctrl-C handler's thread.
 void restoreConsoleOutput();

@@ -1,12 +1,13 @@
-// Ctrl-C, Ctrl-Break and a closed console window on Windows. The handler runs
-// on a thread of its own while the run goes on: everything it reads is set
-// before it counts (atomics), and the temporary file is opened so that it may
-// be deleted while the run still holds it.
+// Ctrl-C, Ctrl-Break, a closed console window, a log-off or a shutdown on
+// Windows. The handler runs on a thread of its own while the run goes on:
+// everything it reads is an atomic set before it counts, it waits while a
+// temporary file is being made, and the temporary file is opened so that it
+// may be deleted while the run still holds it.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
+#include <string>
 
 #include "platform/host_win32.h"
 #include "platform/interrupts.h"
@@ -17,20 +18,19 @@ namespace kestral::platform {
 
 namespace {
 
-char gRestoreText[256];
-std::atomic<int> gRestoreLength{0};
-wchar_t gPendingTemporary[4096];
-std::atomic<bool> gPendingSet{false};
+std::atomic<InterruptRestore> gRestore{InterruptRestore::Nothing};
 // One handler run at a time: a second Ctrl-C waits for the first to end the run.
 std::atomic<bool> gEnding{false};
 
-void writeRestoreText() {
-    const int length = gRestoreLength.load();
-    if (length > 0) detail::carryOutOnConsole(std::string_view(gRestoreText, length));
-}
-
-void removePendingTemporary() {
-    if (gPendingSet.load()) DeleteFileW(gPendingTemporary);
+// Plain colours, the cursor at the start of the window's last row, and a
+// line end, so that the prompt comes on a fresh line under the frame.
+void restoreScreen() {
+    if (gRestore.load() != InterruptRestore::WholeScreen) return;
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!detail::consoleWindow(info)) return;
+    const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    detail::carryOutOnConsole("\x1b[0m\x1b[" + std::to_string(rows) + ";1H\r\n",
+                              detail::ConsoleText::CodePage437);
 }
 
 BOOL WINAPI onControl(DWORD event) {
@@ -38,10 +38,11 @@ BOOL WINAPI onControl(DWORD event) {
         Sleep(INFINITE);
         return TRUE;
     }
-    writeRestoreText();
+    detail::waitWhileInterruptsHeld();
+    restoreScreen();
     detail::restoreKeyboardFromSignal();
     detail::restoreConsoleOutput();
-    removePendingTemporary();
+    detail::removePendingTemporary();
     const bool interrupted = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
     ExitProcess(interrupted ? 130 : 143);
 }
@@ -51,7 +52,7 @@ BOOL WINAPI onControl(DWORD event) {
 namespace detail {
 
 void restoreAndTerminate() {
-    writeRestoreText();
+    restoreScreen();
     restoreTerminal();
     removePendingTemporary();
     std::abort();
@@ -66,20 +67,8 @@ void installInterruptHandlers() {
     SetConsoleCtrlHandler(onControl, TRUE);
 }
 
-void setInterruptRestoreText(std::string_view bytes) {
-    gRestoreLength = 0;
-    if (bytes.empty() || bytes.size() >= sizeof gRestoreText) return;
-    std::memcpy(gRestoreText, bytes.data(), bytes.size());
-    gRestoreLength = static_cast<int>(bytes.size());  // the text is whole before it counts
-}
-
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = false;
-    if (hostPath == nullptr || hostPath[0] == '\0') return;
-    const std::wstring wide = detail::wideName(hostPath);
-    if (wide.size() >= sizeof gPendingTemporary / sizeof gPendingTemporary[0]) return;
-    std::memcpy(gPendingTemporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    gPendingSet = true;  // the path is whole before it counts
+void setInterruptRestore(InterruptRestore restore) {
+    gRestore = restore;
 }
 
 }  // namespace kestral::platform

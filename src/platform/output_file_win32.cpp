@@ -6,12 +6,14 @@
 
 #include <cerrno>
 #include <limits>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/host_io.h"
 #include "platform/host_win32.h"
 #include "platform/interrupts.h"
 #include "platform/output_file.h"
+#include "platform/processes.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {
@@ -76,6 +78,24 @@ DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
     return GetLastError();
 }
 
+// Temporaries of this bulletin left by runs that were ended outright (killed
+// from the task manager, a power cut): their process is gone, so nobody will
+// finish them.
+void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
+    std::vector<std::string> names;
+    if (hostio::folderEntries(folder, names) != 0) return;
+    const long self = currentProcessId();
+    for (const std::string& entry : names) {
+        const long owner = processOfTemporary(entry, bulletinName);
+        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        const std::wstring path = detail::wideName(folder + entry);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+            DeleteFileW(path.c_str());
+    }
+}
+
 }  // namespace
 
 OutputFile::~OutputFile() {
@@ -89,28 +109,34 @@ void writePending(OutputFile& file) {
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     file.targetPath = targetHostPath;
+    // Only a file on disk is replaced: a folder or a link is refused (75).
     const DWORD attributes = GetFileAttributesW(detail::wideName(file.targetPath).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
         stopWithError(errorNumberOfErrno(EISDIR));
 
     std::string folder = folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
-    const std::string stem = folder + "." + baseNameOf(file.targetPath) + ".kestral-" +
-                             std::to_string(GetCurrentProcessId()) + "-";
+    const std::string name = baseNameOf(file.targetPath);
+    removeStaleTemporaries(folder, name);
     // Others may read it, and Ctrl-C's handler may delete it while it is open.
     for (int attempt = 0;; ++attempt) {
-        std::string candidate = stem + std::to_string(attempt);
+        std::string candidate = folder + temporaryNameFor(name, currentProcessId(), attempt);
+        // Made and registered for removal as one step: an interrupt between
+        // the two would leave the file behind.
+        holdInterrupts();
         const HANDLE handle = CreateFileW(detail::wideName(candidate).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
         if (handle != INVALID_HANDLE_VALUE) {
             file.file = reinterpret_cast<HostFile>(handle);
             file.temporaryPath = std::move(candidate);
             // Ctrl-C or Ctrl-Break while the file is written removes it too.
             setPendingTemporary(file.temporaryPath.c_str());
-            break;
         }
-        const DWORD error = GetLastError();
+        releaseInterrupts();
+        if (handle != INVALID_HANDLE_VALUE) break;
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
             stopWithError(errorNumberOfErrno(hostio::failureOfWindows(error)));
     }
@@ -141,8 +167,9 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     if (!file.temporaryPath.empty()) {
-        setPendingTemporary(nullptr);
+        // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::wideName(file.temporaryPath).c_str());
+        setPendingTemporary(nullptr);
         file.temporaryPath.clear();
     }
     file.pending.clear();

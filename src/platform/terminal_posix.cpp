@@ -1,5 +1,5 @@
-// The display on a POSIX host: terminals by isatty, the size by ioctl, the
-// control sequences from terminfo, the codeset from the locale.
+// The display on a POSIX host: the size by ioctl, the control sequences from
+// terminfo, the codeset from the locale.
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -78,10 +78,6 @@ int putToTarget(int ch) {
 
 }  // namespace
 
-bool isTerminal(StandardStream stream) {
-    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
-}
-
 VideoInfo detectVideo() {
     VideoInfo info;
     info.rows = 25;
@@ -152,13 +148,6 @@ bool localeSpeaksUtf8() {
 
 bool terminalTakesCodePage437() {
     return false;
-}
-
-void passStandardStreamsAsBytes() {}
-
-bool writeStyledOutput(std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-           std::fflush(stdout) == 0;
 }
 
 }  // namespace kestral::platform

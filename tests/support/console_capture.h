@@ -1,6 +1,7 @@
 #pragma once
 // Runs the console against fixed display numbers and catches what plain mode
-// prints, so tests can read both the screen model and the printed lines.
+// prints, so tests can read both the screen model and the printed lines: the
+// progress lines (standard output) and the error lines (standard error) apart.
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -25,13 +26,10 @@ class ConsoleCapture {
 public:
     explicit ConsoleCapture(console::ConsoleState& console, int rows = 25, int flags = kMonochrome)
         : console_(console) {
-        // A file of the test's own in the temporary folder (tmpfile() wants the
-        // root of the drive on Windows).
-        static int captures = 0;
-        path_ = ::testing::TempDir() + "kestral-capture-" + std::to_string(processId()) + "-" +
-                std::to_string(++captures) + ".txt";
-        stream_ = std::fopen(path_.c_str(), "w+b");
-        console.out = stream_;
+        out_.open();
+        errors_.open();
+        console.out = out_.stream;
+        console.errorOut = errors_.stream;
         console.mode = console::DisplayMode::Plain;
         console.videoSource = console::VideoSource::Fixed;
         console.fixedRows = rows;
@@ -39,35 +37,61 @@ public:
     }
     ~ConsoleCapture() {
         console_.out = nullptr;
-        if (stream_ != nullptr) std::fclose(stream_);
-        std::remove(path_.c_str());
+        console_.errorOut = nullptr;
     }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    // Everything printed so far; the stream goes on at its end.
-    std::string printed() {
-        std::string text;
-        if (stream_ == nullptr) return text;
-        std::fflush(stream_);
-        std::rewind(stream_);
-        char chunk[4096];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, stream_)) > 0) text.append(chunk, got);
-        std::fseek(stream_, 0, SEEK_END);
-        return text;
-    }
-    std::vector<std::string> lines() {
+    // What went to standard output.
+    std::string printed() { return out_.text(); }
+    std::vector<std::string> lines() { return splitText(printed()); }
+    // What went to standard error.
+    std::string printedErrors() { return errors_.text(); }
+    std::vector<std::string> errorLines() { return splitText(printedErrors()); }
+
+private:
+    // A stream into a file of the test's own in its temporary folder (the
+    // same on every host: tmpfile() wants the root of the drive on Windows),
+    // removed at the end.
+    struct Memory {
+        std::FILE* stream = nullptr;
+        std::string path;
+        void open() {
+            static int captures = 0;
+            path = ::testing::TempDir() + "kestral-capture-" + std::to_string(processId()) + "-" +
+                   std::to_string(++captures) + ".txt";
+            stream = std::fopen(path.c_str(), "w+b");
+        }
+        // Everything written so far; the stream goes on at its end.
+        std::string text() {
+            std::string bytes;
+            if (stream == nullptr) return bytes;
+            std::fflush(stream);
+            std::rewind(stream);
+            char chunk[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, got);
+            std::fseek(stream, 0, SEEK_END);
+            return bytes;
+        }
+        Memory() = default;
+        Memory(const Memory&) = delete;
+        Memory& operator=(const Memory&) = delete;
+        ~Memory() {
+            if (stream != nullptr) std::fclose(stream);
+            if (!path.empty()) std::remove(path.c_str());
+        }
+    };
+    static std::vector<std::string> splitText(const std::string& text) {
         std::vector<std::string> result;
-        std::istringstream in(printed());
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);) result.push_back(line);
         return result;
     }
 
-private:
     console::ConsoleState& console_;
-    std::string path_;
-    std::FILE* stream_ = nullptr;
+    Memory out_;
+    Memory errors_;
 };
 
 // Row `row` of the screen model without its frame and outer blanks.

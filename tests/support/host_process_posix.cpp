@@ -90,6 +90,7 @@ RunResult runExecutable(const std::string& executable, const RunOptions& options
     result.peakRssKb = usage.ru_maxrss;
     takeExitStatus(result, status);
     result.lines = splitLines(result.out);
+    result.errorLines = splitLines(result.err);
     return result;
 }
 

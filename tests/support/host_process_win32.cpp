@@ -136,6 +136,7 @@ RunResult runExecutable(const std::string& executable, const RunOptions& options
     CloseHandle(outRead);
     CloseHandle(errRead);
     result.lines = splitLines(result.out);
+    result.errorLines = splitLines(result.err);
     return result;
 }
 
