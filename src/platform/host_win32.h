@@ -4,6 +4,8 @@
 // (UTF-16) Windows API, which reaches every name whatever the console's code
 // page; failures go from the system's error codes to the errno values the
 // services report.
+#include <windows.h>
+
 #include <string>
 #include <string_view>
 
@@ -21,12 +23,26 @@ std::string cp437Name(std::wstring_view wide);
 // (pending_temporary_win32.cpp).
 void waitWhileInterruptsHeld();
 
+// ---- The console's own calls (console_calls_win32.cpp) ----
+
+HANDLE consoleOutput();
+bool isConsole(HANDLE handle);
+// The console's buffer and its visible window; false when there is no console.
+bool consoleWindow(CONSOLE_SCREEN_BUFFER_INFO& info);
+// The PC attribute the console draws in from now on (as the console has it).
+void useConsoleAttribute(WORD attribute);
+
+// How the characters between the control sequences are written: code page
+// 437 bytes (the console set to code page 437) or UTF-8 (as wide characters).
+enum class ConsoleText { CodePage437, Utf8 };
+// A text of the few control sequences a terminal takes (cursor address, the
+// colours of select graphic rendition, clear) and characters, carried out on
+// the console; safe from the Ctrl-C handler's thread.
+void carryOutOnConsole(std::string_view text, ConsoleText bytes);
+
 // The console's code page and colours as they were before the run, put back
-// once; safe from the Ctrl-C handler's thread.
+// once (terminal_win32.cpp); safe from the Ctrl-C handler's thread.
 void restoreConsoleOutput();
-// A text of the console's control sequences and code page 437 characters
-// carried out on the console (the restore text of an interrupted run).
-void carryOutOnConsole(std::string_view text);
 
 }  // namespace kestral::platform::detail
 

@@ -147,7 +147,7 @@ TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
 
 TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree outside("outside");
     outside.write("kestral.cfg", "BBSNAME=Test\r\n");

@@ -265,6 +265,9 @@ TEST(Startup, AMistypedDriveMapEntryIsNamed) {
 }
 
 TEST(Startup, ADriveLetterGivenTwiceIsAnEntryNotUnderstood) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     writeMinimalBbs(tree);
     RunOptions options;
@@ -304,6 +307,8 @@ TEST(Startup, AWorkingDirectoryUnderNoMappedDriveEndsAtOnce) {
 }
 
 TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it runs the program through /bin/sh under a memory limit";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
 #elif defined(__has_feature)

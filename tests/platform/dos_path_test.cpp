@@ -36,7 +36,7 @@ std::string faultName(PathFault fault) {
 
 TEST(DriveMap, ReadsKestralDrives) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     struct Case {
         std::optional<std::string> value;
@@ -195,7 +195,7 @@ TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
 
 TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("wc/Data");
@@ -227,7 +227,7 @@ TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
 
 TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree tree{"c"};
     BbsTree elsewhere{"outside"};
@@ -243,7 +243,7 @@ TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
 
 TEST(DosFormOf, HostFoldersThroughTheDriveMap) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("Wc/Data");

@@ -33,7 +33,7 @@ struct SearchTree {
 
 TEST(FindOnPath, DosAndHostPathValues) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     SearchTree t;
     ScopedCwd here(t.tree.path("WC"));
@@ -106,7 +106,7 @@ TEST(PathEntryFolder, TheFolderTheSearchLookedIn) {
 
 TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("wc/Data");
@@ -143,7 +143,7 @@ TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
 
 TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {
     if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; drive_map_windows_test "
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("Wc");
