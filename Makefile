@@ -46,7 +46,10 @@ windows-build:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DKESTRAL_WERROR=$(WERROR)
-	mkdir -p $(WINDOWS_BUILD)/wine
+	@# The wine prefix is made once, whole, before anything runs in it.
+	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
+		$(WINE_ENV) wineboot --init </dev/null >/dev/null 2>&1 && \
+		$(WINE_ENV) wineserver -w; }
 	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
