@@ -1,10 +1,32 @@
 // The two passes over the hubs' logs: first the transfer dates, from which the
 // four column dates are made, then the message traffic of those dates.
+//
+// With more than one thread the hubs' logs are scanned on workers ahead of
+// their turn and taken in hub order, so the screen, the results and a failure
+// are those of scanning one hub after the other:
+// - transfer dates: the scanners of one mail tool keep state for the run (the
+//   last date and time texts, the version checks), so a tool's hubs are
+//   scanned one after the other on one worker; different tools share nothing
+//   but the four latest dates, which come out the same in any order;
+// - traffic: the current conference and the column pass from each hub to the
+//   next, whatever the tool. A hub scanned ahead starts with them unknown;
+//   if its counts turn out to depend on them (or on the order of its counts)
+//   it is scanned again in its turn. The first-log flags are known ahead: a
+//   tool's flag is on for its first hub with a log and off after. wcUUCP hubs
+//   read the conference names as they go and are always scanned in turn.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
+#include "driver/ahead_workers.h"
 #include "driver/phases.h"
 #include "platform/host.h"
+#include "platform/processors.h"
+#include "scan/ahead_scan.h"
 #include "scan/hub_scan.h"
 #include "scan/traffic_table.h"
 
@@ -14,6 +36,11 @@ namespace {
 
 constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
 constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
+
+// At most this many workers when the run chooses, and at most this much
+// memory for the traffic tables of the workers.
+constexpr int kMostChosenThreads = 8;
+constexpr std::size_t kAheadTableBudget = 6u << 20;
 
 // "log" or "logs" by the number of hubs.
 std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after) {
@@ -31,25 +58,227 @@ bool logExists(const RunContext& ctx, const HubEntry& hub) {
     return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
-}  // namespace
+const HubEntry& hubAt(const RunContext& ctx, std::size_t index) {
+    return ctx.config.hubs[index];
+}
 
-void runLogPasses(RunContext& ctx) {
-    const int hubCount = static_cast<int>(ctx.config.hubs.size());
+// Which hubs' logs exist now, in configuration order.
+std::vector<bool> presentLogs(const RunContext& ctx) {
+    std::vector<bool> present;
+    for (const auto& hub : ctx.config.hubs) present.push_back(logExists(ctx, hub));
+    return present;
+}
 
-    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::clearRows(ctx, kMissingRow, kMissingRow);
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            console::pause(ctx, 1);
+// The threads the passes use: KESTRAL_THREADS, or the processors up to a
+// few; 1 scans on the run's own thread.
+std::size_t passThreads() {
+    const int setting = platform::threadsSetting();
+    if (setting > 0) return static_cast<std::size_t>(setting);
+    return static_cast<std::size_t>(std::min(platform::processorCount(), kMostChosenThreads));
+}
+
+void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {
+    console::clearRows(ctx, kMissingRow, kMissingRow);
+    console::showStatus(ctx, kMissingRow, missingText(hub));
+    console::pause(ctx, 1);
+}
+
+// ---- One hub after the other ----------------------------------------------------
+
+void transferPassInTurn(RunContext& ctx) {
+    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
+        ctx.currentHub = static_cast<int>(index) + 1;
+        if (!logExists(ctx, hubAt(ctx, index))) {
+            showMissingInTransferPass(ctx, hubAt(ctx, index));
             continue;
         }
         scan::scanTransferDates(ctx);
     }
+}
+
+void trafficPassInTurn(RunContext& ctx) {
+    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
+        ctx.currentHub = static_cast<int>(index) + 1;
+        if (!logExists(ctx, hubAt(ctx, index))) {
+            console::showStatus(ctx, kMissingRow, missingText(hubAt(ctx, index)));
+            continue;
+        }
+        scan::scanTraffic(ctx);
+    }
+}
+
+// ---- On workers ahead of their turn -----------------------------------------------
+
+// What the transfer-date scan of one hub found ahead.
+struct TransferFound {
+    std::string lastTransfer;
+    std::array<std::int32_t, 4> latestDates{};
+    scan::ScanState scanState;
+    std::exception_ptr failure;
+};
+
+void transferPassAhead(RunContext& ctx, std::size_t threads) {
+    const std::size_t hubCount = ctx.config.hubs.size();
+    const std::vector<bool> present = presentLogs(ctx);
+
+    // One job per mail tool: its hubs in configuration order.
+    std::vector<std::vector<std::size_t>> toolHubs;
+    std::vector<LogType> toolOf;
+    std::vector<std::size_t> jobOfHub(hubCount, 0);
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const LogType type = hubAt(ctx, index).logType;
+        if (!present[index] || type == LogType::None) continue;
+        auto at = std::find(toolOf.begin(), toolOf.end(), type);
+        if (at == toolOf.end()) {
+            toolOf.push_back(type);
+            toolHubs.emplace_back();
+            at = toolOf.end() - 1;
+        }
+        const auto job = static_cast<std::size_t>(at - toolOf.begin());
+        toolHubs[job].push_back(index);
+        jobOfHub[index] = job;
+    }
+    std::vector<RunContext> contexts;
+    for (std::size_t job = 0; job < toolHubs.size(); ++job)
+        contexts.push_back(scan::aheadContext(ctx, scan::TrafficTableKind::None));
+    std::vector<TransferFound> found(hubCount);
+
+    AheadWorkers workers;
+    startWorkers(workers, toolHubs.size(), std::min(threads, toolHubs.size()), toolHubs.size(),
+                 [&](std::size_t job, std::size_t) {
+                     RunContext& ahead = contexts[job];
+                     for (const std::size_t index : toolHubs[job]) {
+                         ahead.currentHub = static_cast<int>(index) + 1;
+                         try {
+                             scan::scanTransferDates(ahead);
+                         } catch (...) {
+                             found[index].failure = std::current_exception();
+                             return;  // the run ends at this hub: the tool's later ones wait
+                         }
+                         found[index].lastTransfer = ahead.config.hubs[index].lastTransfer;
+                         found[index].latestDates = ahead.results.latestDates;
+                         found[index].scanState = ahead.scanState;
+                     }
+                 });
+
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        ctx.currentHub = static_cast<int>(index) + 1;
+        if (!present[index]) {
+            showMissingInTransferPass(ctx, hubAt(ctx, index));
+            continue;
+        }
+        const LogType type = hubAt(ctx, index).logType;
+        if (type == LogType::None) continue;
+        if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
+        const TransferFound& hub = found[index];
+        if (hub.failure) std::rethrow_exception(hub.failure);
+        ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
+        scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);
+        scan::takeToolScanState(ctx.scanState, hub.scanState, type);
+    }
+}
+
+// The first-log flags the traffic scan of a hub finds when every hub before it
+// was scanned: a tool's flag goes off once a hub of that tool is read.
+FirstLogFlags flagsAfter(FirstLogFlags flags, LogType type) {
+    switch (type) {
+        case LogType::GoMail:
+            flags.goMail = false;
+            break;
+        case LogType::Wildmail:
+            flags.wildmail = false;
+            break;
+        case LogType::PlatinumXpress:
+            flags.platinumXpress = false;
+            break;
+        case LogType::ViaMail:
+            flags.viaMail = false;
+            break;
+        default:
+            break;
+    }
+    return flags;
+}
+
+void trafficPassAhead(RunContext& ctx, std::size_t threads) {
+    const std::size_t hubCount = ctx.config.hubs.size();
+    const std::vector<bool> present = presentLogs(ctx);
+
+    // The hubs scanned ahead, and the first-log flags each will find.
+    std::vector<std::size_t> hubOfJob;
+    std::vector<std::size_t> jobOfHub(hubCount, 0);
+    std::vector<FirstLogFlags> expected(hubCount);
+    FirstLogFlags flags = ctx.results.firstLog;
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const LogType type = hubAt(ctx, index).logType;
+        if (!present[index] || type == LogType::None) continue;
+        expected[index] = flags;
+        flags = flagsAfter(flags, type);
+        if (type == LogType::WcUucp) continue;
+        jobOfHub[index] = hubOfJob.size();
+        hubOfJob.push_back(index);
+    }
+    const std::size_t tableBytes =
+        ctx.results.traffic.rows.size() * sizeof(ctx.results.traffic.rows[0]);
+    const std::size_t byMemory =
+        std::max<std::size_t>(1, kAheadTableBudget / std::max<std::size_t>(tableBytes, 1));
+    const std::size_t workerCount = std::min({threads, hubOfJob.size(), byMemory});
+    std::vector<RunContext> contexts;
+    for (std::size_t worker = 0; worker < workerCount; ++worker)
+        contexts.push_back(scan::aheadContext(ctx, scan::TrafficTableKind::Own));
+    std::vector<scan::HubTraffic> found(hubOfJob.size());
+
+    AheadWorkers workers;
+    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
+                 [&](std::size_t job, std::size_t worker) {
+                     RunContext& ahead = contexts[worker];
+                     const std::size_t index = hubOfJob[job];
+                     ahead.currentHub = static_cast<int>(index) + 1;
+                     scan::startAheadTraffic(ahead.results, expected[index]);
+                     try {
+                         scan::scanTraffic(ahead);
+                     } catch (...) {
+                         scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
+                         throw;
+                     }
+                     found[job] = scan::takeHubTraffic(ahead.results, expected[index]);
+                 });
+
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        ctx.currentHub = static_cast<int>(index) + 1;
+        if (!present[index]) {
+            console::showStatus(ctx, kMissingRow, missingText(hubAt(ctx, index)));
+            continue;
+        }
+        const LogType type = hubAt(ctx, index).logType;
+        if (type == LogType::None) continue;
+        if (type == LogType::WcUucp) {
+            scan::scanTraffic(ctx);
+            continue;
+        }
+        const std::size_t job = jobOfHub[index];
+        const bool failed = waitForJob(workers, job) != nullptr;
+        // A failure is met again, and shown as it is, by the scan in turn.
+        if (!failed && scan::fitsInTurn(found[job], ctx.results))
+            scan::addHubTraffic(ctx.results, found[job]);
+        else
+            scan::scanTraffic(ctx);
+        found[job] = {};
+    }
+}
+
+}  // namespace
+
+void runLogPasses(RunContext& ctx) {
+    const std::size_t threads = ctx.config.hubs.size() > 1 ? passThreads() : 1;
+
+    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
+    console::setColours(ctx, kActiveForeground, kBackground);
+    console::showStatus(ctx, kTransferRow, transferText);
+    if (threads > 1)
+        transferPassAhead(ctx, threads);
+    else
+        transferPassInTurn(ctx);
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
@@ -59,15 +288,10 @@ void runLogPasses(RunContext& ctx) {
     console::setColours(ctx, kActiveForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);
     ctx.results.firstLog = {true, true, true, true};
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            continue;
-        }
-        scan::scanTraffic(ctx);
-    }
+    if (threads > 1)
+        trafficPassAhead(ctx, threads);
+    else
+        trafficPassInTurn(ctx);
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);

@@ -11,12 +11,11 @@ namespace kestral::scan {
 
 namespace {
 
-// Adds without wrapping: a counter held at the 32-bit ends stays there.
-void addTo(std::int32_t& counter, std::int64_t amount) {
-    std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
-    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
-    counter = static_cast<std::int32_t>(sum);
+// Adds without wrapping: a counter held at the 32-bit ends stays there. A
+// negative count, or a counter held at an end, makes the sums depend on the
+// order of the counts, which the results keep.
+void addTo(ScanResults& results, std::int32_t& counter, std::int64_t amount) {
+    if (amount < 0 || !addHeld(counter, amount)) results.countsNeedOrder = true;
 }
 
 bool validColumn(int column) {
@@ -51,6 +50,14 @@ std::int32_t centuryOrdered(std::int32_t yymmdd) {
 
 }  // namespace
 
+bool addHeld(std::int32_t& counter, std::int64_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    const std::int64_t held = std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    counter = static_cast<std::int32_t>(held);
+    return held == sum;
+}
+
 void appendTwoDigits(std::string& out, int value) {
     if (value >= 0 && value < 10) out += '0';
     out += std::to_string(value);
@@ -63,29 +70,31 @@ void createTrafficTable(TrafficTable& table, std::int32_t maxConference) {
 
 void countImported(RunContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
-    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in, count);
-    addTo(ctx.results.dailyTotals[slot(column)].in, count);
+    addTo(ctx.results,
+          ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in, count);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].in, count);
 }
 
 void countExported(RunContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
-    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out, count);
-    addTo(ctx.results.dailyTotals[slot(column)].out, count);
+    addTo(ctx.results,
+          ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out, count);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].out, count);
 }
 
 void countAutoResponse(RunContext& ctx, int column) {
     if (!validColumn(column)) return;
-    addTo(ctx.results.autoResponseCounts[slot(column)], 1);
-    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
-    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
+    addTo(ctx.results, ctx.results.autoResponseCounts[slot(column)], 1);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].in, 1);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].out, 1);
     ctx.results.autoResponseSeen = true;
 }
 
 void countForwarded(RunContext& ctx, int column) {
     if (!validColumn(column)) return;
-    addTo(ctx.results.forwardedCounts[slot(column)], 1);
-    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
-    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
+    addTo(ctx.results, ctx.results.forwardedCounts[slot(column)], 1);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].in, 1);
+    addTo(ctx.results, ctx.results.dailyTotals[slot(column)].out, 1);
     ctx.results.forwardedSeen = true;
 }
 
@@ -97,9 +106,11 @@ bool isRealYymmdd(std::int32_t value) {
 }
 
 void recordTransferDate(RunContext& ctx, std::string_view dateText) {
-    std::int32_t n = roundedValue(dateText);
+    fileTransferDate(ctx.results.latestDates, roundedValue(dateText));
+}
+
+void fileTransferDate(std::array<std::int32_t, 4>& dates, std::int32_t n) {
     if (!isRealYymmdd(n)) return;
-    auto& dates = ctx.results.latestDates;
     const std::int32_t key = centuryOrdered(n);
     for (std::size_t i = 0; i < dates.size(); ++i) {
         if (dates[i] == n) return;

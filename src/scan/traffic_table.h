@@ -33,6 +33,13 @@ void countForwarded(RunContext& ctx, int column);
 // real yymmdd (month 01-12, day 01-31) is not filed; an empty text gives 0.
 void recordTransferDate(RunContext& ctx, std::string_view dateText);
 
+// The same for a yymmdd value already read; dates holds the four latest dates.
+void fileTransferDate(std::array<std::int32_t, 4>& dates, std::int32_t value);
+
+// Adds amount to a counter held at the 32-bit ends; false when the sum was
+// beyond them and the counter stopped at an end.
+bool addHeld(std::int32_t& counter, std::int64_t amount);
+
 // True for a value 0 to 999999 whose month is 01-12 and day 01-31.
 bool isRealYymmdd(std::int32_t value);
 

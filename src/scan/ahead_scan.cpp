@@ -1,0 +1,138 @@
+#include "scan/ahead_scan.h"
+
+#include "scan/traffic_table.h"
+
+namespace kestral::scan {
+
+namespace {
+
+bool sameFlags(const FirstLogFlags& a, const FirstLogFlags& b) {
+    return a.goMail == b.goMail && a.wildmail == b.wildmail &&
+           a.platinumXpress == b.platinumXpress && a.viaMail == b.viaMail;
+}
+
+bool anyCount(const std::array<TrafficCell, 4>& cells) {
+    for (const auto& cell : cells)
+        if (cell.in != 0 || cell.out != 0) return true;
+    return false;
+}
+
+template <typename T>
+void leaveCarried(CarriedValue<T>& into, const CarriedValue<T>& from) {
+    if (from.known) into = from.value;
+}
+
+}  // namespace
+
+RunContext aheadContext(const RunContext& ctx, TrafficTableKind table) {
+    RunContext ahead;
+    ahead.config = ctx.config;
+    ahead.makewild = ctx.makewild;
+    ahead.scanState = ctx.scanState;
+    ahead.host.drives = ctx.host.drives;
+    ahead.results.columnDate = ctx.results.columnDate;
+    ahead.results.traffic.maxConference = ctx.results.traffic.maxConference;
+    if (table == TrafficTableKind::Own)
+        createTrafficTable(ahead.results.traffic, ctx.results.traffic.maxConference);
+    return ahead;
+}
+
+void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
+    switch (type) {
+        case LogType::Tnet:
+            into.tnetDate = from.tnetDate;
+            into.tnetTime = from.tnetTime;
+            break;
+        case LogType::Wildmail:
+            into.wildmailVersionChecked = from.wildmailVersionChecked;
+            break;
+        case LogType::PlatinumXpress:
+            into.platinumVersionText = from.platinumVersionText;
+            into.platinumNewFormat = from.platinumNewFormat;
+            break;
+        case LogType::GoMail:
+            into.gomailVersionChecked = from.gomailVersionChecked;
+            break;
+        case LogType::WcUucp:
+            into.wcuucpDate = from.wcuucpDate;
+            into.wcuucpTime = from.wcuucpTime;
+            break;
+        case LogType::WcGateEcho:
+            into.wcgateDate = from.wcgateDate;
+            into.wcgateTime = from.wcgateTime;
+            break;
+        case LogType::ViaMail:  // keeps nothing for the run
+        case LogType::None:
+            break;
+    }
+}
+
+void takeLatestDates(std::array<std::int32_t, 4>& into, const std::array<std::int32_t, 4>& found) {
+    // The four latest of all dates are the four latest of each part's four.
+    for (const std::int32_t date : found)
+        if (date != 0) fileTransferDate(into, date);
+}
+
+void startAheadTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
+    ahead.dailyTotals = {};
+    ahead.autoResponseCounts = {};
+    ahead.forwardedCounts = {};
+    ahead.autoResponseSeen = ahead.forwardedSeen = false;
+    ahead.firstLog = expected;
+    ahead.currentConference = {};
+    ahead.currentConference.known = false;
+    ahead.column = {};
+    ahead.column.known = false;
+    ahead.countsNeedOrder = false;
+}
+
+HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
+    HubTraffic hub;
+    hub.firstLogBefore = expected;
+    auto& rows = ahead.traffic.rows;
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+        if (!anyCount(rows[c])) continue;
+        hub.rows.emplace_back(static_cast<std::int32_t>(c), rows[c]);
+        rows[c] = {};
+    }
+    hub.dailyTotals = ahead.dailyTotals;
+    hub.autoResponseCounts = ahead.autoResponseCounts;
+    hub.forwardedCounts = ahead.forwardedCounts;
+    hub.autoResponseSeen = ahead.autoResponseSeen;
+    hub.forwardedSeen = ahead.forwardedSeen;
+    hub.firstLogAfter = ahead.firstLog;
+    hub.currentConference = ahead.currentConference;
+    hub.column = ahead.column;
+    hub.countsNeedOrder = ahead.countsNeedOrder;
+    return hub;
+}
+
+bool fitsInTurn(const HubTraffic& hub, const ScanResults& results) {
+    return !hub.currentConference.readWhileUnknown && !hub.column.readWhileUnknown &&
+           !hub.countsNeedOrder && sameFlags(hub.firstLogBefore, results.firstLog);
+}
+
+void addHubTraffic(ScanResults& results, const HubTraffic& hub) {
+    // Every count of the hub was positive and none reached a 32-bit end, so
+    // adding its sums gives what adding its counts one by one would.
+    for (const auto& [conference, cells] : hub.rows) {
+        auto& row = results.traffic.rows[static_cast<std::size_t>(conference)];
+        for (std::size_t c = 0; c < 4; ++c) {
+            addHeld(row[c].in, cells[c].in);
+            addHeld(row[c].out, cells[c].out);
+        }
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        addHeld(results.dailyTotals[c].in, hub.dailyTotals[c].in);
+        addHeld(results.dailyTotals[c].out, hub.dailyTotals[c].out);
+        addHeld(results.autoResponseCounts[c], hub.autoResponseCounts[c]);
+        addHeld(results.forwardedCounts[c], hub.forwardedCounts[c]);
+    }
+    results.autoResponseSeen = results.autoResponseSeen || hub.autoResponseSeen;
+    results.forwardedSeen = results.forwardedSeen || hub.forwardedSeen;
+    results.firstLog = hub.firstLogAfter;
+    leaveCarried(results.currentConference, hub.currentConference);
+    leaveCarried(results.column, hub.column);
+}
+
+}  // namespace kestral::scan
