@@ -79,10 +79,8 @@ void startAheadTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
     ahead.forwardedCounts = {};
     ahead.autoResponseSeen = ahead.forwardedSeen = false;
     ahead.firstLog = expected;
-    ahead.currentConference = {};
-    ahead.currentConference.known = false;
-    ahead.column = {};
-    ahead.column.known = false;
+    ahead.currentConference = CarriedValue<std::int16_t>{0, false, false};
+    ahead.column = CarriedValue<int>{0, false, false};
     ahead.countsNeedOrder = false;
 }
 

@@ -15,7 +15,8 @@ namespace {
 // negative count, or a counter held at an end, makes the sums depend on the
 // order of the counts, which the results keep.
 void addTo(ScanResults& results, std::int32_t& counter, std::int64_t amount) {
-    if (amount < 0 || !addHeld(counter, amount)) results.countsNeedOrder = true;
+    const bool exact = addHeld(counter, amount);
+    if (amount < 0 || !exact) results.countsNeedOrder = true;
 }
 
 bool validColumn(int column) {
