@@ -4,8 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host_state.h"
 #include "shared/conference_set.h"
-#include "shared/run_context.h"
+#include "shared/configuration.h"
 
 namespace kestral::driver {
 
@@ -36,12 +37,14 @@ ConferenceList parseConferenceList(std::string_view text);
 // 12), rounded halves to even; nullopt when the line yields no number above 0.
 std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 
-// Reads the file named dosName into ctx.config. Any failure while the file is
-// open ends the run with the bad-format message; a HIGHLIGHT= list that does
-// not parse ends it through the error report.
-void readConfiguration(RunContext& ctx, std::string_view dosName);
+// Reads the file named dosName, the BBS name from MAKEWILD.DAT standing until
+// a BBSNAME= line gives another. Any failure while the file is open ends the
+// run with the bad-format message; a HIGHLIGHT= list that does not parse ends
+// it through the error report.
+Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
+                                std::string_view bbsName);
 
 // Checks each hub in order and ends the run at the first that fails.
-void validateHubs(RunContext& ctx);
+void validateHubs(const std::vector<HubEntry>& hubs);
 
 }  // namespace kestral::driver

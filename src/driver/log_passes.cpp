@@ -28,13 +28,13 @@
 #include "platform/processors.h"
 #include "scan/ahead_scan.h"
 #include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 
 namespace kestral::driver {
 
 namespace {
 
-constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
 constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 
 // At most this many workers when the run chooses, and at most this much
@@ -78,32 +78,36 @@ std::size_t passThreads() {
 }
 
 void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {
-    console::clearRows(ctx, kMissingRow, kMissingRow);
-    console::showStatus(ctx, kMissingRow, missingText(hub));
-    console::pause(ctx, 1);
+    console::clearRows(ctx.console, kMissingRow, kMissingRow);
+    console::showStatus(ctx.console, kMissingRow, missingText(hub));
+    console::pause(ctx.console, 1);
+}
+
+// The hubs scanned in their turn even with workers: the tools that read
+// more than their log (wcUUCP and the conference names) before their scan.
+bool scannedInTurn(const scan::MailTool& tool) {
+    return tool.beforeTraffic != nullptr;
 }
 
 // ---- One hub after the other ----------------------------------------------------
 
 void transferPassInTurn(RunContext& ctx) {
-    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
-        ctx.currentHub = static_cast<int>(index) + 1;
-        if (!logExists(ctx, hubAt(ctx, index))) {
-            showMissingInTransferPass(ctx, hubAt(ctx, index));
+    for (HubEntry& hub : ctx.config.hubs) {
+        if (!logExists(ctx, hub)) {
+            showMissingInTransferPass(ctx, hub);
             continue;
         }
-        scan::scanTransferDates(ctx);
+        scan::scanTransferDates(forScan(ctx), hub);
     }
 }
 
 void trafficPassInTurn(RunContext& ctx) {
-    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
-        ctx.currentHub = static_cast<int>(index) + 1;
-        if (!logExists(ctx, hubAt(ctx, index))) {
-            console::showStatus(ctx, kMissingRow, missingText(hubAt(ctx, index)));
+    for (const HubEntry& hub : ctx.config.hubs) {
+        if (!logExists(ctx, hub)) {
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }
-        scan::scanTraffic(ctx);
+        scan::scanTraffic(forScan(ctx), hub);
     }
 }
 
@@ -138,31 +142,31 @@ void transferPassAhead(RunContext& ctx, std::size_t threads) {
         toolHubs[job].push_back(index);
         jobOfHub[index] = job;
     }
-    std::vector<RunContext> contexts;
+    std::vector<scan::AheadState> states;
     for (std::size_t job = 0; job < toolHubs.size(); ++job)
-        contexts.push_back(scan::aheadContext(ctx, scan::TrafficTableKind::None));
+        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
+    const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TransferFound> found(hubCount);
 
     AheadWorkers workers;
     startWorkers(workers, toolHubs.size(), std::min(threads, toolHubs.size()), toolHubs.size(),
                  [&](std::size_t job, std::size_t) {
-                     RunContext& ahead = contexts[job];
+                     scan::AheadState& ahead = states[job];
                      for (const std::size_t index : toolHubs[job]) {
-                         ahead.currentHub = static_cast<int>(index) + 1;
+                         HubEntry hub = hubs[index];
                          try {
-                             scan::scanTransferDates(ahead);
+                             scan::scanTransferDates(scan::forScan(ahead), hub);
                          } catch (...) {
                              found[index].failure = std::current_exception();
                              return;  // the run ends at this hub: the tool's later ones wait
                          }
-                         found[index].lastTransfer = ahead.config.hubs[index].lastTransfer;
+                         found[index].lastTransfer = hub.lastTransfer;
                          found[index].latestDates = ahead.results.latestDates;
                          found[index].scanState = ahead.scanState;
                      }
                  });
 
     for (std::size_t index = 0; index < hubCount; ++index) {
-        ctx.currentHub = static_cast<int>(index) + 1;
         if (!present[index]) {
             showMissingInTransferPass(ctx, hubAt(ctx, index));
             continue;
@@ -180,23 +184,8 @@ void transferPassAhead(RunContext& ctx, std::size_t threads) {
 
 // The first-log flags the traffic scan of a hub finds when every hub before it
 // was scanned: a tool's flag goes off once a hub of that tool is read.
-FirstLogFlags flagsAfter(FirstLogFlags flags, LogType type) {
-    switch (type) {
-        case LogType::GoMail:
-            flags.goMail = false;
-            break;
-        case LogType::Wildmail:
-            flags.wildmail = false;
-            break;
-        case LogType::PlatinumXpress:
-            flags.platinumXpress = false;
-            break;
-        case LogType::ViaMail:
-            flags.viaMail = false;
-            break;
-        default:
-            break;
-    }
+FirstLogFlags flagsAfter(FirstLogFlags flags, const scan::MailTool& tool) {
+    if (tool.firstLog != nullptr) flags.*tool.firstLog = false;
     return flags;
 }
 
@@ -210,11 +199,11 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
     std::vector<FirstLogFlags> expected(hubCount);
     FirstLogFlags flags = ctx.results.firstLog;
     for (std::size_t index = 0; index < hubCount; ++index) {
-        const LogType type = hubAt(ctx, index).logType;
-        if (!present[index] || type == LogType::None) continue;
+        const scan::MailTool* tool = scan::mailTool(hubAt(ctx, index).logType);
+        if (!present[index] || tool == nullptr) continue;
         expected[index] = flags;
-        flags = flagsAfter(flags, type);
-        if (type == LogType::WcUucp) continue;
+        flags = flagsAfter(flags, *tool);
+        if (scannedInTurn(*tool)) continue;
         jobOfHub[index] = hubOfJob.size();
         hubOfJob.push_back(index);
     }
@@ -223,20 +212,20 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
     const std::size_t byMemory =
         std::max<std::size_t>(1, kAheadTableBudget / std::max<std::size_t>(tableBytes, 1));
     const std::size_t workerCount = std::min({threads, hubOfJob.size(), byMemory});
-    std::vector<RunContext> contexts;
+    std::vector<scan::AheadState> states;
     for (std::size_t worker = 0; worker < workerCount; ++worker)
-        contexts.push_back(scan::aheadContext(ctx, scan::TrafficTableKind::Own));
+        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::Own));
+    const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<scan::HubTraffic> found(hubOfJob.size());
 
     AheadWorkers workers;
     startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
                  [&](std::size_t job, std::size_t worker) {
-                     RunContext& ahead = contexts[worker];
+                     scan::AheadState& ahead = states[worker];
                      const std::size_t index = hubOfJob[job];
-                     ahead.currentHub = static_cast<int>(index) + 1;
                      scan::startAheadTraffic(ahead.results, expected[index]);
                      try {
-                         scan::scanTraffic(ahead);
+                         scan::scanTraffic(scan::forScan(ahead), hubs[index]);
                      } catch (...) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
@@ -245,15 +234,15 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
                  });
 
     for (std::size_t index = 0; index < hubCount; ++index) {
-        ctx.currentHub = static_cast<int>(index) + 1;
+        const HubEntry& hub = hubAt(ctx, index);
         if (!present[index]) {
-            console::showStatus(ctx, kMissingRow, missingText(hubAt(ctx, index)));
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }
-        const LogType type = hubAt(ctx, index).logType;
-        if (type == LogType::None) continue;
-        if (type == LogType::WcUucp) {
-            scan::scanTraffic(ctx);
+        const scan::MailTool* tool = scan::mailTool(hub.logType);
+        if (tool == nullptr) continue;
+        if (scannedInTurn(*tool)) {
+            scan::scanTraffic(forScan(ctx), hub);
             continue;
         }
         const std::size_t job = jobOfHub[index];
@@ -262,7 +251,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
         if (!failed && scan::fitsInTurn(found[job], ctx.results))
             scan::addHubTraffic(ctx.results, found[job]);
         else
-            scan::scanTraffic(ctx);
+            scan::scanTraffic(forScan(ctx), hub);
         found[job] = {};
     }
 }
@@ -273,27 +262,23 @@ void runLogPasses(RunContext& ctx) {
     const std::size_t threads = ctx.config.hubs.size() > 1 ? passThreads() : 1;
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
     if (threads > 1)
         transferPassAhead(ctx, threads);
     else
         transferPassInTurn(ctx);
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
 
     const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
-    ctx.results.firstLog = {true, true, true, true};
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
+    ctx.results.firstLog = scan::everyFirstLog();
     if (threads > 1)
         trafficPassAhead(ctx, threads);
     else
         trafficPassInTurn(ctx);
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 }
 

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "console/run_end.h"
 #include "driver/command_line.h"
 #include "driver/run.h"
+#include "driver/run_context.h"
 #include "platform/interrupts.h"
-#include "shared/run_context.h"
 #include "shared/run_stop.h"
+#include "shared/version.h"
 
 int main(int argc, char** argv) {
     kestral::RunContext ctx;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
             std::fputs(kestral::driver::helpText().data(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Version:
-            std::fputs(kestral::driver::versionLine(ctx.versionText).c_str(), stdout);
+            std::fputs(kestral::driver::versionLine(kestral::kVersionText).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Run:
             break;
@@ -31,13 +31,12 @@ int main(int argc, char** argv) {
     kestral::platform::installInterruptHandlers();
     try {
         kestral::driver::runKestral(ctx);
-        kestral::console::endRun(ctx);
-        return static_cast<int>(kestral::ExitStatus::Success);
+        return static_cast<int>(kestral::driver::finishRun(ctx));
     } catch (const kestral::RunStop& stop) {
-        return static_cast<int>(kestral::console::reportStop(ctx, stop));
+        return static_cast<int>(kestral::driver::reportStoppedRun(ctx, stop));
     } catch (const std::exception& failure) {
         const int number = kestral::errorNumberOfException(failure);
-        return static_cast<int>(kestral::console::reportStop(
+        return static_cast<int>(kestral::driver::reportStoppedRun(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The phases of a run, each in a file of its own.
-#include "shared/run_context.h"
+#include "driver/run_context.h"
 
 namespace kestral::driver {
 

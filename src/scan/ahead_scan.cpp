@@ -7,8 +7,8 @@ namespace kestral::scan {
 namespace {
 
 bool sameFlags(const FirstLogFlags& a, const FirstLogFlags& b) {
-    return a.goMail == b.goMail && a.wildmail == b.wildmail &&
-           a.platinumXpress == b.platinumXpress && a.viaMail == b.viaMail;
+    return a.gomail == b.gomail && a.wildmail == b.wildmail && a.platinum == b.platinum &&
+           a.viamail == b.viamail;
 }
 
 bool anyCount(const std::array<TrafficCell, 4>& cells) {
@@ -24,17 +24,23 @@ void leaveCarried(CarriedValue<T>& into, const CarriedValue<T>& from) {
 
 }  // namespace
 
-RunContext aheadContext(const RunContext& ctx, TrafficTableKind table) {
-    RunContext ahead;
-    ahead.config = ctx.config;
-    ahead.makewild = ctx.makewild;
-    ahead.scanState = ctx.scanState;
-    ahead.host.drives = ctx.host.drives;
-    ahead.results.columnDate = ctx.results.columnDate;
-    ahead.results.traffic.maxConference = ctx.results.traffic.maxConference;
+AheadState aheadState(const ScanContext& run, TrafficTableKind table) {
+    AheadState ahead;
+    ahead.host.drives = run.host.drives;
+    ahead.results.columnDate = run.results.columnDate;
+    ahead.results.traffic.maxConference = run.results.traffic.maxConference;
     if (table == TrafficTableKind::Own)
-        createTrafficTable(ahead.results.traffic, ctx.results.traffic.maxConference);
+        createTrafficTable(ahead.results.traffic, run.results.traffic.maxConference);
+    ahead.scanState = run.scanState;
+    ahead.exclude = &run.exclude;
+    ahead.confdescFileName = run.confdescFileName;
+    ahead.maxConference = run.maxConference;
     return ahead;
+}
+
+ScanContext forScan(AheadState& ahead) {
+    return ScanContext{ahead.host,     ahead.results,          ahead.scanState,
+                       *ahead.exclude, ahead.confdescFileName, ahead.maxConference};
 }
 
 void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
@@ -46,22 +52,22 @@ void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
         case LogType::Wildmail:
             into.wildmailVersionChecked = from.wildmailVersionChecked;
             break;
-        case LogType::PlatinumXpress:
+        case LogType::Platinum:
             into.platinumVersionText = from.platinumVersionText;
             into.platinumNewFormat = from.platinumNewFormat;
             break;
-        case LogType::GoMail:
+        case LogType::Gomail:
             into.gomailVersionChecked = from.gomailVersionChecked;
             break;
-        case LogType::WcUucp:
+        case LogType::Wcuucp:
             into.wcuucpDate = from.wcuucpDate;
             into.wcuucpTime = from.wcuucpTime;
             break;
-        case LogType::WcGateEcho:
+        case LogType::Wcgate:
             into.wcgateDate = from.wcgateDate;
             into.wcgateTime = from.wcgateTime;
             break;
-        case LogType::ViaMail:  // keeps nothing for the run
+        case LogType::Viamail:  // keeps nothing for the run
         case LogType::None:
             break;
     }

@@ -1,28 +1,48 @@
 #pragma once
-// Hub scans made on a worker ahead of their turn, each on a context of its
-// own, and what the run takes from them in hub order: the transfer dates and
-// the tool's run-wide state after a transfer-date scan, the counts and the
+// Hub scans made on a worker ahead of their turn, each on state of its own,
+// and what the run takes from them in hub order: the transfer dates and the
+// tool's run-wide state after a transfer-date scan, the counts and the
 // carried values after a traffic scan. A traffic scan whose counts could
 // depend on the hubs before it is not taken; the driver scans that hub again
 // in its turn.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "shared/run_context.h"
+#include "platform/host_state.h"
+#include "scan/scan_context.h"
+#include "scan/scan_state.h"
+#include "shared/conference_set.h"
+#include "shared/log_type.h"
+#include "shared/scan_results.h"
 
 namespace kestral::scan {
 
-// A context for scans ahead of their turn: the configuration, limits, drives,
-// column dates and scanners' run-wide state of ctx, results otherwise empty;
-// with a traffic table of ctx's size when withTable is TrafficTableKind::Own.
+// The state a scan ahead of its turn works on: results, run-wide scanner
+// state and host of its own, the run's exclude set (only read) and limits.
+struct AheadState {
+    platform::HostState host;
+    ScanResults results;
+    ScanState scanState;
+    const ConferenceSet* exclude = nullptr;
+    std::string confdescFileName;
+    std::int32_t maxConference = 0;
+};
+
+// Whether the state gets a traffic table of its own, of the run's size.
 enum class TrafficTableKind { None, Own };
-RunContext aheadContext(const RunContext& ctx, TrafficTableKind table);
+
+// State for scans ahead, from the run's: its drives, column dates, scanner
+// state, exclude set and limits; results otherwise empty.
+AheadState aheadState(const ScanContext& run, TrafficTableKind table);
+
+ScanContext forScan(AheadState& ahead);
 
 // The run-wide state of the transfer-date scanner of a log type, taken from
-// a context that scanned that type's hubs.
-void takeToolScanState(scan::ScanState& into, const scan::ScanState& from, LogType type);
+// state that scanned that type's hubs.
+void takeToolScanState(ScanState& into, const ScanState& from, LogType type);
 
 // Files four latest dates found ahead into the run's.
 void takeLatestDates(std::array<std::int32_t, 4>& into, const std::array<std::int32_t, 4>& found);
@@ -41,13 +61,13 @@ struct HubTraffic {
     bool countsNeedOrder = false;
 };
 
-// Readies an ahead context's results for the next hub: counts zero (the
-// table as left by takeHubTraffic), the carried values unknown, the first-log
-// flags those the hub is expected to find.
+// Readies results ahead for the next hub: counts zero (the table as left by
+// takeHubTraffic), the carried values unknown, the first-log flags those the
+// hub is expected to find.
 void startAheadTraffic(ScanResults& ahead, const FirstLogFlags& expected);
 
-// Moves what the scan added out of the ahead context's results, leaving its
-// table all zero again; expected is what startAheadTraffic was given.
+// Moves what the scan added out of the results ahead, leaving their table
+// all zero again; expected is what startAheadTraffic was given.
 HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected);
 
 // Whether the counts of a hub scanned ahead are those its scan in turn, on

@@ -9,11 +9,12 @@ enum class LogType : std::int16_t {
     None = 0,
     Tnet = 1,
     Wildmail = 2,
-    PlatinumXpress = 3,
-    ViaMail = 4,
-    GoMail = 5,
-    WcUucp = 6,
-    WcGateEcho = 8,
+    Platinum = 3,  // Platinum Xpress
+    Viamail = 4,
+    Gomail = 5,
+    Wcuucp = 6,
+    Wcgate = 8,  // wcGATE and wcECHO
+
 };
 
 }  // namespace kestral
