@@ -2,7 +2,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install clean
+.PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -41,6 +41,17 @@ test-sanitize:
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# The tests that run the log passes on worker threads, under ThreadSanitizer:
+# the workers and their order, the scans ahead, and whole runs of the program
+# (built with it too) with several threads.
+TSAN_TESTS ?= AheadWorkers|AheadTraffic|Parallel|LogPasses|EveryLogType|GoldenRuns
+test-tsan:
+	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_TSAN=ON
+	cmake --build build-tsan -j $(JOBS) --target kestral kestral_tests
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
@@ -70,4 +81,4 @@ microbench: configure
 	$(BUILD)/kestral_microbench
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz
+	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz
