@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 namespace kestral::platform {
 
@@ -18,11 +17,6 @@ int threadsSetting() {
         threads = threads * 10 + (c - '0');
     }
     return threads >= 1 && threads <= kMostThreads ? threads : 0;
-}
-
-int processorCount() {
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : static_cast<int>(count);
 }
 
 }  // namespace kestral::platform
