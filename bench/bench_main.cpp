@@ -2,6 +2,7 @@
 // reading the same files in the same order, at a quarter, a half and the full
 // size, and times the traffic summary of a BBS with 32,760 conferences.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -216,7 +217,11 @@ Timing best(int repeat, const std::vector<std::string>& args, const std::string&
 // chooses when none are (the processors, at most 8).
 int runThreads(const Options& o) {
     if (o.threads > 0) return o.threads;
-    return static_cast<int>(std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof set, &set) == 0) processors = CPU_COUNT(&set);
+    return std::clamp(processors, 1, 8);
 }
 
 std::vector<std::string> kestralEnvironment(const std::string& root, int threads = 0) {

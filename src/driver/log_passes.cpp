@@ -12,8 +12,9 @@
 //   next, whatever the tool. A hub scanned ahead starts with them unknown;
 //   if its counts turn out to depend on them (or on the order of its counts)
 //   it is scanned again in its turn. The first-log flags are known ahead: a
-//   tool's flag is on for its first hub with a log and off after. wcUUCP hubs
-//   read the conference names as they go and are always scanned in turn.
+//   tool's flag is on for its first hub with a log and off after. wcUUCP
+//   reads the conference names before each log: the run reads them again in
+//   the hub's turn, and a scan ahead that went by other names is made again.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -83,11 +84,19 @@ void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {
     console::pause(ctx.console, 1);
 }
 
-// The hubs scanned in their turn even with workers: the tools that read
-// more than their log (wcUUCP and the conference names) before their scan.
-bool scannedInTurn(const scan::MailTool& tool) {
+// The tools that read more than their log before its traffic scan (wcUUCP
+// and the conference names): the run makes that preparation again in turn,
+// and takes the scan ahead only if it left the scanners' state the same.
+bool preparesTraffic(const scan::MailTool& tool) {
     return tool.beforeTraffic != nullptr;
 }
+
+// What the traffic scan of one hub found ahead; the scanners' state after it
+// only for a tool that prepares its scan.
+struct TrafficFound {
+    scan::HubTraffic traffic;
+    scan::ScanState scanState;
+};
 
 // ---- One hub after the other ----------------------------------------------------
 
@@ -203,7 +212,6 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
         if (!present[index] || tool == nullptr) continue;
         expected[index] = flags;
         flags = flagsAfter(flags, *tool);
-        if (scannedInTurn(*tool)) continue;
         jobOfHub[index] = hubOfJob.size();
         hubOfJob.push_back(index);
     }
@@ -216,7 +224,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
     for (std::size_t worker = 0; worker < workerCount; ++worker)
         states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::Own));
     const std::vector<HubEntry> hubs = ctx.config.hubs;
-    std::vector<scan::HubTraffic> found(hubOfJob.size());
+    std::vector<TrafficFound> found(hubOfJob.size());
 
     AheadWorkers workers;
     startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
@@ -230,7 +238,10 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
                      }
-                     found[job] = scan::takeHubTraffic(ahead.results, expected[index]);
+                     found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
+                     const scan::MailTool* tool = scan::mailTool(hubs[index].logType);
+                     if (tool != nullptr && preparesTraffic(*tool))
+                         found[job].scanState = ahead.scanState;
                  });
 
     for (std::size_t index = 0; index < hubCount; ++index) {
@@ -241,17 +252,16 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
         }
         const scan::MailTool* tool = scan::mailTool(hub.logType);
         if (tool == nullptr) continue;
-        if (scannedInTurn(*tool)) {
-            scan::scanTraffic(forScan(ctx), hub);
-            continue;
-        }
+        scan::prepareTraffic(forScan(ctx), hub);
         const std::size_t job = jobOfHub[index];
         const bool failed = waitForJob(workers, job) != nullptr;
+        const bool samePreparation =
+            !preparesTraffic(*tool) || found[job].scanState == ctx.scanState;
         // A failure is met again, and shown as it is, by the scan in turn.
-        if (!failed && scan::fitsInTurn(found[job], ctx.results))
-            scan::addHubTraffic(ctx.results, found[job]);
+        if (!failed && samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results))
+            scan::addHubTraffic(ctx.results, found[job].traffic);
         else
-            scan::scanTraffic(forScan(ctx), hub);
+            scan::scanPreparedTraffic(forScan(ctx), hub);
         found[job] = {};
     }
 }

@@ -14,10 +14,19 @@ void scanTransferDates(const ScanContext& ctx, HubEntry& hub) {
 }
 
 void scanTraffic(const ScanContext& ctx, const HubEntry& hub) {
+    prepareTraffic(ctx, hub);
+    scanPreparedTraffic(ctx, hub);
+}
+
+void prepareTraffic(const ScanContext& ctx, const HubEntry& hub) {
+    const MailTool* tool = mailTool(hub.logType);
+    // wcUUCP loads the conference names before it opens its log.
+    if (tool != nullptr && tool->beforeTraffic != nullptr) tool->beforeTraffic(ctx);
+}
+
+void scanPreparedTraffic(const ScanContext& ctx, const HubEntry& hub) {
     const MailTool* tool = mailTool(hub.logType);
     if (tool == nullptr) return;  // no reader: the log is not even opened
-    // wcUUCP loads the conference names before it opens its log.
-    if (tool->beforeTraffic != nullptr) tool->beforeTraffic(ctx);
     HubLog log(ctx.host.drives, hub);
     tool->traffic(ctx, hub, log.reader);
 }

@@ -9,7 +9,12 @@ namespace kestral::scan {
 // Transfer-date scan of a hub whose log exists.
 void scanTransferDates(const ScanContext& ctx, HubEntry& hub);
 
-// Traffic scan of a hub whose log exists.
+// Traffic scan of a hub whose log exists: the tool's preparation, then its log.
 void scanTraffic(const ScanContext& ctx, const HubEntry& hub);
+
+// The two steps of it on their own: what the tool reads before its log (the
+// wcUUCP conference names), and the log read after that.
+void prepareTraffic(const ScanContext& ctx, const HubEntry& hub);
+void scanPreparedTraffic(const ScanContext& ctx, const HubEntry& hub);
 
 }  // namespace kestral::scan

@@ -17,6 +17,8 @@ struct ScanState {
     // and the highest stored entry of any load, kept for the run.
     std::vector<std::string> wcuucpNames;
     int highestStoredConference = 0;
+
+    bool operator==(const ScanState&) const = default;
 };
 
 }  // namespace kestral::scan
