@@ -4,10 +4,12 @@
 // With more than one thread the hubs' logs are scanned on workers ahead of
 // their turn and taken in hub order, so the screen, the results and a failure
 // are those of scanning one hub after the other:
-// - transfer dates: the scanners of one mail tool keep state for the run (the
-//   last date and time texts, the version checks), so a tool's hubs are
-//   scanned one after the other on one worker; different tools share nothing
-//   but the four latest dates, which come out the same in any order;
+// - transfer dates: the scanners of one mail tool keep state for the run.
+//   Where it is the version checks, a tool's hubs are scanned one after the
+//   other on one worker; where it is only the last date and time texts, each
+//   hub is scanned on its own with the texts unknown, and again in its turn
+//   if it recorded a transfer by them. Different tools share nothing but the
+//   four latest dates, which come out the same in any order;
 // - traffic: the current conference and the column pass from each hub to the
 //   next, whatever the tool. A hub scanned ahead starts with them unknown;
 //   if its counts turn out to depend on them (or on the order of its counts)
@@ -134,34 +136,52 @@ void transferPassAhead(RunContext& ctx, std::size_t threads) {
     const std::size_t hubCount = ctx.config.hubs.size();
     const std::vector<bool> present = presentLogs(ctx);
 
-    // One job per mail tool: its hubs in configuration order.
-    std::vector<std::vector<std::size_t>> toolHubs;
-    std::vector<LogType> toolOf;
+    // The jobs: a hub of a tool that keeps only date and time texts is a job
+    // of its own, scanned with those texts unknown when the tool had a hub
+    // before it; the hubs of any other tool are one job, in configuration order.
+    std::vector<std::vector<std::size_t>> jobHubs;
     std::vector<std::size_t> jobOfHub(hubCount, 0);
+    std::vector<bool> textsUnknown(hubCount, false);
+    std::vector<LogType> seenTools, chainTools;
+    std::vector<std::size_t> chainJobs;
     for (std::size_t index = 0; index < hubCount; ++index) {
         const LogType type = hubAt(ctx, index).logType;
         if (!present[index] || type == LogType::None) continue;
-        auto at = std::find(toolOf.begin(), toolOf.end(), type);
-        if (at == toolOf.end()) {
-            toolOf.push_back(type);
-            toolHubs.emplace_back();
-            at = toolOf.end() - 1;
+        const bool earlierOfTool =
+            std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
+        if (!earlierOfTool) seenTools.push_back(type);
+        if (scan::transferScanStandsAlone(type)) {
+            textsUnknown[index] = earlierOfTool;
+            jobOfHub[index] = jobHubs.size();
+            jobHubs.push_back({index});
+            continue;
         }
-        const auto job = static_cast<std::size_t>(at - toolOf.begin());
-        toolHubs[job].push_back(index);
+        const auto chain = std::find(chainTools.begin(), chainTools.end(), type);
+        if (chain == chainTools.end()) {
+            chainTools.push_back(type);
+            chainJobs.push_back(jobHubs.size());
+            jobHubs.emplace_back();
+        }
+        const std::size_t job = chainJobs[static_cast<std::size_t>(
+            std::find(chainTools.begin(), chainTools.end(), type) - chainTools.begin())];
+        jobHubs[job].push_back(index);
         jobOfHub[index] = job;
     }
     std::vector<scan::AheadState> states;
-    for (std::size_t job = 0; job < toolHubs.size(); ++job)
+    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
         states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
+        const std::size_t first = jobHubs[job].front();
+        if (textsUnknown[first])
+            scan::forgetKeptTexts(states.back().scanState, hubAt(ctx, first).logType);
+    }
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TransferFound> found(hubCount);
 
     AheadWorkers workers;
-    startWorkers(workers, toolHubs.size(), std::min(threads, toolHubs.size()), toolHubs.size(),
+    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
                  [&](std::size_t job, std::size_t) {
                      scan::AheadState& ahead = states[job];
-                     for (const std::size_t index : toolHubs[job]) {
+                     for (const std::size_t index : jobHubs[job]) {
                          HubEntry hub = hubs[index];
                          try {
                              scan::scanTransferDates(scan::forScan(ahead), hub);
@@ -184,6 +204,13 @@ void transferPassAhead(RunContext& ctx, std::size_t threads) {
         if (type == LogType::None) continue;
         if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
         const TransferFound& hub = found[index];
+        // A scan that went by an earlier hub's kept texts is made again in
+        // turn, as is one that failed with them unknown: the scan in turn
+        // meets a failure again and shows it as it is.
+        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
+            scan::scanTransferDates(forScan(ctx), ctx.config.hubs[index]);
+            continue;
+        }
         if (hub.failure) std::rethrow_exception(hub.failure);
         ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
         scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);

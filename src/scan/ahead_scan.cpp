@@ -1,5 +1,7 @@
 #include "scan/ahead_scan.h"
 
+#include <type_traits>
+
 #include "scan/traffic_table.h"
 
 namespace kestral::scan {
@@ -15,6 +17,23 @@ bool anyCount(const std::array<TrafficCell, 4>& cells) {
     for (const auto& cell : cells)
         if (cell.in != 0 || cell.out != 0) return true;
     return false;
+}
+
+// The date and time texts a tool's transfer-date scanner keeps for the run.
+template <typename State>
+auto keptTexts(State& state, LogType type) {
+    using Text = std::conditional_t<std::is_const_v<State>, const std::string, std::string>;
+    using Texts = std::vector<Text*>;
+    switch (type) {
+        case LogType::Tnet:
+            return Texts{&state.tnetDate, &state.tnetTime};
+        case LogType::Wcuucp:
+            return Texts{&state.wcuucpDate, &state.wcuucpTime};
+        case LogType::Wcgate:
+            return Texts{&state.wcgateDate, &state.wcgateTime};
+        default:
+            return Texts{};
+    }
 }
 
 template <typename T>
@@ -43,12 +62,21 @@ ScanContext forScan(AheadState& ahead) {
                        *ahead.exclude, ahead.confdescFileName, ahead.maxConference};
 }
 
+bool transferScanStandsAlone(LogType type) {
+    return type == LogType::Tnet || type == LogType::Wcuucp || type == LogType::Wcgate ||
+           type == LogType::Viamail;
+}
+
+void forgetKeptTexts(ScanState& state, LogType type) {
+    for (std::string* text : keptTexts(state, type)) text->assign(kUnknownKeptText);
+}
+
 void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
+    const auto intoTexts = keptTexts(into, type);
+    const auto fromTexts = keptTexts(from, type);
+    for (std::size_t i = 0; i < intoTexts.size(); ++i)
+        if (*fromTexts[i] != kUnknownKeptText) *intoTexts[i] = *fromTexts[i];
     switch (type) {
-        case LogType::Tnet:
-            into.tnetDate = from.tnetDate;
-            into.tnetTime = from.tnetTime;
-            break;
         case LogType::Wildmail:
             into.wildmailVersionChecked = from.wildmailVersionChecked;
             break;
@@ -59,16 +87,7 @@ void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
         case LogType::Gomail:
             into.gomailVersionChecked = from.gomailVersionChecked;
             break;
-        case LogType::Wcuucp:
-            into.wcuucpDate = from.wcuucpDate;
-            into.wcuucpTime = from.wcuucpTime;
-            break;
-        case LogType::Wcgate:
-            into.wcgateDate = from.wcgateDate;
-            into.wcgateTime = from.wcgateTime;
-            break;
-        case LogType::Viamail:  // keeps nothing for the run
-        case LogType::None:
+        default:  // the others keep only texts, or nothing
             break;
     }
 }

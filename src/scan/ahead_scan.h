@@ -40,8 +40,20 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table);
 
 ScanContext forScan(AheadState& ahead);
 
+// Whether a hub's transfer dates can be scanned ahead of the earlier hubs of
+// its tool: the tool keeps nothing for the run but the last date and time
+// texts (TNET, wcUUCP, wcGATE and wcECHO) or nothing at all (ViaMail). The
+// others (the version checks of WILDMail, GOMail and Platinum Xpress) scan
+// their hubs one after the other.
+bool transferScanStandsAlone(LogType type);
+
+// Makes the kept texts of a tool unknown, for a scan ahead of its earlier
+// hubs; a transfer recorded with one still unknown sets unknownTextUsed.
+void forgetKeptTexts(ScanState& state, LogType type);
+
 // The run-wide state of the transfer-date scanner of a log type, taken from
-// state that scanned that type's hubs.
+// state that scanned that type's hubs; a text still unknown is left as the
+// run holds it.
 void takeToolScanState(ScanState& into, const ScanState& from, LogType type);
 
 // Files four latest dates found ahead into the run's.
