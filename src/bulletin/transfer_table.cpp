@@ -1,12 +1,14 @@
 #include "bulletin/transfer_table.h"
 
 #include "bulletin/ordinal_day.h"
+#include "bulletin/sysop_text.h"
 #include "bulletin/text_pieces.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
 #include "shared/run_stop.h"
+#include "shared/text.h"
 
 namespace kestral::bulletin {
 
@@ -19,26 +21,26 @@ constexpr std::size_t kDescriptionWidth = 58;
 std::string datePart(const ColourSet& colours, std::string_view hubColour,
                      std::string_view lastTransfer) {
     if (lastTransfer.empty()) return std::string(colours.c0C) + "  NO ACTIVITY   ";
-    const int month = roundedValue(piece(lastTransfer, 3, 2));
-    const int day = roundedValue(piece(lastTransfer, 5, 2));
+    const int month = roundedValue(mid(lastTransfer, 3, 2));
+    const int day = roundedValue(mid(lastTransfer, 5, 2));
     std::string part = " ";
     part += hubColour;
     part += monthName(month);
     part += day < 10 ? "  " : " ";
     part += ordinalDay(day);
     part += "  ";
-    part += piece(lastTransfer, 7, 5);
+    part += mid(lastTransfer, 7, 5);
     return part;
 }
 
 void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fileName,
                            const std::string& lead, std::string_view hubColour,
                            LineBuffer& buffer) {
-    platform::LineReader reader;
-    platform::openText(drives, fileName, reader);
+    SysopText text;
+    platform::openText(drives, fileName, text.reader);
     std::string_view line;
     bool first = true;
-    while (platform::nextLine(reader, line)) {
+    while (nextSysopLine(text, line)) {
         const std::string_view shown = line.substr(0, kDescriptionWidth);
         if (first) {
             // The first line carries the date, even when it is empty.
@@ -48,8 +50,8 @@ void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fi
             stageLine(buffer, blanks(21) + std::string(hubColour) + std::string(shown));
         }
     }
-    const int readErrno = reader.readErrno;
-    platform::closeLines(reader);
+    const int readErrno = text.reader.readErrno;
+    platform::closeLines(text.reader);
     if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
     stageLine(buffer, " ");
 }

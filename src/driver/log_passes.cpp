@@ -1,5 +1,8 @@
 // The two passes over the hubs' logs: first the transfer dates, from which the
-// four column dates are made, then the message traffic of those dates.
+// four column dates are made, then the message traffic of those dates. Each
+// hub's log is opened once, in the first pass, and read again from its start
+// in the second, so that a log replaced or removed between them is still read
+// as the first pass found it.
 //
 // With more than one thread the hubs' logs are scanned on workers ahead of
 // their turn and taken in hub order, so the screen, the results and a failure
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/ahead_workers.h"
 #include "driver/phases.h"
 #include "platform/host.h"
@@ -33,6 +37,7 @@
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 
@@ -57,19 +62,40 @@ std::string missingText(const HubEntry& hub) {
     return hub.logFileName + " not found - skipping.";
 }
 
+// A figure of the bulletins is short: one line names the log it came from.
+std::string heldCountWarning(const HubEntry& hub) {
+    return "kestral: " + hub.logFileName + ": a count beyond 2,147,483,647 was held at that value";
+}
+
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
     return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
-const HubEntry& hubAt(const RunContext& ctx, std::size_t index) {
-    return ctx.config.hubs[index];
+// The hubs' logs, each opened once for both passes; closed however the
+// passes end. A log that is missing, or that no scan reads, has no open file.
+// A worker opens and reads only the logs of its own hubs.
+struct OpenLogs {
+    std::vector<platform::LineReader> readers;
+    std::vector<char> open;     // per hub, a char each, so workers may set their own
+    std::vector<char> missing;  // the first pass found no log
+    explicit OpenLogs(std::size_t hubCount)
+        : readers(hubCount), open(hubCount, 0), missing(hubCount, 0) {}
+    ~OpenLogs() {
+        for (auto& reader : readers) platform::closeLines(reader);
+    }
+    OpenLogs(const OpenLogs&) = delete;
+    OpenLogs& operator=(const OpenLogs&) = delete;
+};
+
+void openLog(const platform::DriveMap& drives, const HubEntry& hub, OpenLogs& logs,
+             std::size_t index) {
+    platform::openText(drives, hub.logFileName, logs.readers[index]);
+    logs.open[index] = 1;
 }
 
-// Which hubs' logs exist now, in configuration order.
-std::vector<bool> presentLogs(const RunContext& ctx) {
-    std::vector<bool> present;
-    for (const auto& hub : ctx.config.hubs) present.push_back(logExists(ctx, hub));
-    return present;
+void rewindLog(platform::LineReader& log) {
+    if (const int err = platform::rewindLines(log); err != 0)
+        stopWithError(platform::errorNumberOfErrno(err));
 }
 
 // The threads the passes use: KESTRAL_THREADS, or the processors up to a
@@ -86,6 +112,171 @@ void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {
     console::pause(ctx.console, 1);
 }
 
+void showMissingInTrafficPass(RunContext& ctx, const HubEntry& hub) {
+    // The row may still hold a longer message of the first pass.
+    console::clearRows(ctx.console, kMissingRow, kMissingRow);
+    console::showStatus(ctx.console, kMissingRow, missingText(hub));
+}
+
+// The transfer-date scan of a hub in its turn, its log opened now or, when a
+// worker opened it already, read again from its start.
+void transferScanInTurn(RunContext& ctx, OpenLogs& logs, std::size_t index) {
+    HubEntry& hub = ctx.config.hubs[index];
+    if (logs.open[index])
+        rewindLog(logs.readers[index]);
+    else
+        openLog(ctx.host.drives, hub, logs, index);
+    scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
+    // The buffer is not needed again until the traffic pass.
+    platform::setAsideLines(logs.readers[index]);
+}
+
+// The end of a hub's traffic scan: its log closed, and the warning of a
+// count held at its end.
+void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
+    platform::closeLines(logs.readers[index]);
+    logs.open[index] = 0;
+    if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
+}
+
+// ---- One hub after the other ----------------------------------------------------
+
+void transferPassInTurn(RunContext& ctx, OpenLogs& logs) {
+    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (!logExists(ctx, hub)) {
+            logs.missing[index] = 1;
+            showMissingInTransferPass(ctx, hub);
+            continue;
+        }
+        if (!scan::hubLogIsRead(hub)) continue;
+        transferScanInTurn(ctx, logs, index);
+    }
+}
+
+void trafficPassInTurn(RunContext& ctx, OpenLogs& logs) {
+    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (logs.missing[index]) {
+            showMissingInTrafficPass(ctx, hub);
+            continue;
+        }
+        if (!logs.open[index]) continue;
+        rewindLog(logs.readers[index]);
+        ctx.results.countHeld = false;
+        scan::scanTraffic(forScan(ctx), hub, logs.readers[index]);
+        endTrafficScan(ctx, logs, index);
+    }
+}
+
+// ---- On workers ahead of their turn -----------------------------------------------
+
+// What the transfer-date scan of one hub found ahead.
+struct TransferFound {
+    std::string lastTransfer;
+    std::array<std::int32_t, 4> latestDates{};
+    scan::ScanState scanState;
+    std::exception_ptr failure;
+};
+
+void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
+    const std::size_t hubCount = ctx.config.hubs.size();
+    for (std::size_t index = 0; index < hubCount; ++index)
+        logs.missing[index] = logExists(ctx, ctx.config.hubs[index]) ? 0 : 1;
+
+    // The jobs: a hub of a tool that keeps only date and time texts is a job
+    // of its own, scanned with those texts unknown when the tool had a hub
+    // before it; the hubs of any other tool are one job, in configuration order.
+    std::vector<std::vector<std::size_t>> jobHubs;
+    std::vector<std::size_t> jobOfHub(hubCount, 0);
+    std::vector<char> textsUnknown(hubCount, 0);
+    std::vector<LogType> seenTools, chainTools;
+    std::vector<std::size_t> chainJobs;
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (logs.missing[index] || !scan::hubLogIsRead(hub)) continue;
+        const LogType type = hub.logType;
+        const bool earlierOfTool =
+            std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
+        if (!earlierOfTool) seenTools.push_back(type);
+        if (scan::transferScanStandsAlone(type)) {
+            textsUnknown[index] = earlierOfTool ? 1 : 0;
+            jobOfHub[index] = jobHubs.size();
+            jobHubs.push_back({index});
+            continue;
+        }
+        auto chain = std::find(chainTools.begin(), chainTools.end(), type);
+        if (chain == chainTools.end()) {
+            chainTools.push_back(type);
+            chainJobs.push_back(jobHubs.size());
+            jobHubs.emplace_back();
+            chain = chainTools.end() - 1;
+        }
+        const std::size_t job = chainJobs[static_cast<std::size_t>(chain - chainTools.begin())];
+        jobHubs[job].push_back(index);
+        jobOfHub[index] = job;
+    }
+    std::vector<scan::AheadState> states;
+    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
+        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
+        const std::size_t first = jobHubs[job].front();
+        if (textsUnknown[first])
+            scan::forgetKeptTexts(states.back().scanState, ctx.config.hubs[first].logType);
+    }
+    const std::vector<HubEntry> hubs = ctx.config.hubs;
+    std::vector<TransferFound> found(hubCount);
+
+    AheadWorkers workers;
+    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
+                 [&](std::size_t job, std::size_t) {
+                     scan::AheadState& ahead = states[job];
+                     for (const std::size_t index : jobHubs[job]) {
+                         HubEntry hub = hubs[index];
+                         try {
+                             openLog(ahead.host.drives, hub, logs, index);
+                             scan::scanTransferDates(scan::forScan(ahead), hub,
+                                                     logs.readers[index]);
+                             platform::setAsideLines(logs.readers[index]);
+                         } catch (...) {
+                             found[index].failure = std::current_exception();
+                             return;  // the run ends at this hub: the tool's later ones wait
+                         }
+                         found[index].lastTransfer = hub.lastTransfer;
+                         found[index].latestDates = ahead.results.latestDates;
+                         found[index].scanState = ahead.scanState;
+                     }
+                 });
+
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const HubEntry& entry = ctx.config.hubs[index];
+        if (logs.missing[index]) {
+            showMissingInTransferPass(ctx, entry);
+            continue;
+        }
+        if (!scan::hubLogIsRead(entry)) continue;
+        if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
+        const TransferFound& hub = found[index];
+        // A scan that went by an earlier hub's kept texts is made again in
+        // turn, as is one that failed with them unknown: the scan in turn
+        // meets a failure again and shows it as it is.
+        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
+            transferScanInTurn(ctx, logs, index);
+            continue;
+        }
+        if (hub.failure) std::rethrow_exception(hub.failure);
+        ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
+        scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);
+        scan::takeToolScanState(ctx.scanState, hub.scanState, entry.logType);
+    }
+}
+
+// The first-log flags the traffic scan of a hub finds when every hub before it
+// was scanned: a tool's flag goes off once a hub of that tool is read.
+FirstLogFlags flagsAfter(FirstLogFlags flags, const scan::MailTool& tool) {
+    if (tool.firstLog != nullptr) flags.*tool.firstLog = false;
+    return flags;
+}
+
 // The tools that read more than their log before its traffic scan (wcUUCP
 // and the conference names): the run makes that preparation again in turn,
 // and takes the scan ahead only if it left the scanners' state the same.
@@ -100,134 +291,8 @@ struct TrafficFound {
     scan::ScanState scanState;
 };
 
-// ---- One hub after the other ----------------------------------------------------
-
-void transferPassInTurn(RunContext& ctx) {
-    for (HubEntry& hub : ctx.config.hubs) {
-        if (!logExists(ctx, hub)) {
-            showMissingInTransferPass(ctx, hub);
-            continue;
-        }
-        scan::scanTransferDates(forScan(ctx), hub);
-    }
-}
-
-void trafficPassInTurn(RunContext& ctx) {
-    for (const HubEntry& hub : ctx.config.hubs) {
-        if (!logExists(ctx, hub)) {
-            console::showStatus(ctx.console, kMissingRow, missingText(hub));
-            continue;
-        }
-        scan::scanTraffic(forScan(ctx), hub);
-    }
-}
-
-// ---- On workers ahead of their turn -----------------------------------------------
-
-// What the transfer-date scan of one hub found ahead.
-struct TransferFound {
-    std::string lastTransfer;
-    std::array<std::int32_t, 4> latestDates{};
-    scan::ScanState scanState;
-    std::exception_ptr failure;
-};
-
-void transferPassAhead(RunContext& ctx, std::size_t threads) {
+void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::size_t hubCount = ctx.config.hubs.size();
-    const std::vector<bool> present = presentLogs(ctx);
-
-    // The jobs: a hub of a tool that keeps only date and time texts is a job
-    // of its own, scanned with those texts unknown when the tool had a hub
-    // before it; the hubs of any other tool are one job, in configuration order.
-    std::vector<std::vector<std::size_t>> jobHubs;
-    std::vector<std::size_t> jobOfHub(hubCount, 0);
-    std::vector<bool> textsUnknown(hubCount, false);
-    std::vector<LogType> seenTools, chainTools;
-    std::vector<std::size_t> chainJobs;
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        const LogType type = hubAt(ctx, index).logType;
-        if (!present[index] || type == LogType::None) continue;
-        const bool earlierOfTool =
-            std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
-        if (!earlierOfTool) seenTools.push_back(type);
-        if (scan::transferScanStandsAlone(type)) {
-            textsUnknown[index] = earlierOfTool;
-            jobOfHub[index] = jobHubs.size();
-            jobHubs.push_back({index});
-            continue;
-        }
-        const auto chain = std::find(chainTools.begin(), chainTools.end(), type);
-        if (chain == chainTools.end()) {
-            chainTools.push_back(type);
-            chainJobs.push_back(jobHubs.size());
-            jobHubs.emplace_back();
-        }
-        const std::size_t job = chainJobs[static_cast<std::size_t>(
-            std::find(chainTools.begin(), chainTools.end(), type) - chainTools.begin())];
-        jobHubs[job].push_back(index);
-        jobOfHub[index] = job;
-    }
-    std::vector<scan::AheadState> states;
-    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
-        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
-        const std::size_t first = jobHubs[job].front();
-        if (textsUnknown[first])
-            scan::forgetKeptTexts(states.back().scanState, hubAt(ctx, first).logType);
-    }
-    const std::vector<HubEntry> hubs = ctx.config.hubs;
-    std::vector<TransferFound> found(hubCount);
-
-    AheadWorkers workers;
-    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
-                 [&](std::size_t job, std::size_t) {
-                     scan::AheadState& ahead = states[job];
-                     for (const std::size_t index : jobHubs[job]) {
-                         HubEntry hub = hubs[index];
-                         try {
-                             scan::scanTransferDates(scan::forScan(ahead), hub);
-                         } catch (...) {
-                             found[index].failure = std::current_exception();
-                             return;  // the run ends at this hub: the tool's later ones wait
-                         }
-                         found[index].lastTransfer = hub.lastTransfer;
-                         found[index].latestDates = ahead.results.latestDates;
-                         found[index].scanState = ahead.scanState;
-                     }
-                 });
-
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        if (!present[index]) {
-            showMissingInTransferPass(ctx, hubAt(ctx, index));
-            continue;
-        }
-        const LogType type = hubAt(ctx, index).logType;
-        if (type == LogType::None) continue;
-        if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
-        const TransferFound& hub = found[index];
-        // A scan that went by an earlier hub's kept texts is made again in
-        // turn, as is one that failed with them unknown: the scan in turn
-        // meets a failure again and shows it as it is.
-        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
-            scan::scanTransferDates(forScan(ctx), ctx.config.hubs[index]);
-            continue;
-        }
-        if (hub.failure) std::rethrow_exception(hub.failure);
-        ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
-        scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);
-        scan::takeToolScanState(ctx.scanState, hub.scanState, type);
-    }
-}
-
-// The first-log flags the traffic scan of a hub finds when every hub before it
-// was scanned: a tool's flag goes off once a hub of that tool is read.
-FirstLogFlags flagsAfter(FirstLogFlags flags, const scan::MailTool& tool) {
-    if (tool.firstLog != nullptr) flags.*tool.firstLog = false;
-    return flags;
-}
-
-void trafficPassAhead(RunContext& ctx, std::size_t threads) {
-    const std::size_t hubCount = ctx.config.hubs.size();
-    const std::vector<bool> present = presentLogs(ctx);
 
     // The hubs scanned ahead, and the first-log flags each will find.
     std::vector<std::size_t> hubOfJob;
@@ -235,10 +300,9 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
     std::vector<FirstLogFlags> expected(hubCount);
     FirstLogFlags flags = ctx.results.firstLog;
     for (std::size_t index = 0; index < hubCount; ++index) {
-        const scan::MailTool* tool = scan::mailTool(hubAt(ctx, index).logType);
-        if (!present[index] || tool == nullptr) continue;
+        if (!logs.open[index]) continue;
         expected[index] = flags;
-        flags = flagsAfter(flags, *tool);
+        flags = flagsAfter(flags, *scan::mailTool(ctx.config.hubs[index].logType));
         jobOfHub[index] = hubOfJob.size();
         hubOfJob.push_back(index);
     }
@@ -260,36 +324,45 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
                      const std::size_t index = hubOfJob[job];
                      scan::startAheadTraffic(ahead.results, expected[index]);
                      try {
-                         scan::scanTraffic(scan::forScan(ahead), hubs[index]);
+                         rewindLog(logs.readers[index]);
+                         scan::scanTraffic(scan::forScan(ahead), hubs[index], logs.readers[index]);
                      } catch (...) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
                      }
                      found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
-                     const scan::MailTool* tool = scan::mailTool(hubs[index].logType);
-                     if (tool != nullptr && preparesTraffic(*tool))
+                     if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
                          found[job].scanState = ahead.scanState;
                  });
 
     for (std::size_t index = 0; index < hubCount; ++index) {
-        const HubEntry& hub = hubAt(ctx, index);
-        if (!present[index]) {
-            console::showStatus(ctx.console, kMissingRow, missingText(hub));
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (logs.missing[index]) {
+            showMissingInTrafficPass(ctx, hub);
             continue;
         }
-        const scan::MailTool* tool = scan::mailTool(hub.logType);
-        if (tool == nullptr) continue;
-        scan::prepareTraffic(forScan(ctx), hub);
+        if (!logs.open[index]) continue;
         const std::size_t job = jobOfHub[index];
         const bool failed = waitForJob(workers, job) != nullptr;
-        const bool samePreparation =
-            !preparesTraffic(*tool) || found[job].scanState == ctx.scanState;
-        // A failure is met again, and shown as it is, by the scan in turn.
-        if (!failed && samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results))
-            scan::addHubTraffic(ctx.results, found[job].traffic);
-        else
-            scan::scanPreparedTraffic(forScan(ctx), hub);
+        platform::LineReader& log = logs.readers[index];
+        ctx.results.countHeld = false;
+        if (failed) {
+            // Met again, and shown as it is, by the scan in turn.
+            rewindLog(log);
+            scan::scanTraffic(forScan(ctx), hub, log);
+        } else {
+            scan::prepareTraffic(forScan(ctx), hub);
+            const bool samePreparation = !preparesTraffic(*scan::mailTool(hub.logType)) ||
+                                         found[job].scanState == ctx.scanState;
+            if (samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results)) {
+                scan::addHubTraffic(ctx.results, found[job].traffic);
+            } else {
+                rewindLog(log);
+                scan::scanPreparedTraffic(forScan(ctx), hub, log);
+            }
+        }
         found[job] = {};
+        endTrafficScan(ctx, logs, index);
     }
 }
 
@@ -297,13 +370,14 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads) {
 
 void runLogPasses(RunContext& ctx) {
     const std::size_t threads = ctx.config.hubs.size() > 1 ? passThreads() : 1;
+    OpenLogs logs(ctx.config.hubs.size());
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
     console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
     if (threads > 1)
-        transferPassAhead(ctx, threads);
+        transferPassAhead(ctx, threads, logs);
     else
-        transferPassInTurn(ctx);
+        transferPassInTurn(ctx, logs);
     console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
@@ -312,9 +386,9 @@ void runLogPasses(RunContext& ctx) {
     console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
     ctx.results.firstLog = scan::everyFirstLog();
     if (threads > 1)
-        trafficPassAhead(ctx, threads);
+        trafficPassAhead(ctx, threads, logs);
     else
-        trafficPassInTurn(ctx);
+        trafficPassInTurn(ctx, logs);
     console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 }

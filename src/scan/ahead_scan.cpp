@@ -53,13 +53,13 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table) {
     ahead.scanState = run.scanState;
     ahead.exclude = &run.exclude;
     ahead.confdescFileName = run.confdescFileName;
-    ahead.maxConference = run.maxConference;
+    ahead.makewild = &run.makewild;
     return ahead;
 }
 
 ScanContext forScan(AheadState& ahead) {
     return ScanContext{ahead.host,     ahead.results,          ahead.scanState,
-                       *ahead.exclude, ahead.confdescFileName, ahead.maxConference};
+                       *ahead.exclude, ahead.confdescFileName, *ahead.makewild};
 }
 
 bool transferScanStandsAlone(LogType type) {
@@ -107,6 +107,7 @@ void startAheadTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
     ahead.currentConference = CarriedValue<std::int16_t>{0, false, false};
     ahead.column = CarriedValue<int>{0, false, false};
     ahead.countsNeedOrder = false;
+    ahead.countHeld = false;
 }
 
 HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
@@ -127,12 +128,14 @@ HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
     hub.currentConference = ahead.currentConference;
     hub.column = ahead.column;
     hub.countsNeedOrder = ahead.countsNeedOrder;
+    hub.countHeld = ahead.countHeld;
     return hub;
 }
 
 bool fitsInTurn(const HubTraffic& hub, const ScanResults& results) {
     return !hub.currentConference.readWhileUnknown && !hub.column.readWhileUnknown &&
-           !hub.countsNeedOrder && sameFlags(hub.firstLogBefore, results.firstLog);
+           !hub.countsNeedOrder && !hub.countHeld &&
+           sameFlags(hub.firstLogBefore, results.firstLog);
 }
 
 void addHubTraffic(ScanResults& results, const HubTraffic& hub) {

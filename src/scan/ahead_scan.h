@@ -16,19 +16,20 @@
 #include "scan/scan_state.h"
 #include "shared/conference_set.h"
 #include "shared/log_type.h"
+#include "shared/makewild_info.h"
 #include "shared/scan_results.h"
 
 namespace kestral::scan {
 
 // The state a scan ahead of its turn works on: results, run-wide scanner
-// state and host of its own, the run's exclude set (only read) and limits.
+// state and host of its own, the run's exclude set and limits (only read).
 struct AheadState {
     platform::HostState host;
     ScanResults results;
     ScanState scanState;
     const ConferenceSet* exclude = nullptr;
     std::string confdescFileName;
-    std::int32_t maxConference = 0;
+    const MakewildInfo* makewild = nullptr;
 };
 
 // Whether the state gets a traffic table of its own, of the run's size.
@@ -71,6 +72,7 @@ struct HubTraffic {
     CarriedValue<std::int16_t> currentConference;
     CarriedValue<int> column;
     bool countsNeedOrder = false;
+    bool countHeld = false;
 };
 
 // Readies results ahead for the next hub: counts zero (the table as left by
@@ -84,8 +86,9 @@ HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected);
 
 // Whether the counts of a hub scanned ahead are those its scan in turn, on
 // the run's results as they stand, would give: it read no carried value
-// before setting it, had only counts that add in any order, and found the
-// first-log flags the run holds.
+// before setting it, had only counts that add in any order (none held at a
+// 32-bit end, whose warning the scan in turn gives), and found the first-log
+// flags the run holds.
 bool fitsInTurn(const HubTraffic& hub, const ScanResults& results);
 
 // Adds a hub's counts to the run's results and leaves its carried values.

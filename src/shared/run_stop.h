@@ -19,7 +19,9 @@ enum class ExitStatus : int {
     FatalConfiguration = 1,
     ErrorReport = 2,
     FileErrorReport = 3,
+    HungUp = 129,       // SIGHUP: the session was closed
     Interrupted = 130,  // SIGINT
+    Quit = 131,         // SIGQUIT
     Terminated = 143,   // SIGTERM
 };
 

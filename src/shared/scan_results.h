@@ -66,6 +66,9 @@ struct ScanResults {
     bool autoResponseSeen = false;
     bool forwardedSeen = false;
     FirstLogFlags firstLog;
+    // A count beyond 2,147,483,647, or a counter or total that would have passed
+    // it, was held at that value since the flag was last cleared.
+    bool countHeld = false;
     CarriedValue<std::int16_t> currentConference;
     CarriedValue<int> column;  // 1..4 once a run's start line was accepted, 0 before
     // A count was negative or a counter was held at a 32-bit end: the sums

@@ -2,12 +2,20 @@
 
 namespace kestral {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = upperAscii(c);
     return out;
+}
+
+bool hasControlBytes(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
 }
 
 std::string_view trimLeading(std::string_view text) {
@@ -22,7 +30,9 @@ std::string_view trimTrailing(std::string_view text) {
     return text.substr(0, n);
 }
 
-std::string_view trimBlanks(std::string_view text) { return trimTrailing(trimLeading(text)); }
+std::string_view trimBlanks(std::string_view text) {
+    return trimTrailing(trimLeading(text));
+}
 
 std::string directoryPrefix(std::string_view directory, char currentDrive) {
     std::string dir = upperAscii(directory);

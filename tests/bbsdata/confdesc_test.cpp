@@ -1,7 +1,6 @@
 #include "bbsdata/confdesc.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "shared/run_stop.h"
+#include "support/tmpfs.h"
 
 namespace kestral::bbsdata {
 namespace {
@@ -162,31 +162,16 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
     }
 }
 
-// A small tmpfs over a folder, unmounted when the guard goes.
-struct TmpfsMount {
-    std::string point;
-    bool mounted = false;
-    explicit TmpfsMount(std::string where) : point(std::move(where)) {
-        mounted = ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    bool remountReadOnly() const {
-        return ::mount("tmpfs", point.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-    }
-    ~TmpfsMount() {
-        if (mounted) ::umount2(point.c_str(), MNT_DETACH);
-    }
-};
-
 TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
     Home home("", 3, 8, 3);
-    TmpfsMount mount(home.dir.string());
+    testsupport::ScopedTmpfs mount(home.dir, "64k");
     if (!mount.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
     home.write(record(600, 4, "MAIN") + record(600, 5, "LOCAL"));
-    if (!mount.remountReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
+    if (!mount.makeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
     try {
         EXPECT_EQ(conferenceName(home.file, home.host, 1), "LOCAL");
-        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 3);
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
         EXPECT_EQ(loaded.names[0], "MAIN");
         EXPECT_EQ(loaded.names[1], "LOCAL");
         closeConferenceFile(home.file, home.host);
@@ -224,17 +209,19 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
          1,
          {"A", "B"},
          1},
-        {"version 4 still reads 600-byte records",
-         record(600, 4, "MAIN") + record(600, 3, "NET") + record(129, 0, ""),
+        // 100 file areas: records of 741 bytes, as the lookups read them.
+        {"version 4 reads records of the version 4 size",
+         record(741, 4, "MAIN") + record(741, 3, "NET") + record(741, 5, "LOCAL") +
+             record(600, 4, "LOST"),
          4,
          3,
-         {"MAIN", "NET", "", ""},
-         1},
+         {"MAIN", "NET", "LOCAL", ""},
+         2},
         {"an empty file stores nothing", "", 3, 2, {"", "", ""}, 0},
     };
     for (const auto& c : cases) {
         Home home(c.file, c.version, 100, c.maxConference);
-        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, c.maxConference);
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
         EXPECT_EQ(loaded.names, c.table) << c.what;
         EXPECT_EQ(loaded.highestStored, c.highest) << c.what;
         EXPECT_EQ(home.file.handle, 0) << c.what;
@@ -243,7 +230,7 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
 
 TEST(LoadConferenceNames, TheTableCoversEveryConferenceBeyondTheFile) {
     Home home(record(600, 1, "A") + record(600, 1, "B"), 3, 8, 10);
-    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 10);
+    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
     EXPECT_EQ(loaded.names.size(), 11u);
     EXPECT_EQ(loaded.names[1], "B");
     EXPECT_EQ(loaded.highestStored, 1);
@@ -253,7 +240,7 @@ TEST(LoadConferenceNames, MissingFileIsAFatalConfigurationMessage) {
     Home home("", 3);
     std::filesystem::remove(home.dir / "CONFDESC.DAT");
     try {
-        loadConferenceNames(home.host, kFileName, 10);
+        loadConferenceNames(home.host, kFileName, home.makewild);
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);

@@ -155,9 +155,12 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
 
         RunResult result = runKestral(tree, run);
         EXPECT_EQ(result.status, run.status) << result.transcript();
+        // The progress lines on standard output, the lines of an error end on
+        // standard error (stderr.txt; a run that completes prints none).
         std::string printed = readFile(kGolden / run.name / "stdout.txt");
         EXPECT_EQ(result.out, printed) << firstDifference(printed, result.out);
-        EXPECT_EQ(result.err, "");
+        std::string errors = readFile(kGolden / run.name / "stderr.txt");
+        EXPECT_EQ(result.err, errors) << firstDifference(errors, result.err);
         expectSameFiles(expected, snapshot(tree.root));
     }
 }

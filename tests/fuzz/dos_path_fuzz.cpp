@@ -46,14 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.host.drives.hostRoot['D' - 'A'] = (fuzz::scratchRoot() / "WC" / "Logs").string();
 
     ::setenv("PATH", path.c_str(), 1);
-    platform::findOnPath(ctx, "MAKEWILD.DAT");
+    platform::findOnPath(ctx.host, "MAKEWILD.DAT");
     ::unsetenv("PATH");
 
     checkInsideDrive(ctx, platform::resolveExisting(ctx.host.drives, dosPath));
     checkInsideDrive(ctx, platform::resolveForCreate(ctx.host.drives, dosPath));
-    platform::countFiles(ctx.host.drives, dosPath);
-    platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
-    platform::findFirst(ctx, dosPath, platform::EntryKinds::FilesOnly);
+    // A folder the run may not enter ends the run: a proper end here too.
+    try {
+        platform::countFiles(ctx.host.drives, dosPath);
+        platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
+    } catch (const RunStop&) {
+    }
+    platform::findFirst(ctx.host, dosPath, platform::EntryKinds::FilesOnly);
+    platform::pathEntryFolder(ctx.host.drives, dosPath);
     platform::dosFormOf(ctx.host.drives, dosPath);
 
     // The same text as the BBS home an operator set in WCHOME.

@@ -1,7 +1,6 @@
 #include "platform/output_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +14,13 @@
 #include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
+#include "support/tmpfs.h"
 
 namespace kestral::platform {
 namespace {
 
 using testsupport::BbsTree;
+using testsupport::ScopedTmpfs;
 
 int entriesIn(const std::filesystem::path& folder) {
     int count = 0;
@@ -32,23 +33,6 @@ mode_t modeOf(const std::filesystem::path& path) {
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
-
-// A small tmpfs over a folder of the tree, for faults a root test can make.
-struct SmallDisk {
-    std::filesystem::path where;
-    bool mounted = false;
-    SmallDisk(const std::filesystem::path& folder, const char* options) : where(folder) {
-        if (::geteuid() != 0) return;
-        std::filesystem::create_directories(where);
-        mounted = ::mount("tmpfs", where.c_str(), "tmpfs", 0, options) == 0;
-    }
-    bool remountReadOnly() {
-        return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) ::umount2(where.c_str(), MNT_DETACH);
-    }
-};
 
 struct OutputFileTest : ::testing::Test {
     BbsTree tree{"output"};
@@ -101,19 +85,42 @@ TEST_F(OutputFileTest, RootRunKeepsTheOwnerAndGroupOfTheReplacedFile) {
 }
 
 // A bulletin linked into another folder is replaced where the link leads; the
-// link stays a link, also one that leads to a file not written yet.
+// link stays a link. A link that leads nowhere is refused (error 75), and
+// nothing is created where it points.
 TEST_F(OutputFileTest, ALinkedBulletinIsReplacedWhereTheLinkLeads) {
     tree.write("SHARED/BULL.BBS", "earlier\r\n");
     std::filesystem::create_symlink("../SHARED/BULL.BBS", tree.path("OUT/BULL.BBS"));
     std::filesystem::create_symlink(tree.path("SHARED/NEW.BBS"), tree.path("OUT/NEW.BBS"));
     ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 1, 2));
-    ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.BBS", 2, 2));
+    const std::optional<RunStop> dangling = writeWhole("C:\\OUT\\NEW.BBS", 2, 2);
+    ASSERT_TRUE(dangling);
+    EXPECT_EQ(dangling->errorNumber, 75);
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/BULL.BBS")));
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/NEW.BBS")));
     EXPECT_EQ(tree.read("SHARED/BULL.BBS"), "xx\r\n");
-    EXPECT_EQ(tree.read("SHARED/NEW.BBS"), "xx\r\nxx\r\n");
-    EXPECT_EQ(entriesIn(tree.path("SHARED")), 2);
+    EXPECT_EQ(entriesIn(tree.path("SHARED")), 1);
     EXPECT_EQ(entriesIn(tree.path("OUT")), 2);
+}
+
+// Names of temporaries: the bulletin's name, cut where the whole would not
+// fit a file name; and which entries of a folder are a bulletin's temporaries.
+TEST(TemporaryName, FitsWheneverTheBulletinsNameDoesAndIsKnownAgain) {
+    const std::string longest(kLongestFileName, 'B');
+    EXPECT_EQ(temporaryNameFor("BULL5.BBS", 4242, 0), ".BULL5.BBS.kestral-4242-0");
+    EXPECT_EQ(temporaryNameFor(longest, 4242, 17).size(), kLongestFileName);
+    EXPECT_EQ(processOfTemporary(temporaryNameFor(longest, 4242, 17), longest), 4242);
+    struct Case {
+        const char* entry;
+        long process;
+    } cases[] = {
+        {".BULL5.BBS.kestral-4242-0", 4242},     {".BULL5.BBS.kestral-77-12", 77},
+        {".BULL5.BBS.kestral-4242-", 0},         {".BULL5.BBS.kestral--0", 0},
+        {".BULL5.BBS.kestral-notes", 0},         {".BULL6.BBS.kestral-4242-0", 0},
+        {".BULL5.BB.kestral-4242-0", 0},         {"BULL5.BBS.kestral-4242-0", 0},
+        {".BULL5.BBS.kestral-99999999999-0", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(processOfTemporary(c.entry, "BULL5.BBS"), c.process) << c.entry;
 }
 
 TEST_F(OutputFileTest, NewFileTakesTheUsualModeUnderTheUmask) {
@@ -175,7 +182,7 @@ TEST_F(OutputFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
 }
 
 TEST_F(OutputFileTest, FullDiskLeavesTheEarlierFileByteIdentical) {
-    SmallDisk disk(tree.path("DISK"), "size=64k");
+    ScopedTmpfs disk(tree.path("DISK"), "64k");
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string earlier = "earlier bulletin\r\n";
     tree.write("DISK/BULL.BBS", earlier);
@@ -188,11 +195,11 @@ TEST_F(OutputFileTest, FullDiskLeavesTheEarlierFileByteIdentical) {
 }
 
 TEST_F(OutputFileTest, ReadOnlyFolderLeavesTheEarlierFileByteIdentical) {
-    SmallDisk disk(tree.path("DISK"), "size=64k");
+    ScopedTmpfs disk(tree.path("DISK"), "64k");
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string earlier = "earlier bulletin\r\n";
     tree.write("DISK/BULL.BBS", earlier);
-    ASSERT_TRUE(disk.remountReadOnly()) << std::strerror(errno);
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
     const auto stop = writeWhole("C:\\DISK\\BULL.BBS", 2);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind, StopKind::ErrorReport);

@@ -1,7 +1,6 @@
 #pragma once
 // The BBS tree the fault tests break in one way each, the checks that nothing
 // was lost, and the faults that need root: a small tmpfs mounted over a folder.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +16,13 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/tmpfs.h"
 
 namespace kestral::reliability {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
+using testsupport::ScopedTmpfs;
 
 // The two bulletins of the tree, in C:\OUT, and what they held before the run.
 inline constexpr std::string_view kSummary = "OUT/BULL5.TXT";
@@ -113,41 +114,43 @@ inline Replaced expectNothingLost(const BbsTree& tree) {
     return replaced;
 }
 
-// The last line the program printed.
-inline std::string lastLine(const testsupport::RunResult& result) {
-    return result.lines.empty() ? std::string() : result.lines.back();
+// The last line of the error end the program printed (on standard error).
+inline std::string lastErrorLine(const testsupport::RunResult& result) {
+    return result.errorLines.empty() ? std::string() : result.errorLines.back();
 }
 
-// A tmpfs of the given size mounted over a folder for one test; unmounted at
-// the end. Needs root; `mounted` tells whether it could be made.
-struct ScopedTmpfs {
-    std::filesystem::path where;
-    bool mounted = false;
-    std::string why;
+// The unprivileged account the permission faults run the program as.
+inline constexpr uid_t kOtherAccount = 65534;
+inline constexpr const char* kSetpriv = "/usr/bin/setpriv";
 
-    ScopedTmpfs(std::filesystem::path folder, std::string_view size) : where(std::move(folder)) {
-        if (::geteuid() != 0) {
-            why = "not root: a tmpfs cannot be mounted";
-            return;
-        }
-        std::filesystem::create_directories(where);
-        const std::string options = "size=" + std::string(size) + ",mode=0755";
-        if (::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            why = "mount of a tmpfs refused: " + std::string(std::strerror(errno));
-            return;
-        }
-        mounted = true;
-    }
-    // Makes the mounted file system read-only.
-    bool makeReadOnly() {
-        return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~ScopedTmpfs() {
-        if (mounted && ::umount(where.c_str()) != 0) ::umount2(where.c_str(), MNT_DETACH);
-    }
-    ScopedTmpfs(const ScopedTmpfs&) = delete;
-    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
-};
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options);
+
+// Whether runUnprivileged can run the program: root needs setpriv (permission
+// bits do not bind root), and the unprivileged account must be able to reach
+// the built program (not so in a checkout under /root); any other account is
+// unprivileged already.
+inline bool canRunUnprivileged() {
+    if (::geteuid() != 0) return true;
+    static const bool can = [] {
+        if (::access(kSetpriv, X_OK) != 0) return false;
+        testsupport::RunOptions probe;
+        probe.args = {"--version"};
+        return runUnprivileged(probe).status == 0;
+    }();
+    return can;
+}
+
+// Runs the built program under an account that permission bits bind: nobody
+// (through setpriv) when the tests run as root, else the tests' own account.
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options) {
+    if (::geteuid() != 0) return testsupport::runProgram(options);
+    const std::string id = std::to_string(kOtherAccount);
+    std::vector<std::string> args = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                     KESTRAL_BINARY};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    options.args = std::move(args);
+    return testsupport::runExecutable(kSetpriv, options);
+}
 
 // A file grown until the file system holding it is full.
 inline void fillUp(const std::filesystem::path& file) {

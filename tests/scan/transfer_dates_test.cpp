@@ -276,7 +276,7 @@ std::string viaFrom(const std::string& time, const std::string& who) {
     return "  " + time + ":33  From: " + who + " , 3 msgs";
 }
 
-TEST(ViaMailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
+TEST(ViamailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
     expectTransfers(
         LogType::Viamail,
         {
@@ -423,7 +423,7 @@ TEST(TransferDates, KeptTextsCarryFromOneHubToTheNext) {
     EXPECT_EQ(echo.lastTransfer, "96041521:05");
 }
 
-TEST(TransferDates, ViaMailHeaderDates) {
+TEST(TransferDates, ViamailHeaderDates) {
     struct Case {
         const char* header;
         bool ok;
@@ -433,6 +433,9 @@ TEST(TransferDates, ViaMailHeaderDates) {
         {"----------  Mon 05 Oct 2005", true, "051005"},
         {"---- 31 Dec 99", true, "991231"},
         {"---- 15 Apr", true, "000415"},  // the year is the last two characters: "pr"
+        // A year below 0 still gets its "0" in front, as every value below 10 does.
+        {"------  Tue 16 Apr -5", true, "0-50416"},
+        {"---- 01 Jan 7", true, "070101"},
         {"---- 15 XYZ 96", false, ""},
         {"----", false, ""},
     };

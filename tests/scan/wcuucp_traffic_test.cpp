@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/scan_fixture.h"
@@ -47,6 +49,27 @@ TEST(ConferenceByName, FullNameOrShortNameLowestNumberWins) {
         {"into conference Dup", 7},
         {"into conference:comp.lang.c", 4},  // the character after "ference" is skipped
         {"into conferenceXUUCP News (alt)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
+            << c.line;
+}
+
+// A line whose full name and short name both name a conference counts for
+// the lower of the two numbers, whichever of the names gives it.
+TEST(ConferenceByName, TheShortNameOfALowerConferenceWins) {
+    const std::vector<std::string> names = {
+        "Main", "Chit Chat (Fido)", "Chit Chat", "Chat Room", "Chat Room (Fido)", "Tech Talk", "",
+    };
+    const ConferenceNameIndex index = indexConferenceNames(names, 6);
+    struct Case {
+        std::string line;
+        int conference;
+    } cases[] = {
+        {"into conference Chit Chat (Fido)", 1},  // the full name's conference is lower
+        {"into conference Chat Room (Fido)", 3},  // the short name's conference is lower
+        {"into conference Tech Talk (Fido)", 5},  // only the short name names one
+        {"into conference Chat Room", 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
@@ -116,7 +139,9 @@ struct WcuucpBbs {
     ScanWorld ctx;
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
-        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(kNames));
+        // A version 4 file: records as long as its 30 file areas make them.
+        tree.write("WC/CONFDESC.DAT",
+                   testsupport::confdescBytes(kNames, testsupport::confdescRecordSize(4, 30)));
         tree.write("WC/UUCP.LOG", testsupport::dosLines(kLog));
         ctx.host.drives.hostRoot[2] = tree.root.string();
         ctx.makewild.packageVersion = 4;
@@ -127,25 +152,49 @@ struct WcuucpBbs {
         hub.logType = LogType::Wcuucp;
         ctx.config.hubs.push_back(hub);
     }
+    // The traffic scan of the hub's log, opened as the run driver opens it.
+    void scan() {
+        platform::LineReader log;
+        platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
+        try {
+            scanTraffic(forScan(ctx), ctx.config.hubs[0], log);
+        } catch (...) {
+            platform::closeLines(log);
+            throw;
+        }
+        platform::closeLines(log);
+    }
 };
 
 TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     WcuucpBbs bbs(998);
-    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, 10);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 12);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[7][0].out, 2);
     EXPECT_EQ(bbs.ctx.results.dailyTotals[0].in, 19);
     // A second wcUUCP hub reads the names again and counts its log again.
-    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
+}
+
+// The highest conference stored in the name table is kept for the run: a
+// later load raises it, never lowers it.
+TEST(WcuucpTraffic, HighestStoredConferenceIsOnlyEverRaised) {
+    for (const int before : {7, 20}) {
+        WcuucpBbs bbs(998);
+        bbs.ctx.scanState.highestStoredConference = before;
+        prepareWcuucpTraffic(forScan(bbs.ctx));
+        EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, std::max(before, 10)) << before;
+        EXPECT_EQ(bbs.ctx.scanState.wcuucpNames.size(), 999u);
+    }
 }
 
 TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
     for (const std::int32_t maxConference : {999, 1200}) {
         WcuucpBbs bbs(maxConference);
         try {
-            scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+            bbs.scan();
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
