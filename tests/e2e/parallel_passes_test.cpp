@@ -145,11 +145,11 @@ void writeManyHubTree(const BbsTree& tree) {
                                             "  - Imported 1 msgs into 15", "wcGATE Ending"}));
 }
 
-// What a run shows and leaves: its exit status, its screen lines and every
-// file under WC/DISP.
+// What a run shows and leaves: its exit status, its screen lines, its
+// warnings and every file under WC/DISP.
 struct Outcome {
     int status = -1;
-    std::string out;
+    std::string out, err;
     std::map<std::string, std::string> bulletins;
 };
 
@@ -160,7 +160,7 @@ Outcome runWith(const BbsTree& tree, int threads) {
     options.env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
     options.cwd = tree.path("WC");
     const RunResult r = testsupport::runProgram(options);
-    Outcome outcome{r.status, r.out, {}};
+    Outcome outcome{r.status, r.out, r.err, {}};
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP")))
         outcome.bulletins[entry.path().filename().string()] =
             tree.read("WC/DISP/" + entry.path().filename().string());
@@ -173,6 +173,7 @@ void expectSameAsSerial(const BbsTree& tree, const Outcome& serial) {
             const Outcome parallel = runWith(tree, threads);
             ASSERT_EQ(parallel.status, serial.status) << threads << " threads\n" << parallel.out;
             ASSERT_EQ(parallel.out, serial.out) << threads << " threads";
+            ASSERT_EQ(parallel.err, serial.err) << threads << " threads";
             ASSERT_EQ(parallel.bulletins, serial.bulletins) << threads << " threads";
         }
     }
@@ -184,6 +185,10 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
     const Outcome serial = runWith(tree, 1);
     ASSERT_EQ(serial.status, 0) << serial.out;
     ASSERT_EQ(serial.bulletins.size(), 4u);
+    // TNET2's count at the 32-bit top is warned about, once.
+    EXPECT_EQ(
+        serial.err,
+        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n");
     // The carried conference: GOMAIL2's 4 messages of 14 April went into
     // conference 7, where GOMAIL1's last line left it.
     const std::string& summary = serial.bulletins.at("BULL5.BBS");
