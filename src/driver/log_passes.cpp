@@ -48,7 +48,7 @@ constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 // At most this many workers when the run chooses, and at most this much
 // memory for the traffic tables of the workers.
 constexpr int kMostChosenThreads = 8;
-constexpr std::size_t kAheadTableBudget = 6u << 20;
+constexpr std::size_t kAheadTableBudget = 4u << 20;
 
 // "log" or "logs" by the number of hubs.
 std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after) {
@@ -131,9 +131,11 @@ void transferScanInTurn(RunContext& ctx, OpenLogs& logs, std::size_t index) {
     platform::setAsideLines(logs.readers[index]);
 }
 
-// The end of a hub's traffic scan: its log closed, and the warning of a
-// count held at its end.
+// The end of a hub's traffic scan: its log closed and its buffer given back
+// (else every hub's would stay to the end of the passes), and the warning of
+// a count held at its end.
 void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
+    platform::setAsideLines(logs.readers[index]);
     platform::closeLines(logs.readers[index]);
     logs.open[index] = 0;
     if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
