@@ -41,13 +41,18 @@ std::string locateHomeDirectory(RunContext& ctx) {
     std::string wchome = platform::wchomeValue(ctx);
     if (!wchome.empty()) {
         if (!endsInSeparator(wchome)) wchome += '\\';
-        if (platform::countFiles(ctx, wchome + std::string(kFileName)) > 0) return wchome;
+        if (platform::countFiles(ctx, wchome + std::string(kFileName)) > 0) {
+            ctx.makewild.foundThrough = FoundThrough::Wchome;
+            return wchome;
+        }
     }
 
     ctx.errorMessage = "Unable to locate " + std::string(kFileName) + " in the DOS path.";
     int drive = 3;
     std::string directory = platform::getCurrentDir(ctx, 0, drive);
+    ctx.makewild.foundThrough = FoundThrough::CurrentDirectory;
     if (platform::countFiles(ctx, kFileName) == 0) {
+        ctx.makewild.foundThrough = FoundThrough::Path;
         directory = platform::findOnPath(ctx, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
         if (ctx.host.ecode != 0) stopWithMessage(ctx, ctx.errorMessage);

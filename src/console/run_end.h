@@ -46,5 +46,7 @@ namespace kestral {
                                   std::string_view message);  // ErrorMessage, number 0
 [[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
 [[noreturn]] void stopWithFileError();                        // ECode already set
+// An unexpected failure of a host service on a file, named both ways.
+[[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
 
 }  // namespace kestral

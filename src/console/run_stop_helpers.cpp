@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "console/run_end.h"
 
@@ -19,6 +20,10 @@ void stopWithError(int errorNumber) {
 
 void stopWithFileError() {
     throw RunStop{StopKind::FileErrorReport, 0, {}};
+}
+
+void stopWithFileFailure(int errorNumber, FileFailure failure) {
+    throw RunStop{StopKind::ErrorReport, errorNumber, {}, std::move(failure)};
 }
 
 }  // namespace kestral

@@ -204,7 +204,7 @@ void clearRows(RunContext& ctx, int top, int bottom) {
 }
 
 void pause(RunContext& ctx, double seconds) {
-    if (ctx.console.mode == DisplayMode::Plain) return;
+    if (ctx.console.mode != DisplayMode::Terminal) return;
     long steps = std::lround(seconds * 10.0);
     if (steps < 1) return;
     do {
@@ -217,7 +217,7 @@ void pause(RunContext& ctx, double seconds) {
 
 void playTone(RunContext& ctx, int frequency, int ticks) {
     (void)frequency;  // a terminal has one bell, whatever the pitch
-    if (ctx.console.mode == DisplayMode::Plain) return;
+    if (ctx.console.mode != DisplayMode::Terminal) return;
     renderBell(ctx.console);
     if (ticks > 0) sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
 }

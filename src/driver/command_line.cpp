@@ -2,10 +2,23 @@
 
 namespace kestral::driver {
 
+namespace {
+constexpr std::string_view kCheck = "--check";
+}  // namespace
+
 TailRequest tailRequest(std::string_view commandTail) {
     if (commandTail == "--help") return TailRequest::Help;
     if (commandTail == "--version") return TailRequest::Version;
+    if (commandTail == kCheck) return TailRequest::Check;
+    if (commandTail.size() > kCheck.size() + 1 && commandTail.starts_with(kCheck) &&
+        commandTail[kCheck.size()] == ' ' && commandTail[kCheck.size() + 1] != ' ')
+        return TailRequest::Check;
     return TailRequest::Run;
+}
+
+std::string_view checkedConfigurationName(std::string_view commandTail) {
+    if (tailRequest(commandTail) != TailRequest::Check || commandTail == kCheck) return {};
+    return commandTail.substr(kCheck.size() + 1);
 }
 
 std::string_view helpText() {

@@ -31,6 +31,8 @@ bool hasSeparator(std::string_view name) {
 std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     std::string directory;
     char drive = 'C';
+    ctx.configFoundThrough =
+        hasSeparator(name) ? FoundThrough::AsNamed : FoundThrough::CurrentDirectory;
     if (platform::countFiles(ctx, name) == 1) {
         int driveNumber = 3;
         directory = platform::getCurrentDir(ctx, 0, driveNumber);
@@ -43,6 +45,7 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
             found = ctx.host.ecode == 0;
         }
         if (!found) stopFatalConfiguration(kNotInPathMessage);
+        if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
         drive = platform::currentDrive(ctx);
     }
     std::string prefix = directoryPrefix(directory, drive);
@@ -69,14 +72,21 @@ std::string dosFormOfHostName(const RunContext& ctx, std::string_view name) {
 
 }  // namespace
 
-void locateAndReadConfiguration(RunContext& ctx) {
+void locateConfiguration(RunContext& ctx) {
     std::string tail = upperAscii(dosFormOfHostName(ctx, trimBlanks(ctx.commandTail)));
     std::string name = tail.empty() ? std::string("KESTRAL.CFG") : tail;
     ctx.configFileName = locateConfigurationFile(ctx, name);
+}
 
+void requireConfdesc(RunContext& ctx) {
     ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
     if (platform::countFiles(ctx, ctx.confdescFileName) == 0)
         stopFatalConfiguration(kNoConfdescMessage);
+}
+
+void locateAndReadConfiguration(RunContext& ctx) {
+    locateConfiguration(ctx);
+    requireConfdesc(ctx);
 
     console::setColours(ctx, 15, 0);
     console::showStatus(ctx, kReadingRow, kReadingText);

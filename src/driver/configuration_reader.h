@@ -1,5 +1,6 @@
 #pragma once
 // KESTRAL.CFG: the operator's description of the run, read into ctx.config.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -15,6 +16,11 @@ inline constexpr std::string_view kHighlightErrorMessage =
     "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG";
 inline constexpr std::string_view kDuplicateHubMessage =
     "Duplicate HUB name found in the configuration: ";
+
+// The keys a line may begin with, in the order they are tested.
+inline constexpr std::array<std::string_view, 11> kConfigurationKeys = {
+    "BBSNAME=", "BULLETIN=", "HELLO=", "TOMCAT=",  "WCMAIL=", "HIGHLIGHT=",
+    "LOGFILE=", "LOGTYPE=",  "HUBID=", "NETNAME=", "EXCLUDE="};
 
 // How a conference list ended.
 enum class ListParse {

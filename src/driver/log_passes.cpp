@@ -2,11 +2,14 @@
 // four column dates are made, then the message traffic of those dates.
 #include <string>
 
+#include "console/failure_explanation.h"
 #include "console/screen.h"
+#include "driver/drive_words.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
 #include "scan/traffic_table.h"
+#include "shared/text.h"
 
 namespace kestral::driver {
 
@@ -31,10 +34,53 @@ bool logExists(const RunContext& ctx, const HubEntry& hub) {
     return platform::countFiles(ctx, hub.logFileName) > 0;
 }
 
-}  // namespace
+// The drive a log name is on: its letter, else the current drive.
+char driveOfName(const RunContext& ctx, std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
+    return platform::currentDrive(ctx);
+}
 
-void runLogPasses(RunContext& ctx) {
+// Plain mode, when no hub's log was there: one line on standard error that
+// points at the drive map, the likeliest cause.
+void noteNoLogFound(const RunContext& ctx) {
+    const auto& hubs = ctx.config.hubs;
+    std::string drives;
+    for (std::size_t i = 0; i < hubs.size(); ++i) {
+        const char drive = driveOfName(ctx, hubs[i].logFileName);
+        bool named = false;
+        for (std::size_t j = 0; j < i; ++j)
+            named = named || driveOfName(ctx, hubs[j].logFileName) == drive;
+        if (named) continue;
+        if (!drives.empty()) drives += ", ";
+        drives += driveInWords(platform::drivesOf(ctx), drive);
+    }
+    const std::string count =
+        hubs.size() == 1 ? std::string("the one log was not found")
+                         : "none of the " + std::to_string(hubs.size()) + " logs was found";
+    console::printNote(count + "; " + drives + "; run kestral --check");
+}
+
+// Both passes. With records, a hub whose scan stops is noted and left out of
+// what follows, and each hub's own latest dates are kept; without, a stop ends
+// the run.
+void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
     const int hubCount = static_cast<int>(ctx.config.hubs.size());
+    if (records) records->assign(static_cast<std::size_t>(hubCount), HubPassRecord{});
+    bool anyLogFound = false;
+    // One hub's step of a pass: as it is, or, with records, with its stop kept.
+    auto step = [&](int hub, auto&& scan) {
+        if (!records) {
+            scan();
+            return;
+        }
+        HubPassRecord& record = (*records)[static_cast<std::size_t>(hub - 1)];
+        if (record.stop) return;
+        try {
+            scan();
+        } catch (const RunStop& stop) {
+            record.stop = stop;
+        }
+    };
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
     console::setColours(ctx, kActiveForeground, kBackground);
@@ -42,13 +88,35 @@ void runLogPasses(RunContext& ctx) {
     for (int hub = 1; hub <= hubCount; ++hub) {
         ctx.currentHub = hub;
         const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::clearRows(ctx, kMissingRow, kMissingRow);
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            console::pause(ctx, 1);
-            continue;
-        }
-        scan::scanTransferDates(ctx);
+        step(hub, [&] {
+            if (!logExists(ctx, entry)) {
+                console::clearRows(ctx, kMissingRow, kMissingRow);
+                console::showStatus(ctx, kMissingRow, missingText(entry));
+                console::pause(ctx, 1);
+                return;
+            }
+            anyLogFound = true;
+            if (!records) {
+                scan::scanTransferDates(ctx);
+                return;
+            }
+            // The hub's own dates first, then filed among the others': the
+            // four latest of all logs are the same either way.
+            HubPassRecord& record = (*records)[static_cast<std::size_t>(hub - 1)];
+            record.logFound = true;
+            const auto others = ctx.results.latestDates;
+            ctx.results.latestDates = {};
+            try {
+                scan::scanTransferDates(ctx);
+            } catch (const RunStop&) {
+                ctx.results.latestDates = others;
+                throw;
+            }
+            record.latestDates = ctx.results.latestDates;
+            ctx.results.latestDates = others;
+            for (std::int32_t date : record.latestDates)
+                if (date != 0) scan::recordTransferDate(ctx, scan::columnDateFirstForm(date));
+        });
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTransferRow, transferText);
@@ -62,15 +130,30 @@ void runLogPasses(RunContext& ctx) {
     for (int hub = 1; hub <= hubCount; ++hub) {
         ctx.currentHub = hub;
         const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        if (!logExists(ctx, entry)) {
-            console::showStatus(ctx, kMissingRow, missingText(entry));
-            continue;
-        }
-        scan::scanTraffic(ctx);
+        step(hub, [&] {
+            if (!logExists(ctx, entry)) {
+                console::showStatus(ctx, kMissingRow, missingText(entry));
+                return;
+            }
+            scan::scanTraffic(ctx);
+        });
     }
     console::setColours(ctx, kDoneForeground, kBackground);
     console::showStatus(ctx, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+
+    if (hubCount > 0 && !anyLogFound && ctx.console.mode == console::DisplayMode::Plain)
+        noteNoLogFound(ctx);
+}
+
+}  // namespace
+
+void runLogPasses(RunContext& ctx) {
+    runPasses(ctx, nullptr);
+}
+
+void runLogPasses(RunContext& ctx, std::vector<HubPassRecord>& records) {
+    runPasses(ctx, &records);
 }
 
 }  // namespace kestral::driver

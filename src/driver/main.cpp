@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "console/failure_explanation.h"
 #include "console/run_end.h"
 #include "driver/command_line.h"
+#include "driver/configuration_check.h"
 #include "driver/run.h"
 #include "platform/host.h"
 #include "shared/run_context.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
         case kestral::driver::TailRequest::Version:
             std::fputs(kestral::driver::versionLine(ctx.versionText).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
+        case kestral::driver::TailRequest::Check:
+            ctx.commandTail =
+                std::string(kestral::driver::checkedConfigurationName(ctx.commandTail));
+            return static_cast<int>(kestral::driver::runConfigurationCheck(ctx));
         case kestral::driver::TailRequest::Run:
             break;
     }
@@ -34,7 +40,11 @@ int main(int argc, char** argv) {
         kestral::console::endRun(ctx);
         return static_cast<int>(kestral::ExitStatus::Success);
     } catch (const kestral::RunStop& stop) {
-        return static_cast<int>(kestral::console::reportStop(ctx, stop));
+        const kestral::ExitStatus status = kestral::console::reportStop(ctx, stop);
+        // The screen is restored by now: the file to blame, in host terms.
+        if (auto failure = kestral::console::failureBehindStop(ctx, stop))
+            kestral::console::printNote(kestral::console::failureInWords(*failure));
+        return static_cast<int>(status);
     } catch (const std::exception& failure) {
         const int number = kestral::console::errorNumberOfException(failure);
         return static_cast<int>(kestral::console::reportStop(

@@ -92,6 +92,8 @@ std::optional<std::string> outputFileName(std::string_view line) {
     return std::nullopt;
 }
 
+}  // namespace
+
 // A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,
 // MAKEWILD.DAT or the configuration itself with a bulletin. Such a run stops
 // before any bulletin is written.
@@ -118,8 +120,6 @@ std::vector<std::string> outputLines(const RunContext& ctx) {
     }
     return lines;
 }
-
-}  // namespace
 
 void runWritingPhase(RunContext& ctx) {
     const std::vector<std::string> lines = outputLines(ctx);

@@ -11,8 +11,12 @@ constexpr int kDriveC = 3;
 std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut) {
     auto here = currentLocation(ctx);
     driveOut = here ? here->drive - 'A' + 1 : kDriveC;
+    ctx.host.failure = {};
     if (!here) {
         ctx.host.ecode = kPathNotFound;
+        // The working directory has no DOS name: it lies under no drive.
+        ctx.host.failure.hostName = hostWorkingDirectory();
+        ctx.host.failure.reason = "the working directory lies under no mapped drive";
         return {};
     }
     ctx.host.ecode = 0;

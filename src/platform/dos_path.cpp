@@ -155,16 +155,32 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
         components.pop_back();
     }
 
-    for (const std::string& component : components) {
+    // Where a fault stopped the walk: the folder that blocked it, and the
+    // host path with the components after it as written.
+    auto blocked = [&](std::size_t index, const std::string& blockedAt, PathFault fault) {
+        out.fault = fault;
+        out.blockedAt = blockedAt;
+        std::string reached = blockedAt;
+        for (std::size_t i = index + 1; i < components.size(); ++i)
+            reached = joinHost(reached, components[i]);
+        if (!out.lastName.empty()) reached = joinHost(reached, out.lastName);
+        out.reached = reached;
+    };
+    for (std::size_t index = 0; index < components.size(); ++index) {
+        const std::string& component = components[index];
         PathFault searchFault = PathFault::None;
         auto name = findEntry(folder, component, &searchFault);
         if (!name) {
-            out.fault = searchFault == PathFault::None ? PathFault::NoSuchPath : searchFault;
+            const PathFault fault =
+                searchFault == PathFault::None ? PathFault::NoSuchPath : searchFault;
+            blocked(index, joinHost(folder, component), fault);
+            // A refused search blames the folder searched, not the name sought.
+            if (fault == PathFault::AccessRefused) out.blockedAt = folder;
             return out;
         }
         folder = joinHost(folder, *name);
         if (!isDirectory(folder)) {
-            out.fault = PathFault::NoSuchPath;
+            blocked(index, folder, PathFault::NoSuchPath);
             return out;
         }
     }
@@ -172,6 +188,8 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
     // starting folder is checked here.
     if (components.empty() && !isDirectory(folder)) {
         out.fault = PathFault::NoSuchPath;
+        out.blockedAt = folder;
+        out.reached = out.lastName.empty() ? folder : joinHost(folder, out.lastName);
         return out;
     }
     out.folder = folder;
@@ -193,6 +211,8 @@ std::optional<detail::ResolvedFolder> folderOfPath(const RunContext& ctx, std::s
     detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
     if (folder.fault != PathFault::None) {
         out.fault = folder.fault;
+        out.path = folder.reached;
+        out.blockedAt = folder.blockedAt;
         return std::nullopt;
     }
     return folder;

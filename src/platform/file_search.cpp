@@ -110,6 +110,13 @@ int countFiles(const RunContext& ctx, std::string_view pattern) {
 void findFirst(RunContext& ctx, std::string_view pattern, EntryKinds kinds) {
     ctx.host.ecode =
         detail::searchEntries(ctx, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
+    ctx.host.failure = {};
+    if (ctx.host.ecode != 0) {
+        const HostPath host = resolveExisting(ctx, pattern);
+        ctx.host.failure = host.fault != PathFault::None
+                               ? failureOfPath(ctx, pattern, host)
+                               : failureOfErrno(pattern, host.path, ENOENT);
+    }
 }
 
 }  // namespace kestral::platform

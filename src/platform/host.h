@@ -32,6 +32,12 @@ struct DosLocation {
 };
 std::optional<DosLocation> currentLocation(const RunContext& ctx);
 
+// The host's working directory ("" when it cannot be read).
+std::string hostWorkingDirectory();
+
+// An environment variable as set (KESTRAL_DRIVES, WCHOME, PATH); nullopt when unset.
+std::optional<std::string> environmentValue(const char* name);
+
 // The current drive letter: that of currentLocation, or C when the working
 // directory lies under no mapped drive.
 char currentDrive(const RunContext& ctx);
@@ -42,8 +48,12 @@ char currentDrive(const RunContext& ctx);
 enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
 
 struct HostPath {
-    std::string path;  // the host path; the last component may not exist (see fault)
+    // The host path; the last component may not exist (see fault). When a
+    // folder on the way could not be found, the path as far as it was found
+    // with the rest as written, and blockedAt names that folder.
+    std::string path;
     PathFault fault = PathFault::None;
+    std::string blockedAt;
 };
 
 // An existing file or folder, each component matched case-insensitively: the
@@ -60,6 +70,13 @@ HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath);
 // host's case kept; a drive root gives "C:\"); nullopt when it is not absolute
 // or lies under no mapped drive.
 std::optional<std::string> dosFormOf(const RunContext& ctx, std::string_view hostFolder);
+
+// A file the host refused, named both ways with the host's reason: a path
+// that could not be resolved (the folder that stopped it named), or an errno
+// on the host path (detail, when given, follows the host's words).
+FileFailure failureOfPath(const RunContext& ctx, std::string_view dosName, const HostPath& host);
+FileFailure failureOfErrno(std::string_view dosName, const std::string& hostName, int err,
+                           std::string_view detail = {});
 
 // ---- Services that report in ECode (ctx.host.ecode) ------------------------
 
@@ -134,6 +151,9 @@ int errorNumberOfFault(PathFault fault);
 // through the error report with the failure's error number (53, 76, 70, 75 for
 // a folder, ...). Leaves ECode alone.
 void openText(RunContext& ctx, std::string_view dosName, LineReader& reader);
+// Ends the run through the error report for the failed read of a text file
+// opened by openText (reader.readErrno set), naming the file.
+[[noreturn]] void stopWithReadFailure(const LineReader& reader);
 
 // ---- Terminal, keyboard, time -------------------------------------------
 

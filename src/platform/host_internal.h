@@ -37,6 +37,11 @@ struct ResolvedFolder {
     std::string lastName;       // empty when the path ends at a folder
     bool endsAtFolder = false;  // trailing separator, ".", ".." or a bare root
     PathFault fault = PathFault::None;
+    // On a fault: the host path as far as it was found, the rest as written
+    // (last component included), and the folder on the way that is missing,
+    // refused or not a folder.
+    std::string reached;
+    std::string blockedAt;
 };
 ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath);
 

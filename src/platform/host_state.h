@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
+
+#include "shared/file_failure.h"
 
 namespace kestral::platform {
 
@@ -8,13 +11,25 @@ namespace kestral::platform {
 // Built from KESTRAL_DRIVES at start-up; drive C is always defined.
 struct DriveMap {
     std::array<std::string, 26> hostRoot;  // index 0 = A; empty = drive not mapped
-    std::string badEntry;  // the first entry that is not a letter, "=" and an absolute folder
+    std::string badEntry;       // the first entry that is not a letter, "=" and an absolute folder
+    bool fromVariable = false;  // KESTRAL_DRIVES was set and not empty
+    bool driveCDefault = true;  // drive C is "/" because no entry mapped it
+};
+
+// The names an open handle was opened by, for naming it when a read fails.
+struct HandleName {
+    int handle = 0;
+    std::string dosName;
+    std::string hostName;
 };
 
 // State of the host services shared by the whole run.
 struct HostState {
     DriveMap drives;
     int ecode = 0;  // ECode: outcome of the last file-system service, 0 = success
+    // The file behind a non-zero ECode, when the failing service had one.
+    FileFailure failure;
+    std::vector<HandleName> openHandles;
 };
 
 }  // namespace kestral::platform

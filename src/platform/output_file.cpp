@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 
 #include "console/run_end.h"
 #include "platform/host.h"
@@ -33,8 +34,9 @@ std::string baseNameOf(const std::string& path) {
 }
 
 [[noreturn]] void failWith(OutputFile& file, int err) {
+    FileFailure failure = failureOfErrno(file.dosName, file.targetPath, err);
     discardOutput(file);
-    stopWithError(errorNumberOfErrno(err));
+    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
 }
 
 void writeAll(OutputFile& file, const char* data, std::size_t size) {
@@ -104,14 +106,16 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
     if (dosName.empty()) stopWithError(kFileNotFound);
     const HostPath target = resolveForCreate(ctx, dosName);
-    if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
+    if (target.fault != PathFault::None)
+        stopWithFileFailure(errorNumberOfFault(target.fault), failureOfPath(ctx, dosName, target));
+    file.dosName = std::string(dosName);
     file.targetPath = followLinks(target.path);
 
     // A target that is already there lends its owner, group and permission bits
     // to the new file.
     struct stat existing {};
     const bool replacing = ::stat(file.targetPath.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode)) stopWithError(errorNumberOfErrno(EISDIR));
+    if (replacing && S_ISDIR(existing.st_mode)) failWith(file, EISDIR);
 
     const std::string stem = folderOf(file.targetPath) + "/." + baseNameOf(file.targetPath) +
                              ".kestral-" + std::to_string(::getpid()) + "-";
@@ -125,7 +129,7 @@ void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName) {
             setPendingTemporary(file.temporaryPath.c_str());
             break;
         }
-        if (errno != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(errno));
+        if (errno != EEXIST || attempt >= 100) failWith(file, errno);
     }
     if (replacing) {
         // Owner first: a change of owner clears the set-id bits that fchmod then restores.

@@ -14,6 +14,7 @@ struct OutputFile {
     std::string targetPath;     // host path the file will have
     std::string temporaryPath;  // host path it is written under; empty once settled
     std::string pending;        // bytes not yet handed to the system
+    std::string dosName;        // the name the bulletin was asked for, for naming a failure
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;

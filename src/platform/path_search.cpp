@@ -66,6 +66,7 @@ std::string nameInEntry(std::string_view entry, std::string_view name) {
 
 std::string findOnPath(RunContext& ctx, std::string_view name) {
     ctx.host.ecode = kNotFound;
+    ctx.host.failure = {};  // a search, not a file, failed
     if (name.empty()) return {};
     if (foundAsFile(ctx, name)) {
         ctx.host.ecode = 0;

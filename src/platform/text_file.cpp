@@ -10,15 +10,24 @@ namespace kestral::platform {
 
 void openText(RunContext& ctx, std::string_view dosName, LineReader& reader) {
     HostPath host = resolveExisting(ctx, dosName);
-    if (host.fault != PathFault::None) stopWithError(errorNumberOfFault(host.fault));
+    if (host.fault != PathFault::None)
+        stopWithFileFailure(errorNumberOfFault(host.fault), failureOfPath(ctx, dosName, host));
     int err = openLines(reader, host.path);
-    if (err != 0) stopWithError(errorNumberOfErrno(err));
+    if (err != 0)
+        stopWithFileFailure(errorNumberOfErrno(err), failureOfErrno(dosName, host.path, err));
     // A folder opens for reading on the host but holds no lines.
     struct stat info;
     if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         closeLines(reader);
-        stopWithError(errorNumberOfErrno(EISDIR));
+        stopWithFileFailure(errorNumberOfErrno(EISDIR), failureOfErrno(dosName, host.path, EISDIR));
     }
+    reader.dosName = std::string(dosName);
+    reader.hostName = host.path;
+}
+
+void stopWithReadFailure(const LineReader& reader) {
+    stopWithFileFailure(errorNumberOfErrno(reader.readErrno),
+                        failureOfErrno(reader.dosName, reader.hostName, reader.readErrno));
 }
 
 }  // namespace kestral::platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace kestral {
 
@@ -15,5 +16,28 @@ enum class LogType : std::int16_t {
     WcUucp = 6,
     WcGateEcho = 8,
 };
+
+// The tool's name as sysops write it.
+constexpr std::string_view toolName(LogType type) {
+    switch (type) {
+        case LogType::Tnet:
+            return "TNET";
+        case LogType::Wildmail:
+            return "WILDMail";
+        case LogType::PlatinumXpress:
+            return "Platinum Xpress";
+        case LogType::ViaMail:
+            return "ViaMail";
+        case LogType::GoMail:
+            return "GOMail";
+        case LogType::WcUucp:
+            return "wcUUCP";
+        case LogType::WcGateEcho:
+            return "wcGATE/wcECHO";
+        case LogType::None:
+            break;
+    }
+    return "no log type";
+}
 
 }  // namespace kestral

@@ -6,6 +6,7 @@
 #include "platform/host_state.h"
 #include "scan/scan_state.h"
 #include "shared/configuration.h"
+#include "shared/found_through.h"
 #include "shared/makewild_info.h"
 #include "shared/scan_results.h"
 
@@ -21,6 +22,7 @@ struct RunContext {
     int sharingMode = 0;
     std::string commandTail;
     std::string configFileName;
+    FoundThrough configFoundThrough = FoundThrough::NotFound;
     std::string confdescFileName;
     int currentHub = 0;  // 1-based
     int outputRow = 13;

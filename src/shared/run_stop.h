@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "shared/file_failure.h"
+
 namespace kestral {
 
 // How a run that cannot go on is reported. The exit status follows the report.
@@ -15,8 +17,9 @@ enum class ExitStatus : int {
     FatalConfiguration = 1,
     ErrorReport = 2,
     FileErrorReport = 3,
-    Interrupted = 130,  // SIGINT
-    Terminated = 143,   // SIGTERM
+    CheckFoundProblems = 1,  // kestral --check: at least one problem
+    Interrupted = 130,       // SIGINT
+    Terminated = 143,        // SIGTERM
 };
 
 // The one exception type that ends a run; caught once, in main.
@@ -26,6 +29,7 @@ struct RunStop {
     StopKind kind;
     int errorNumber = 0;
     std::string message;  // the fatal configuration message; unused otherwise
+    FileFailure file{};   // the file a host service refused, when one is to blame
 };
 
 }  // namespace kestral

@@ -1,0 +1,13 @@
+#pragma once
+// The drive map in words, for the notes and the configuration test.
+#include <string>
+
+#include "platform/host_state.h"
+
+namespace kestral::driver {
+
+// "drive C is /srv/bbs (KESTRAL_DRIVES)", "drive C is / (the default, KESTRAL_DRIVES
+// is not set)", "drive D is not mapped".
+std::string driveInWords(const platform::DriveMap& drives, char letter);
+
+}  // namespace kestral::driver

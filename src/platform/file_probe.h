@@ -1,0 +1,50 @@
+#pragma once
+// What the configuration test learns of a file without opening it for writing:
+// an input's host name, kind and size; an output's folder and the file it
+// would replace. Nothing is created, changed or left behind.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/file_failure.h"
+#include "shared/run_context.h"
+
+namespace kestral::platform {
+
+enum class InputState {
+    Present,     // a regular file that can be opened for reading
+    Missing,     // no such file (or a folder on the way is missing)
+    Refused,     // there, but the host refuses to open it (or to search a folder on the way)
+    NotRegular,  // a folder, a device or a pipe where a file should be
+};
+
+struct InputProbe {
+    InputState state = InputState::Missing;
+    std::string hostName;  // as far as it could be found, the rest as written
+    std::int64_t size = 0;
+    FileFailure failure;  // why it is not Present
+};
+InputProbe probeInput(const RunContext& ctx, std::string_view dosName);
+
+enum class OutputState {
+    Writable,     // the folder takes a new file
+    BadName,      // the name names no file, or its drive is not mapped
+    NoFolder,     // the folder is missing
+    NotWritable,  // the folder refuses new files (permissions, a read-only file system)
+    Folder,       // a folder stands where the bulletin would go
+};
+
+struct OutputProbe {
+    OutputState state = OutputState::Writable;
+    std::string hostName;
+    std::string folder;     // the host folder the bulletin would be written in
+    bool replaces = false;  // a file of that name is there and would be replaced
+    std::int64_t size = 0;  // its size
+    FileFailure failure;    // why it is not Writable
+};
+OutputProbe probeOutput(const RunContext& ctx, std::string_view dosName);
+
+// The host form of a DOS name, as far as it can be found (for the report).
+std::string hostNameOf(const RunContext& ctx, std::string_view dosName);
+
+}  // namespace kestral::platform
