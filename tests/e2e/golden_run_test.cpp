@@ -157,7 +157,15 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
         EXPECT_EQ(result.status, run.status) << result.transcript();
         std::string printed = readFile(kGolden / run.name / "stdout.txt");
         EXPECT_EQ(result.out, printed) << firstDifference(printed, result.out);
-        EXPECT_EQ(result.err, "");
+        // Standard error holds only the lines that name a failing file or the
+        // missing logs in host terms; {ROOT} stands for the tree's host folder.
+        std::string noted;
+        if (fs::exists(kGolden / run.name / "stderr.txt")) {
+            noted = readFile(kGolden / run.name / "stderr.txt");
+            for (std::size_t at; (at = noted.find("{ROOT}")) != std::string::npos;)
+                noted.replace(at, 6, tree.root.string());
+        }
+        EXPECT_EQ(result.err, noted);
         expectSameFiles(expected, snapshot(tree.root));
     }
 }
