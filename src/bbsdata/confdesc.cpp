@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/run_end.h"
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::bbsdata {
@@ -15,17 +15,18 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 25;
 constexpr std::int32_t kNameTableRecordSize = 600;
-constexpr const char* kReadingContext = "ERROR reading CONFDESC.DAT";
+constexpr std::string_view kReadingContext = "ERROR reading CONFDESC.DAT";
 
-void stopOnFileError(const RunContext& ctx) {
-    if (ctx.host.ecode != 0) stopWithFileError();
+// step: what the report is to say was being done, when it is worth saying.
+void stopOnFileError(const RunContext& ctx, std::string_view step = {}) {
+    if (ctx.host.ecode != 0) stopWithFileError(step);
 }
 
 // How much of the file one read brings in for the lookups that follow.
 constexpr std::int32_t kWindowBytes = 64 * 1024;
 
 // Reads record n into the buffer; bytes past the end of the file stay blanks.
-void readRecord(RunContext& ctx, int conference) {
+void readRecord(RunContext& ctx, int conference, std::string_view step) {
     ConfdescState& state = ctx.confdesc;
     std::fill(state.record.begin(), state.record.end(), ' ');
     const std::int32_t position = static_cast<std::int32_t>(conference) * state.recordSize;
@@ -37,15 +38,15 @@ void readRecord(RunContext& ctx, int conference) {
     if (!inWindow) {
         if (position == 0) {
             // readBlock reads at the current position when given 0; fileSize puts it back at 0.
-            platform::fileSize(ctx, state.handle);
-            stopOnFileError(ctx);
+            platform::fileSize(ctx.host, state.handle);
+            stopOnFileError(ctx, step);
         }
         const std::int32_t want = std::max(kWindowBytes, state.recordSize);
         state.window.resize(static_cast<std::size_t>(want));
         state.windowStart = position;
         state.windowLength =
-            platform::readBlock(ctx, state.handle, position, state.window.data(), want);
-        stopOnFileError(ctx);
+            platform::readBlock(ctx.host, state.handle, position, state.window.data(), want);
+        stopOnFileError(ctx, step);
         state.windowAtEnd = state.windowLength < want;
     }
     const std::int32_t offset = position - state.windowStart;
@@ -68,52 +69,56 @@ int conferenceRecordSize(int packageVersion, int maxFileAreas) {
 
 std::string conferenceName(RunContext& ctx, int conference) {
     ConfdescState& state = ctx.confdesc;
-    if (!state.opened) {
-        ctx.errorMessage = kReadingContext;
-        platform::findFirst(ctx, ctx.confdescFileName);
-        stopOnFileError(ctx);
-        // The program never writes CONFDESC.DAT, so it is opened for reading only.
-        state.handle = platform::openFile(ctx, ctx.confdescFileName, platform::Access::ReadOnly);
-        stopOnFileError(ctx);
-        state.opened = true;
-        state.recordSize =
-            conferenceRecordSize(ctx.makewild.packageVersion, ctx.makewild.maxFileAreas);
-        state.record.assign(static_cast<std::size_t>(state.recordSize), ' ');
-        readRecord(ctx, 0);
-        if (state.record[0] == '\0' && conference == 0) {
-            state.uninitialised = true;
-            ctx.errorMessage.clear();
-            return {};
+    // The first lookup opens the file; a failure on the way names that step.
+    const std::string_view step = state.opened ? std::string_view() : kReadingContext;
+    try {
+        if (!state.opened) {
+            platform::findFirst(ctx.host, ctx.confdescFileName);
+            stopOnFileError(ctx, step);
+            // The program never writes CONFDESC.DAT, so it is opened for reading only.
+            state.handle =
+                platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
+            stopOnFileError(ctx, step);
+            state.opened = true;
+            state.recordSize =
+                conferenceRecordSize(ctx.makewild.packageVersion, ctx.makewild.maxFileAreas);
+            state.record.assign(static_cast<std::size_t>(state.recordSize), ' ');
+            readRecord(ctx, 0, step);
+            if (state.record[0] == '\0' && conference == 0) {
+                state.uninitialised = true;
+                return {};
+            }
         }
+        readRecord(ctx, conference, step);
+    } catch (const std::exception& failure) {
+        if (step.empty()) throw;
+        throw RunStop{StopKind::ErrorReport, errorNumberOfException(failure), std::string(step)};
     }
-    readRecord(ctx, conference);
-    std::string name =
-        countedText(std::string_view(state.record.data(), state.record.size()), 0, kMaxNameLength);
-    ctx.errorMessage.clear();
-    return name;
+    return countedText(std::string_view(state.record.data(), state.record.size()), 0,
+                       kMaxNameLength);
 }
 
 void closeConferenceFile(RunContext& ctx) {
     ConfdescState& state = ctx.confdesc;
     if (state.handle == 0) return;
-    platform::closeFile(ctx, state.handle);
+    platform::closeFile(ctx.host, state.handle);
     stopOnFileError(ctx);
     state.handle = 0;
     state.opened = false;
 }
 
 void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table) {
-    if (platform::countFiles(ctx, ctx.confdescFileName) == 0)
+    if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
         stopFatalConfiguration("File: CONFDESC.DAT not in WC HOME directory, nothing done.");
-    int handle = platform::openFile(ctx, ctx.confdescFileName, platform::Access::ReadOnly);
+    int handle = platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
     stopOnFileError(ctx);
 
     const std::int32_t maxConference = ctx.makewild.maxConference;
     char record[kNameTableRecordSize];
     // Records are read one after another from the start of the file just opened.
     for (std::int32_t i = 0;; ++i) {
-        const std::int32_t got = platform::readBlock(ctx, handle, i * kNameTableRecordSize, record,
-                                                     kNameTableRecordSize);
+        const std::int32_t got = platform::readBlock(ctx.host, handle, i * kNameTableRecordSize,
+                                                     record, kNameTableRecordSize);
         stopOnFileError(ctx);
         if (got < kNameTableRecordSize) break;
         if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
@@ -123,7 +128,7 @@ void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table) {
         ctx.scanState.highestStoredConference = std::max(ctx.scanState.highestStoredConference, i);
     }
 
-    platform::closeFile(ctx, handle);
+    platform::closeFile(ctx.host, handle);
     stopOnFileError(ctx);
 }
 

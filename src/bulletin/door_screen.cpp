@@ -149,7 +149,7 @@ void writeDoorScreen(RunContext& ctx, const OutputSpec& line) {
     const FrameTexts texts = frameTexts(ctx);
 
     platform::OutputFile file;
-    platform::createOutput(ctx, file, request->fileName);
+    platform::createOutput(ctx.host.drives, file, request->fileName);
     copyRipCompanion(ctx, *request, file);
     if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
     if (door == Door::Tomcat)

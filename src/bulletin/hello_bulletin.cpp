@@ -42,7 +42,7 @@ void writeHelloBulletin(RunContext& ctx, const OutputSpec& line) {
     const ColourSet& colours = request->colours;
 
     platform::OutputFile file;
-    platform::createOutput(ctx, file, request->fileName);
+    platform::createOutput(ctx.host.drives, file, request->fileName);
     copyRipCompanion(ctx, *request, file);
 
     if (request->cls) platform::writeOutputLine(file, colours.clearScreen);

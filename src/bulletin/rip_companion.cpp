@@ -1,17 +1,17 @@
 #include "bulletin/rip_companion.h"
 
-#include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
+#include "shared/run_stop.h"
 
 namespace kestral::bulletin {
 
 void copyRipCompanion(RunContext& ctx, const OutputRequest& request, platform::OutputFile& file) {
     if (request.fileName.find(".RIP") == std::string::npos) return;
-    if (platform::countFiles(ctx, ctx.ripTemplateName) == 0) return;
+    if (platform::countFiles(ctx.host.drives, ctx.ripTemplateName) == 0) return;
 
     platform::LineReader reader;
-    platform::openText(ctx, ctx.ripTemplateName, reader);
+    platform::openText(ctx.host.drives, ctx.ripTemplateName, reader);
     std::string_view line;
     while (platform::nextLine(reader, line))
         if (!line.empty()) platform::writeOutputLine(file, line);

@@ -12,10 +12,10 @@
 #include "bulletin/rip_companion.h"
 #include "bulletin/text_pieces.h"
 #include "bulletin/transfer_table.h"
-#include "console/run_end.h"
 #include "platform/output_file.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::bulletin {
@@ -151,7 +151,7 @@ void writeTrafficSummary(RunContext& ctx, const OutputSpec& line) {
     const ScanResults& results = ctx.results;
 
     platform::OutputFile file;
-    platform::createOutput(ctx, file, request->fileName);
+    platform::createOutput(ctx.host.drives, file, request->fileName);
     copyRipCompanion(ctx, *request, file);
 
     LineBuffer buffer;

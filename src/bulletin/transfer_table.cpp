@@ -2,11 +2,11 @@
 
 #include "bulletin/ordinal_day.h"
 #include "bulletin/text_pieces.h"
-#include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
+#include "shared/run_stop.h"
 
 namespace kestral::bulletin {
 
@@ -34,7 +34,7 @@ std::string datePart(const ColourSet& colours, std::string_view hubColour,
 void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std::string& lead,
                            std::string_view hubColour, LineBuffer& buffer) {
     platform::LineReader reader;
-    platform::openText(ctx, fileName, reader);
+    platform::openText(ctx.host.drives, fileName, reader);
     std::string_view line;
     bool first = true;
     while (platform::nextLine(reader, line)) {
@@ -73,7 +73,7 @@ void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& 
             continue;
         }
         const std::string_view fileName = std::string_view(hub.networkName).substr(1);
-        if (platform::countFiles(ctx, fileName) == 0) {
+        if (platform::countFiles(ctx.host.drives, fileName) == 0) {
             stageLine(buffer, lead + std::string(hubColour) + "HUB DESCRIPTION FILE NOT FOUND");
             stageLine(buffer, " ");
             continue;

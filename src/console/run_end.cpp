@@ -6,6 +6,8 @@
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
 #include "platform/host.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "shared/text.h"
 
 namespace kestral::console {
@@ -24,7 +26,7 @@ std::string numberText(int n) {
 void closeOpenFiles(RunContext& ctx) {
     if (ctx.confdesc.handle == 0) return;
     const int ecode = ctx.host.ecode;
-    platform::closeFile(ctx, ctx.confdesc.handle);  // sets the handle to 0
+    platform::closeFile(ctx.host, ctx.confdesc.handle);  // sets the handle to 0
     ctx.confdesc.opened = false;
     ctx.host.ecode = ecode;
 }
@@ -52,13 +54,13 @@ ExitStatus showFatalConfiguration(RunContext& ctx, std::string_view message) {
     return ExitStatus::FatalConfiguration;
 }
 
-ExitStatus errorScreen(RunContext& ctx, int errorNumber) {
+ExitStatus errorScreen(RunContext& ctx, int errorNumber, std::string_view message) {
     clearRows(ctx, 20, 23);
     ctx.console.screen.cursorRow = 20;
     ctx.console.screen.cursorColumn = 1;
     playTone(ctx, 660, 2);
     playTone(ctx, 550, 2);
-    if (!ctx.errorMessage.empty()) showStatus(ctx, 20, ctx.errorMessage);
+    if (!message.empty()) showStatus(ctx, 20, message);
     if (errorNumber >= 70) return dosErrorScreen(ctx, errorNumber);
     closeOpenFiles(ctx);
     if (errorNumber != 0) showStatus(ctx, 21, " ++ TRACEBACK:" + numberText(errorNumber));
@@ -122,11 +124,11 @@ ExitStatus reportStop(RunContext& ctx, const RunStop& stop) {
         case StopKind::FatalConfiguration:
             return showFatalConfiguration(ctx, stop.message);
         case StopKind::ErrorReport:
-            return errorScreen(ctx, stop.errorNumber);
+            return errorScreen(ctx, stop.errorNumber, stop.message);
         case StopKind::FileErrorReport:
             return ecodeError(ctx);
     }
-    return errorScreen(ctx, stop.errorNumber);
+    return errorScreen(ctx, stop.errorNumber, stop.message);
 }
 
 }  // namespace kestral::console

@@ -6,7 +6,6 @@
 // status of the report that ended the run: 1 the fatal configuration message,
 // 2 the error report (the hardware-error screens included), 3 the file-error
 // report (also when the error report hands over to it because ECode is set).
-#include <exception>
 #include <string_view>
 
 #include "shared/run_context.h"
@@ -21,8 +20,10 @@ ExitStatus reportStop(RunContext& ctx, const RunStop& stop);
 // of leading and trailing blanks) on row 12 in the active colours, no wait.
 [[nodiscard]] ExitStatus showFatalConfiguration(RunContext& ctx, std::string_view message);
 
-// The error report for error number n (0: a stop with ErrorMessage only).
-[[nodiscard]] ExitStatus errorScreen(RunContext& ctx, int errorNumber);
+// The error report for error number n (0: a stop with its message only);
+// message is the ErrorMessage shown above the traceback, when not empty.
+[[nodiscard]] ExitStatus errorScreen(RunContext& ctx, int errorNumber,
+                                     std::string_view message = {});
 
 // The hardware-error screens, reached from errorScreen for numbers 70 and up.
 [[nodiscard]] ExitStatus dosErrorScreen(RunContext& ctx, int errorNumber);
@@ -30,23 +31,7 @@ ExitStatus reportStop(RunContext& ctx, const RunStop& stop);
 // The file-error report: "ECode error: <ECode>, Element: 0" on row 22, no wait.
 [[nodiscard]] ExitStatus ecodeError(RunContext& ctx);
 
-// The error number of a failure that reached main unexpectedly.
-int errorNumberOfException(const std::exception& failure);
-
 // The end of program: full screen again, grey on black, cursor on the last row.
 void endRun(RunContext& ctx);
 
 }  // namespace kestral::console
-
-namespace kestral {
-
-// Throwing helpers used by every subsystem.
-[[noreturn]] void stopFatalConfiguration(std::string_view message);
-[[noreturn]] void stopWithMessage(RunContext& ctx,
-                                  std::string_view message);  // ErrorMessage, number 0
-[[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
-[[noreturn]] void stopWithFileError();                        // ECode already set
-// An unexpected failure of a host service on a file, named both ways.
-[[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
-
-}  // namespace kestral

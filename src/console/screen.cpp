@@ -1,7 +1,5 @@
 #include "console/screen.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +8,8 @@
 #include "console/colour_rules.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
-#include "platform/host.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "shared/text.h"
 
 namespace kestral::console {
@@ -92,11 +91,6 @@ void printPlain(ConsoleState& console, int row, int column, std::string_view tex
 
 int tenthsOfDay() {
     return static_cast<int>(std::lround(platform::timeOfDay() * 10.0) % 1000);
-}
-
-void sleepMilliseconds(long milliseconds) {
-    timespec delay{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    nanosleep(&delay, nullptr);
 }
 
 }  // namespace
@@ -209,7 +203,7 @@ void pause(RunContext& ctx, double seconds) {
     if (steps < 1) return;
     do {
         const int start = tenthsOfDay();
-        while (tenthsOfDay() == start) sleepMilliseconds(5);
+        while (tenthsOfDay() == start) platform::sleepMilliseconds(5);
         --steps;
         if (platform::keyWaiting()) steps = 0;
     } while (steps > 0);
@@ -219,7 +213,7 @@ void playTone(RunContext& ctx, int frequency, int ticks) {
     (void)frequency;  // a terminal has one bell, whatever the pitch
     if (ctx.console.mode != DisplayMode::Terminal) return;
     renderBell(ctx.console);
-    if (ticks > 0) sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
+    if (ticks > 0) platform::sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
 }
 
 }  // namespace kestral::console

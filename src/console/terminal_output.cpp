@@ -1,47 +1,28 @@
 #include "console/terminal_output.h"
 
-#include <langinfo.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "console/colour_rules.h"
 #include "console/cp437_glyphs.h"
 #include "console/screen_model.h"
+#include "platform/terminal.h"
 #include "shared/cp437.h"
-
-// terminfo's header defines many short macros; it comes last.
-#include <term.h>
 
 namespace kestral::console {
 
 namespace {
 
-std::FILE* gTarget = stdout;  // where tputs sends its characters
-
-int putToTarget(int ch) {
-    return std::fputc(ch, gTarget);
-}
+using platform::TerminalString;
+using platform::terminalString;
 
 std::FILE* outputOf(const ConsoleState& console) {
     return console.out != nullptr ? console.out : stdout;
 }
 
-// A string capability, or nullptr when the terminal lacks it.
-const char* capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
-    return value;
-}
-
-void emit(ConsoleState& console, const char* sequence) {
-    if (sequence == nullptr) return;
-    gTarget = outputOf(console);
-    tputs(sequence, 1, putToTarget);
+void emit(ConsoleState& console, const std::optional<std::string>& sequence) {
+    if (!sequence) return;
+    platform::writeTerminalString(outputOf(console), *sequence);
 }
 
 // The PC palette orders blue, green, cyan, red; ANSI orders red, green, yellow, blue.
@@ -49,25 +30,24 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void emitPen(ConsoleState& console, int fg, int bg) {
     if (fg == console.penFg && bg == console.penBg) return;
-    emit(console, capability("sgr0"));
-    const int colours = tigetnum("colors");
-    const char* setForeground = capability("setaf");
-    const char* setBackground = capability("setab");
-    if ((console.videoFlags & kColourFlag) != 0 && colours >= 8 && setForeground != nullptr &&
-        setBackground != nullptr) {
+    emit(console, terminalString(TerminalString::PlainAttributes));
+    const int colours = platform::terminalColours();
+    const bool canColour = terminalString(TerminalString::Foreground).has_value() &&
+                           terminalString(TerminalString::Background).has_value();
+    if ((console.videoFlags & kColourFlag) != 0 && colours >= 8 && canColour) {
         const bool bright = fg >= 8;
         const int ansiFg = kAnsiOfPc[fg & 7];
         if (bright && colours >= 16) {
-            emit(console, tiparm(setForeground, ansiFg + 8));
+            emit(console, terminalString(TerminalString::Foreground, ansiFg + 8));
         } else {
-            if (bright) emit(console, capability("bold"));
-            emit(console, tiparm(setForeground, ansiFg));
+            if (bright) emit(console, terminalString(TerminalString::Bold));
+            emit(console, terminalString(TerminalString::Foreground, ansiFg));
         }
-        emit(console, tiparm(setBackground, kAnsiOfPc[bg & 7]));
+        emit(console, terminalString(TerminalString::Background, kAnsiOfPc[bg & 7]));
     } else {
         // Monochrome: bright is bold, a light background is reverse video.
-        if (fg >= 8) emit(console, capability("bold"));
-        if (bg >= 7) emit(console, capability("rev"));
+        if (fg >= 8) emit(console, terminalString(TerminalString::Bold));
+        if (bg >= 7) emit(console, terminalString(TerminalString::Reverse));
     }
     console.penFg = fg;
     console.penBg = bg;
@@ -86,37 +66,19 @@ void emitGlyph(ConsoleState& console, std::uint8_t ch) {
 }  // namespace
 
 bool terminalSpeaksUtf8() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    bool utf8 = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        const char* codeset = nl_langinfo(CODESET);
-        utf8 = codeset != nullptr &&
-               (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    }
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return utf8;
+    return platform::localeSpeaksUtf8();
 }
 
 bool openTerminal(const ConsoleState& console) {
     if (console.out != nullptr && console.out != stdout) return false;
-    if (isatty(STDOUT_FILENO) == 0) return false;
-    if (cur_term == nullptr) {
-        int error = 0;
-        if (setupterm(nullptr, STDOUT_FILENO, &error) != 0) return false;
-    }
-    if (capability("cup") == nullptr) return false;
-    int width = 0;
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) width = size.ws_col;
-    if (width <= 0) width = tigetnum("cols");
-    return width >= kScreenColumns;
+    if (!platform::isTerminal(platform::StandardStream::Output)) return false;
+    if (!platform::loadTerminalDescription()) return false;
+    if (!terminalString(TerminalString::CursorAddress, 0, 0)) return false;
+    return platform::terminalColumns() >= kScreenColumns;
 }
 
 void renderCursor(ConsoleState& console, int row, int column) {
-    const char* cup = capability("cup");
-    if (cup == nullptr) return;
-    emit(console, tiparm(cup, row - 1, column - 1));
+    emit(console, terminalString(TerminalString::CursorAddress, row - 1, column - 1));
 }
 
 void renderCells(ConsoleState& console, int row, int first, int last) {
@@ -133,10 +95,10 @@ void renderCells(ConsoleState& console, int row, int first, int last) {
 
 void renderClear(ConsoleState& console) {
     emitPen(console, console.foreground, console.background);
-    emit(console, capability("clear"));
+    emit(console, terminalString(TerminalString::ClearScreen));
     // Without background-colour erase the cleared screen keeps the terminal's
     // own background: paint it.
-    if (tigetflag("bce") <= 0) {
+    if (!platform::terminalClearsInBackground()) {
         for (int row = 1; row <= console.screen.rows; ++row) {
             renderCells(console, row, 1, kScreenColumns - 1);
         }
@@ -145,24 +107,21 @@ void renderClear(ConsoleState& console) {
 }
 
 void renderScrollArea(ConsoleState& console, int top, int bottom) {
-    const char* csr = capability("csr");
-    if (csr == nullptr) return;
-    emit(console, tiparm(csr, top - 1, bottom - 1));
+    emit(console, terminalString(TerminalString::ScrollRegion, top - 1, bottom - 1));
 }
 
 void renderLineEnd(ConsoleState& console) {
     emitPen(console, console.foreground, console.background);
     std::fputs("\r\n", outputOf(console));
-    emit(console, capability("sgr0"));
+    emit(console, terminalString(TerminalString::PlainAttributes));
     console.penFg = -1;
     console.penBg = -1;
     std::fflush(outputOf(console));
 }
 
 void renderBell(ConsoleState& console) {
-    const char* bellText = capability("bel");
-    if (bellText != nullptr) {
-        emit(console, bellText);
+    if (const auto bell = terminalString(TerminalString::Bell)) {
+        emit(console, bell);
     } else {
         std::fputc('\a', outputOf(console));
     }
@@ -171,16 +130,16 @@ void renderBell(ConsoleState& console) {
 
 namespace {
 
-// A capability's text without its padding marks ("$<5>"), for writing raw.
-std::string withoutPadding(const char* sequence) {
+// A sequence without its padding marks ("$<5>"), for writing raw.
+std::string withoutPadding(std::string_view sequence) {
     std::string text;
-    for (const char* p = sequence; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            while (*p != '\0' && *p != '>') ++p;
-            if (*p == '\0') break;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
+            while (i < sequence.size() && sequence[i] != '>') ++i;
+            if (i == sequence.size()) break;
             continue;
         }
-        text += *p;
+        text += sequence[i];
     }
     return text;
 }
@@ -189,9 +148,12 @@ std::string withoutPadding(const char* sequence) {
 
 std::string interruptRestoreText(int rows) {
     std::string text;
-    if (const char* csr = capability("csr")) text += withoutPadding(tiparm(csr, 0, rows - 1));
-    if (const char* sgr0 = capability("sgr0")) text += withoutPadding(sgr0);
-    if (const char* cup = capability("cup")) text += withoutPadding(tiparm(cup, rows - 1, 0));
+    if (const auto csr = terminalString(TerminalString::ScrollRegion, 0, rows - 1))
+        text += withoutPadding(*csr);
+    if (const auto sgr0 = terminalString(TerminalString::PlainAttributes))
+        text += withoutPadding(*sgr0);
+    if (const auto cup = terminalString(TerminalString::CursorAddress, rows - 1, 0))
+        text += withoutPadding(*cup);
     text += "\r\n";
     return text;
 }

@@ -28,7 +28,7 @@ std::string quoted(std::string_view text) {
 }
 
 std::string bothFormsOf(const RunContext& ctx, const std::string& dosName) {
-    return bothForms(dosName, platform::hostNameOf(ctx, dosName));
+    return bothForms(dosName, platform::hostNameOf(ctx.host.drives, dosName));
 }
 
 // What the run would show for a stop: the screen's own texts.
@@ -42,15 +42,15 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
             break;
     }
     std::string text = "the run would end with the error report";
-    if (!ctx.errorMessage.empty()) text += " " + quoted(ctx.errorMessage);
+    if (!stop.message.empty()) text += " " + quoted(stop.message);
     if (stop.errorNumber != 0) text += " (error " + std::to_string(stop.errorNumber) + ")";
     if (ctx.host.ecode != 0) text += " and \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
     return text;
 }
 
 // A stop turned into a problem: the file the host blamed, else the file the
-// step was about, then what the run would show. The run's pending texts are
-// cleared for the steps that follow.
+// step was about, then what the run would show. ECode is cleared for the
+// steps that follow.
 void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop,
              const std::string& stepFile) {
     std::string text;
@@ -60,7 +60,6 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop,
         text = stepFile + ": ";
     text += stopInWords(ctx, stop);
     addFinding(report, FindingKind::Problem, text);
-    ctx.errorMessage.clear();
     ctx.host.ecode = 0;
     ctx.host.failure = {};
 }
@@ -111,7 +110,7 @@ void checkDrives(RunContext& ctx, CheckReport& report) {
                        "; the run would end with " +
                        quoted("KESTRAL_DRIVES entry not understood: " + drives.badEntry));
     const std::string here = platform::hostWorkingDirectory();
-    if (auto location = platform::currentLocation(ctx)) {
+    if (auto location = platform::currentLocation(ctx.host.drives)) {
         addLine(report,
                 "current directory: " +
                     bothForms(std::string(1, location->drive) + ":\\" + location->directory, here));
@@ -152,7 +151,7 @@ void checkConfdesc(RunContext& ctx, CheckReport& report) {
         addLine(report, bothFormsOf(ctx, name) + ": not found");
         return;
     }
-    const platform::InputProbe probe = platform::probeInput(ctx, name);
+    const platform::InputProbe probe = platform::probeInput(ctx.host.drives, name);
     const int recordSize =
         bbsdata::conferenceRecordSize(ctx.makewild.packageVersion, ctx.makewild.maxFileAreas);
     if (probe.state != platform::InputState::Present) {
@@ -215,7 +214,8 @@ std::string lastTransferText(const std::string& text) {
 void checkHubs(RunContext& ctx, CheckReport& report) {
     const auto& hubs = ctx.config.hubs;
     std::vector<platform::InputProbe> logs;
-    for (const HubEntry& hub : hubs) logs.push_back(platform::probeInput(ctx, hub.logFileName));
+    for (const HubEntry& hub : hubs)
+        logs.push_back(platform::probeInput(ctx.host.drives, hub.logFileName));
 
     std::vector<HubPassRecord> records;
     runLogPasses(ctx, records);
@@ -233,7 +233,7 @@ void checkHubs(RunContext& ctx, CheckReport& report) {
 
         if (hub.networkName.starts_with('@')) {
             const std::string name = hub.networkName.substr(1);
-            const platform::InputProbe description = platform::probeInput(ctx, name);
+            const platform::InputProbe description = platform::probeInput(ctx.host.drives, name);
             const std::string both = bothForms(name, description.hostName);
             switch (description.state) {
                 case platform::InputState::Present:
@@ -335,7 +335,7 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
             [&] { refuseOutputsOverInputs(ctx, lines); });
-    const bool ripTemplate = platform::countFiles(ctx, ctx.ripTemplateName) > 0;
+    const bool ripTemplate = platform::countFiles(ctx.host.drives, ctx.ripTemplateName) > 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string number = std::to_string(i + 1);
@@ -362,7 +362,8 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
         if (request->enter) head += ", ENTER";
         addLine(report, head);
 
-        const platform::OutputProbe probe = platform::probeOutput(ctx, request->fileName);
+        const platform::OutputProbe probe =
+            platform::probeOutput(ctx.host.drives, request->fileName);
         const std::string both = bothForms(request->fileName, probe.hostName);
         switch (probe.state) {
             case platform::OutputState::Writable:

@@ -2,11 +2,11 @@
 #include <string>
 #include <system_error>
 
-#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -33,25 +33,26 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     char drive = 'C';
     ctx.configFoundThrough =
         hasSeparator(name) ? FoundThrough::AsNamed : FoundThrough::CurrentDirectory;
-    if (platform::countFiles(ctx, name) == 1) {
+    if (platform::countFiles(ctx.host.drives, name) == 1) {
         int driveNumber = 3;
-        directory = platform::getCurrentDir(ctx, 0, driveNumber);
+        directory = platform::getCurrentDir(ctx.host, 0, driveNumber);
         if (ctx.host.ecode != 0) stopWithFileError();
         drive = static_cast<char>('A' + driveNumber - 1);
     } else {
         bool found = false;
         for (int search = 0; search < kPathSearches && !found; ++search) {
-            directory = platform::findOnPath(ctx, name);
+            directory = platform::findOnPath(ctx.host, name);
             found = ctx.host.ecode == 0;
         }
         if (!found) stopFatalConfiguration(kNotInPathMessage);
         if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
-        drive = platform::currentDrive(ctx);
+        drive = platform::currentDrive(ctx.host.drives);
     }
     std::string prefix = directoryPrefix(directory, drive);
     // DOS takes "/" for "\" too, so either makes the name a path of its own.
     std::string fullName = hasSeparator(name) ? name : prefix + name;
-    if (platform::countFiles(ctx, fullName) == 0) stopFatalConfiguration(kNotInPathMessage);
+    if (platform::countFiles(ctx.host.drives, fullName) == 0)
+        stopFatalConfiguration(kNotInPathMessage);
     return fullName;
 }
 
@@ -64,7 +65,7 @@ std::string dosFormOfHostName(const RunContext& ctx, std::string_view name) {
     std::error_code ignored;
     std::filesystem::path host(name);
     if (!std::filesystem::exists(host, ignored) || !host.has_filename()) return std::string(name);
-    auto folder = platform::dosFormOf(ctx, host.parent_path().string());
+    auto folder = platform::dosFormOf(ctx.host.drives, host.parent_path().string());
     if (!folder) return std::string(name);
     if (folder->empty() || folder->back() != '\\') folder->push_back('\\');
     return *folder + host.filename().string();
@@ -80,7 +81,7 @@ void locateConfiguration(RunContext& ctx) {
 
 void requireConfdesc(RunContext& ctx) {
     ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
-    if (platform::countFiles(ctx, ctx.confdescFileName) == 0)
+    if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
         stopFatalConfiguration(kNoConfdescMessage);
 }
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "console/run_end.h"
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -135,7 +135,7 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
     try {
-        platform::openText(ctx, dosName, reader);
+        platform::openText(ctx.host.drives, dosName, reader);
         ctx.config.outputs.clear();
         ctx.config.hubs.clear();
         std::string_view line;
@@ -150,7 +150,7 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     platform::closeLines(reader);
 
     if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError) stopWithMessage(ctx, kHighlightErrorMessage);
+    if (outcome == LineOutcome::HighlightError) stopWithMessage(kHighlightErrorMessage);
 }
 
 }  // namespace kestral::driver

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "console/run_end.h"
 #include "driver/configuration_reader.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 

@@ -77,7 +77,7 @@ std::string whyIgnored(std::string_view upper, bool hubOpened) {
 std::vector<IgnoredLine> linesLikeMistypedKeys(RunContext& ctx, std::string_view dosName) {
     std::vector<IgnoredLine> found;
     platform::LineReader reader;
-    platform::openText(ctx, dosName, reader);
+    platform::openText(ctx.host.drives, dosName, reader);
     std::string_view line;
     bool hubOpened = false;
     int number = 0;

@@ -31,13 +31,13 @@ std::string missingText(const HubEntry& hub) {
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {
-    return platform::countFiles(ctx, hub.logFileName) > 0;
+    return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
 }
 
 // The drive a log name is on: its letter, else the current drive.
 char driveOfName(const RunContext& ctx, std::string_view dosName) {
     if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
-    return platform::currentDrive(ctx);
+    return platform::currentDrive(ctx.host.drives);
 }
 
 // Plain mode, when no hub's log was there: one line on standard error that
@@ -52,7 +52,7 @@ void noteNoLogFound(const RunContext& ctx) {
             named = named || driveOfName(ctx, hubs[j].logFileName) == drive;
         if (named) continue;
         if (!drives.empty()) drives += ", ";
-        drives += driveInWords(platform::drivesOf(ctx), drive);
+        drives += driveInWords(platform::drivesOf(ctx.host.drives), drive);
     }
     const std::string count =
         hubs.size() == 1 ? std::string("the one log was not found")

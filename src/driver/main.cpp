@@ -7,7 +7,7 @@
 #include "driver/command_line.h"
 #include "driver/configuration_check.h"
 #include "driver/run.h"
-#include "platform/host.h"
+#include "platform/interrupts.h"
 #include "shared/run_context.h"
 #include "shared/run_stop.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             kestral::console::printNote(kestral::console::failureInWords(*failure));
         return static_cast<int>(status);
     } catch (const std::exception& failure) {
-        const int number = kestral::console::errorNumberOfException(failure);
+        const int number = kestral::errorNumberOfException(failure);
         return static_cast<int>(kestral::console::reportStop(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }

@@ -4,17 +4,15 @@
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
-#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
+#include "shared/run_stop.h"
 
 namespace kestral::driver {
 
 namespace {
-
-constexpr int kDeniedNone = 64;  // sharing mode: others may read and write
 
 void drawProgressScreen(RunContext& ctx) {
     ctx.console.title1 =
@@ -50,7 +48,6 @@ void runKestral(RunContext& ctx) {
     scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
 
     drawProgressScreen(ctx);
-    ctx.sharingMode = platform::dosVersion() > 299 ? kDeniedNone : 0;
 
     locateAndReadConfiguration(ctx);
     runLogPasses(ctx);

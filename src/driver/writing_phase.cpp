@@ -1,7 +1,5 @@
 // The writing phase: every output line, in configuration order, goes to the
 // writer its key names, with a "Writing: " row on the screen while it works.
-#include <sys/stat.h>
-
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,10 +9,10 @@
 #include "bulletin/hello_bulletin.h"
 #include "bulletin/output_request.h"
 #include "bulletin/traffic_summary.h"
-#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -48,17 +46,8 @@ void writeOutput(RunContext& ctx, const std::string& line) {
         bulletin::writeDoorScreen(ctx, line);
 }
 
-// The host file a DOS name stands for, as device and inode; nullopt when
-// there is no such file.
-using FileIdentity = std::pair<dev_t, ino_t>;
-std::optional<FileIdentity> identityOf(const RunContext& ctx, std::string_view dosName) {
-    if (dosName.empty()) return std::nullopt;
-    const platform::HostPath host = platform::resolveExisting(ctx, dosName);
-    struct stat info {};
-    if (host.fault != platform::PathFault::None || ::stat(host.path.c_str(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
+using platform::FileIdentity;
+using platform::identityOf;
 
 // Every file the run reads: the configuration, the BBS package's two files,
 // the logs, the hub description files and the RIP header.
@@ -71,7 +60,7 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     }
     std::vector<FileIdentity> identities;
     for (const std::string& name : names)
-        if (auto identity = identityOf(ctx, name)) identities.push_back(*identity);
+        if (auto identity = identityOf(ctx.host.drives, name)) identities.push_back(*identity);
     return identities;
 }
 
@@ -102,11 +91,10 @@ void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& li
     for (const std::string& line : lines) {
         const auto name = outputFileName(line);
         if (!name) continue;
-        const auto identity = identityOf(ctx, *name);
+        const auto identity = identityOf(ctx.host.drives, *name);
         if (!identity) continue;
         for (const FileIdentity& input : inputs)
-            if (input == *identity)
-                stopWithMessage(ctx, "Output file is an input of the run: " + *name);
+            if (input == *identity) stopWithMessage("Output file is an input of the run: " + *name);
     }
 }
 

@@ -1,40 +1,50 @@
 // Handle-level access to binary files: open, close, size and reads of blocks
 // at byte positions. Every call reports its outcome in ECode.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
 namespace {
 
-// Handles are the host's descriptors plus 1, so that 0 stays "no handle" even
-// when the host gives descriptor 0.
-int fdOf(int handle) {
-    return handle - 1;
+// The open file of a handle, or nullptr for 0 and any handle not open.
+HostFile* fileOf(HostState& host, int handle) {
+    if (handle <= 0 || static_cast<std::size_t>(handle) > host.openFiles.size()) return nullptr;
+    HostFile& file = host.openFiles[static_cast<std::size_t>(handle - 1)];
+    return file == kNoHostFile ? nullptr : &file;
+}
+
+// A handle for a file just opened: the first free slot, numbered from 1 so
+// that 0 stays "no handle".
+int handleFor(HostState& host, HostFile file) {
+    for (std::size_t i = 0; i < host.openFiles.size(); ++i) {
+        if (host.openFiles[i] == kNoHostFile) {
+            host.openFiles[i] = file;
+            return static_cast<int>(i) + 1;
+        }
+    }
+    host.openFiles.push_back(file);
+    return static_cast<int>(host.openFiles.size());
 }
 
 // A failure of a service on an open handle, named by the names it was opened by.
-void failOnHandle(RunContext& ctx, int handle, int err) {
-    ctx.host.ecode = ecodeOfErrno(err);
-    ctx.host.failure = {};
-    for (const HandleName& open : ctx.host.openHandles)
-        if (open.handle == handle)
-            ctx.host.failure = failureOfErrno(open.dosName, open.hostName, err);
+void failOnHandle(HostState& host, int handle, int err) {
+    host.ecode = ecodeOfErrno(err);
+    host.failure = {};
+    for (const HandleName& open : host.openNames)
+        if (open.handle == handle) host.failure = failureOfError(open.dosName, open.hostName, err);
 }
 
-void succeed(RunContext& ctx) {
-    ctx.host.ecode = 0;
-    ctx.host.failure = {};
+void succeed(HostState& host) {
+    host.ecode = 0;
+    host.failure = {};
 }
 
-void forgetHandle(RunContext& ctx, int handle) {
-    auto& open = ctx.host.openHandles;
+void forgetHandle(HostState& host, int handle) {
+    auto& open = host.openNames;
     for (auto it = open.begin(); it != open.end(); ++it) {
         if (it->handle == handle) {
             open.erase(it);
@@ -45,104 +55,109 @@ void forgetHandle(RunContext& ctx, int handle) {
 
 }  // namespace
 
-void openFile(RunContext& ctx, std::string_view dosName, Access access, int& handle) {
-    HostPath host = resolveExisting(ctx, dosName);
-    if (host.fault != PathFault::None) {
-        ctx.host.ecode = ecodeOfFault(host.fault);
-        ctx.host.failure = failureOfPath(ctx, dosName, host);
+void openFile(HostState& host, std::string_view dosName, Access access, int& handle) {
+    HostPath target = resolveExisting(host.drives, dosName);
+    if (target.fault != PathFault::None) {
+        host.ecode = ecodeOfFault(target.fault);
+        host.failure = failureOfPath(host.drives, dosName, target);
         return;
     }
-    int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    int fd = ::open(host.path.c_str(), flags);
-    if (fd < 0) {
-        const int err = errno;
-        ctx.host.ecode = ecodeOfErrno(err);
-        ctx.host.failure = failureOfErrno(dosName, host.path, err);
+    HostFile file = kNoHostFile;
+    const auto mode =
+        access == Access::ReadWrite ? hostio::OpenMode::ReadWrite : hostio::OpenMode::Read;
+    if (const int err = hostio::openExisting(target.path, mode, file); err != 0) {
+        host.ecode = ecodeOfErrno(err);
+        host.failure = failureOfError(dosName, target.path, err);
         return;
     }
     // DOS refuses to open a folder as a file.
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        ctx.host.ecode = ecodeOfErrno(EISDIR);
-        ctx.host.failure = failureOfErrno(dosName, host.path, EISDIR);
+    if (hostio::isFolder(file)) {
+        hostio::close(file);
+        host.ecode = ecodeOfErrno(EISDIR);
+        host.failure = failureOfError(dosName, target.path, EISDIR);
         return;
     }
-    succeed(ctx);
-    handle = fd + 1;
-    ctx.host.openHandles.push_back({handle, std::string(dosName), host.path});
+    succeed(host);
+    handle = handleFor(host, file);
+    host.openNames.push_back({handle, std::string(dosName), target.path});
 }
 
-int openFile(RunContext& ctx, std::string_view dosName, Access access) {
+int openFile(HostState& host, std::string_view dosName, Access access) {
     int handle = 0;
-    openFile(ctx, dosName, access, handle);
+    openFile(host, dosName, access, handle);
     return handle;
 }
 
-void closeFile(RunContext& ctx, int& handle) {
-    if (handle <= 0) {
-        failOnHandle(ctx, handle, EBADF);
+void closeFile(HostState& host, int& handle) {
+    HostFile* file = fileOf(host, handle);
+    if (file == nullptr) {
+        failOnHandle(host, handle, EBADF);
         return;
     }
-    // The descriptor is released even when close reports a failure.
-    int result = ::close(fdOf(handle));
-    if (result == 0)
-        succeed(ctx);
+    // The file is released even when closing reports a failure.
+    const int err = hostio::close(*file);
+    *file = kNoHostFile;
+    if (err == 0)
+        succeed(host);
     else
-        failOnHandle(ctx, handle, errno);
-    forgetHandle(ctx, handle);
+        failOnHandle(host, handle, err);
+    forgetHandle(host, handle);
     handle = 0;
 }
 
-std::int32_t fileSize(RunContext& ctx, int handle) {
-    if (handle <= 0) {
-        failOnHandle(ctx, handle, EBADF);
+std::int32_t fileSize(HostState& host, int handle) {
+    HostFile* file = fileOf(host, handle);
+    if (file == nullptr) {
+        failOnHandle(host, handle, EBADF);
         return 0;
     }
-    off_t end = ::lseek(fdOf(handle), 0, SEEK_END);
-    if (end < 0) {
-        failOnHandle(ctx, handle, errno);
+    std::int64_t end = 0;
+    if (const int err = hostio::seekToEnd(*file, end); err != 0) {
+        failOnHandle(host, handle, err);
         return 0;
     }
-    if (::lseek(fdOf(handle), 0, SEEK_SET) < 0) {
-        failOnHandle(ctx, handle, errno);
+    if (const int err = hostio::seekTo(*file, 0); err != 0) {
+        failOnHandle(host, handle, err);
         return 0;
     }
     if (end > INT32_MAX) {
-        failOnHandle(ctx, handle, EOVERFLOW);
+        failOnHandle(host, handle, EOVERFLOW);
         return 0;
     }
-    succeed(ctx);
+    succeed(host);
     return static_cast<std::int32_t>(end);
 }
 
-std::int32_t readBlock(RunContext& ctx, int handle, std::int32_t position, char* buffer,
+std::int32_t readBlock(HostState& host, int handle, std::int32_t position, char* buffer,
                        std::int32_t count) {
-    if (handle <= 0) {
-        failOnHandle(ctx, handle, EBADF);
+    HostFile* file = fileOf(host, handle);
+    if (file == nullptr) {
+        failOnHandle(host, handle, EBADF);
         return 0;
     }
     if (position < 0 || count < 0) {
-        failOnHandle(ctx, handle, EINVAL);
+        failOnHandle(host, handle, EINVAL);
         return 0;
     }
-    int fd = fdOf(handle);
-    if (position != 0 && ::lseek(fd, position, SEEK_SET) < 0) {
-        failOnHandle(ctx, handle, errno);
-        return 0;
+    if (position != 0) {
+        if (const int err = hostio::seekTo(*file, position); err != 0) {
+            failOnHandle(host, handle, err);
+            return 0;
+        }
     }
     std::int32_t done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd, buffer + done, static_cast<std::size_t>(count - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            failOnHandle(ctx, handle, errno);
+        std::size_t got = 0;
+        const int err =
+            hostio::readSome(*file, buffer + done, static_cast<std::size_t>(count - done), got);
+        if (err != 0) {
+            failOnHandle(host, handle, err);
             return 0;
         }
-        if (n == 0) break;
-        done += static_cast<std::int32_t>(n);
+        if (got == 0) break;
+        done += static_cast<std::int32_t>(got);
     }
-    succeed(ctx);
+    succeed(host);
     return done;
 }
 

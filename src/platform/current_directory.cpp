@@ -8,23 +8,23 @@ constexpr int kPathNotFound = 259;
 constexpr int kDriveC = 3;
 }  // namespace
 
-std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut) {
-    auto here = currentLocation(ctx);
+std::string getCurrentDir(HostState& host, int drive, int& driveOut) {
+    auto here = currentLocation(host.drives);
     driveOut = here ? here->drive - 'A' + 1 : kDriveC;
-    ctx.host.failure = {};
+    host.failure = {};
     if (!here) {
-        ctx.host.ecode = kPathNotFound;
+        host.ecode = kPathNotFound;
         // The working directory has no DOS name: it lies under no drive.
-        ctx.host.failure.hostName = hostWorkingDirectory();
-        ctx.host.failure.reason = "the working directory lies under no mapped drive";
+        host.failure.hostName = hostWorkingDirectory();
+        host.failure.reason = "the working directory lies under no mapped drive";
         return {};
     }
-    ctx.host.ecode = 0;
+    host.ecode = 0;
     if (drive == 0 || drive == driveOut) return here->directory;
     // Another drive's current directory is its root, when the drive is mapped.
-    DriveMap drives = drivesOf(ctx);
+    DriveMap drives = drivesOf(host.drives);
     if (drive < 1 || drive > 26 || drives.hostRoot[static_cast<std::size_t>(drive - 1)].empty())
-        ctx.host.ecode = kPathNotFound;
+        host.ecode = kPathNotFound;
     return {};
 }
 

@@ -1,14 +1,10 @@
 // DOS path texts turned into host paths: drive letters, "\" or "/" separators,
 // relative or absolute, each component matched case-insensitively.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "platform/host_io.h"
 #include "shared/text.h"
 
 namespace kestral::platform {
@@ -36,8 +32,8 @@ void appendNormalized(std::vector<std::string>& out, std::string_view component,
 }
 
 // A search the folder's permissions refused is told apart from a missing name.
-void noteRefusal(PathFault* searchFault) {
-    if ((errno == EACCES || errno == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
+void noteRefusal(int err, PathFault* searchFault) {
+    if ((err == EACCES || err == EPERM) && searchFault) *searchFault = PathFault::AccessRefused;
 }
 
 }  // namespace
@@ -72,8 +68,7 @@ std::string joinHost(const std::string& folder, std::string_view name) {
 }
 
 bool isDirectory(const std::string& hostPath) {
-    struct stat info;
-    return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return hostio::isDirectory(hostPath);
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -86,31 +81,28 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 std::optional<std::string> findEntry(const std::string& folder, std::string_view name,
                                      PathFault* searchFault) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
-    struct stat info;
-    std::string exact = joinHost(folder, name);
-    if (::lstat(exact.c_str(), &info) == 0) return std::string(name);
-    noteRefusal(searchFault);
-    if (errno == ENAMETOOLONG) return std::nullopt;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        noteRefusal(searchFault);
+    const int missing = hostio::entryExists(joinHost(folder, name));
+    if (missing == 0) return std::string(name);
+    noteRefusal(missing, searchFault);
+    if (missing == ENAMETOOLONG) return std::nullopt;
+    std::vector<std::string> entries;
+    if (const int err = hostio::folderEntries(folder, entries); err != 0) {
+        noteRefusal(err, searchFault);
         return std::nullopt;
     }
     std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view candidate = entry->d_name;
+    for (const std::string& candidate : entries) {
         if (!equalsIgnoreCase(candidate, name)) continue;
         // std::string compares bytes as unsigned values, as byte order asks.
-        if (!best || candidate < std::string_view(*best)) best = std::string(candidate);
+        if (!best || candidate < *best) best = candidate;
     }
-    ::closedir(dir);
     return best;
 }
 
-ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) {
+ResolvedFolder resolveFolderOf(const DriveMap& driveMap, std::string_view dosPath) {
     ResolvedFolder out;
     DosPathParts parts = parseDosPath(dosPath);
-    DriveMap drives = drivesOf(ctx);
+    DriveMap drives = drivesOf(driveMap);
     std::optional<HostLocation> here = hostLocation(drives);
 
     char drive = parts.drive ? parts.drive : (here ? here->drive : 'C');
@@ -121,12 +113,12 @@ ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath) 
     if (!parts.absolute && parts.drive == 0 && !here) {
         // The working directory lies outside the drive map: a relative name is
         // still a name in the working directory.
-        char buffer[PATH_MAX];
-        if (::getcwd(buffer, sizeof buffer) == nullptr) {
+        std::optional<std::string> working = hostio::workingDirectory();
+        if (!working) {
             out.fault = PathFault::NoSuchPath;
             return out;
         }
-        folder = buffer;
+        folder = std::move(*working);
         clampAtTop = false;
     } else {
         if (root.empty()) {
@@ -202,13 +194,13 @@ namespace {
 
 // The folder that holds a DOS path's last component; nullopt, with the fault
 // put in out, when the path is empty or its folder cannot be found.
-std::optional<detail::ResolvedFolder> folderOfPath(const RunContext& ctx, std::string_view dosPath,
+std::optional<detail::ResolvedFolder> folderOfPath(const DriveMap& drives, std::string_view dosPath,
                                                    HostPath& out) {
     if (dosPath.empty()) {
         out.fault = PathFault::BadName;
         return std::nullopt;
     }
-    detail::ResolvedFolder folder = detail::resolveFolderOf(ctx, dosPath);
+    detail::ResolvedFolder folder = detail::resolveFolderOf(drives, dosPath);
     if (folder.fault != PathFault::None) {
         out.fault = folder.fault;
         out.path = folder.reached;
@@ -220,9 +212,9 @@ std::optional<detail::ResolvedFolder> folderOfPath(const RunContext& ctx, std::s
 
 }  // namespace
 
-HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath) {
+HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
     HostPath out;
-    const std::optional<detail::ResolvedFolder> folder = folderOfPath(ctx, dosPath, out);
+    const std::optional<detail::ResolvedFolder> folder = folderOfPath(drives, dosPath, out);
     if (!folder) return out;
     if (folder->endsAtFolder) {
         out.path = folder->folder;
@@ -239,9 +231,9 @@ HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath) {
     return out;
 }
 
-HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath) {
+HostPath resolveForCreate(const DriveMap& drives, std::string_view dosPath) {
     HostPath out;
-    const std::optional<detail::ResolvedFolder> folder = folderOfPath(ctx, dosPath, out);
+    const std::optional<detail::ResolvedFolder> folder = folderOfPath(drives, dosPath, out);
     if (!folder) return out;
     if (folder->endsAtFolder) {
         out.path = folder->folder;

@@ -1,13 +1,11 @@
 // The drive map: which host folder each DOS drive letter stands for, and where
 // the host's working directory and folders lie in it.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "platform/host_io.h"
 #include "shared/text.h"
 
 namespace kestral::platform {
@@ -26,9 +24,7 @@ std::string normalHostPath(std::string_view path) {
 
 // The path with every symbolic link resolved; the path itself when it cannot be.
 std::string canonicalHostPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
+    return hostio::canonicalPath(path);
 }
 
 // The rest of path below folder, or nullopt when folder does not hold it.
@@ -84,8 +80,8 @@ DriveMap driveMapFromEnvironment() {
     return map;
 }
 
-DriveMap drivesOf(const RunContext& ctx) {
-    if (!ctx.host.drives.hostRoot[kDriveC].empty()) return ctx.host.drives;
+DriveMap drivesOf(const DriveMap& drives) {
+    if (!drives.hostRoot[kDriveC].empty()) return drives;
     return driveMapFromEnvironment();
 }
 
@@ -103,15 +99,15 @@ std::optional<HostLocation> locateHostPath(const DriveMap& drives, const std::st
 }
 
 std::optional<HostLocation> hostLocation(const DriveMap& drives) {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return std::nullopt;
-    return locateHostPath(drives, buffer);
+    const std::optional<std::string> working = hostio::workingDirectory();
+    if (!working) return std::nullopt;
+    return locateHostPath(drives, *working);
 }
 
 }  // namespace detail
 
-std::optional<DosLocation> currentLocation(const RunContext& ctx) {
-    auto location = detail::hostLocation(drivesOf(ctx));
+std::optional<DosLocation> currentLocation(const DriveMap& drives) {
+    auto location = detail::hostLocation(drivesOf(drives));
     if (!location) return std::nullopt;
     DosLocation dos;
     dos.drive = location->drive;
@@ -121,13 +117,13 @@ std::optional<DosLocation> currentLocation(const RunContext& ctx) {
     return dos;
 }
 
-char currentDrive(const RunContext& ctx) {
-    auto location = detail::hostLocation(drivesOf(ctx));
+char currentDrive(const DriveMap& drives) {
+    auto location = detail::hostLocation(drivesOf(drives));
     return location ? location->drive : 'C';
 }
 
-std::optional<std::string> dosFormOf(const RunContext& ctx, std::string_view hostFolder) {
-    auto location = detail::locateHostPath(drivesOf(ctx), std::string(hostFolder));
+std::optional<std::string> dosFormOf(const DriveMap& drives, std::string_view hostFolder) {
+    auto location = detail::locateHostPath(drivesOf(drives), std::string(hostFolder));
     if (!location) return std::nullopt;
     std::string dos;
     dos += location->drive;

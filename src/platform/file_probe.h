@@ -1,13 +1,13 @@
 #pragma once
-// What the configuration test learns of a file without opening it for writing:
-// an input's host name, kind and size; an output's folder and the file it
-// would replace. Nothing is created, changed or left behind.
+// What the configuration test learns of a file without writing anything: an
+// input's host name, kind and size; an output's folder and the file it would
+// replace. Nothing is created, changed or left behind.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/host_state.h"
 #include "shared/file_failure.h"
-#include "shared/run_context.h"
 
 namespace kestral::platform {
 
@@ -24,7 +24,7 @@ struct InputProbe {
     std::int64_t size = 0;
     FileFailure failure;  // why it is not Present
 };
-InputProbe probeInput(const RunContext& ctx, std::string_view dosName);
+InputProbe probeInput(const DriveMap& drives, std::string_view dosName);
 
 enum class OutputState {
     Writable,     // the folder takes a new file
@@ -37,14 +37,13 @@ enum class OutputState {
 struct OutputProbe {
     OutputState state = OutputState::Writable;
     std::string hostName;
-    std::string folder;     // the host folder the bulletin would be written in
     bool replaces = false;  // a file of that name is there and would be replaced
     std::int64_t size = 0;  // its size
     FileFailure failure;    // why it is not Writable
 };
-OutputProbe probeOutput(const RunContext& ctx, std::string_view dosName);
+OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName);
 
 // The host form of a DOS name, as far as it can be found (for the report).
-std::string hostNameOf(const RunContext& ctx, std::string_view dosName);
+std::string hostNameOf(const DriveMap& drives, std::string_view dosName);
 
 }  // namespace kestral::platform

@@ -1,11 +1,10 @@
 // Directory searches by name or DOS wildcard pattern: the existence test of the
 // whole program (countFiles) and the first-match test (findFirst).
-#include <dirent.h>
-
 #include <cerrno>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "platform/host_io.h"
 #include "shared/text.h"
 
 namespace kestral::platform {
@@ -52,7 +51,7 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-SearchOutcome searchEntries(const RunContext& ctx, std::string_view pattern, EntryKinds kinds,
+SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, EntryKinds kinds,
                             SearchExtent extent) {
     constexpr int kNoMatch = 258;
     SearchOutcome out;
@@ -60,7 +59,7 @@ SearchOutcome searchEntries(const RunContext& ctx, std::string_view pattern, Ent
         out.ecode = kNoMatch;
         return out;
     }
-    ResolvedFolder folder = resolveFolderOf(ctx, pattern);
+    ResolvedFolder folder = resolveFolderOf(drives, pattern);
     if (folder.fault != PathFault::None) {
         out.ecode = ecodeOfFault(folder.fault);
         return out;
@@ -84,38 +83,36 @@ SearchOutcome searchEntries(const RunContext& ctx, std::string_view pattern, Ent
         return out;
     }
 
-    DIR* dir = ::opendir(folder.folder.c_str());
-    if (dir == nullptr) {
-        out.ecode = ecodeOfErrno(errno);
+    std::vector<std::string> entries;
+    if (const int err = hostio::folderEntries(folder.folder, entries); err != 0) {
+        out.ecode = ecodeOfErrno(err);
         return out;
     }
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
+    for (const std::string& name : entries) {
         if (name == "." || name == "..") continue;
         if (!matchesWildcard(folder.lastName, name) || !admitted(name)) continue;
         ++out.count;
         if (extent == SearchExtent::FirstOnly) break;
     }
-    ::closedir(dir);
     if (out.count == 0) out.ecode = kNoMatch;
     return out;
 }
 
 }  // namespace detail
 
-int countFiles(const RunContext& ctx, std::string_view pattern) {
-    return detail::searchEntries(ctx, pattern, EntryKinds::All, detail::SearchExtent::Every).count;
+int countFiles(const DriveMap& drives, std::string_view pattern) {
+    return detail::searchEntries(drives, pattern, EntryKinds::All, detail::SearchExtent::Every)
+        .count;
 }
 
-void findFirst(RunContext& ctx, std::string_view pattern, EntryKinds kinds) {
-    ctx.host.ecode =
-        detail::searchEntries(ctx, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
-    ctx.host.failure = {};
-    if (ctx.host.ecode != 0) {
-        const HostPath host = resolveExisting(ctx, pattern);
-        ctx.host.failure = host.fault != PathFault::None
-                               ? failureOfPath(ctx, pattern, host)
-                               : failureOfErrno(pattern, host.path, ENOENT);
+void findFirst(HostState& host, std::string_view pattern, EntryKinds kinds) {
+    host.ecode =
+        detail::searchEntries(host.drives, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
+    host.failure = {};
+    if (host.ecode != 0) {
+        const HostPath found = resolveExisting(host.drives, pattern);
+        host.failure = found.fault != PathFault::None ? failureOfPath(host.drives, pattern, found)
+                                                      : failureOfError(pattern, found.path, ENOENT);
     }
 }
 

@@ -1,13 +1,16 @@
 #pragma once
-// The DOS view of the host and the services under it: the one header behind
-// which every host-specific operation lives.
+// The DOS view of the host and the file services under it: drive letters,
+// DOS paths and names, the directory searches, the PATH and WCHOME, handles
+// on binary files and text files opened by DOS name. Nothing here names the
+// host's operating system; what differs between hosts lives in the platform's
+// *_posix.cpp and *_win32.cpp files.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/host_state.h"
 #include "platform/line_reader.h"
-#include "shared/run_context.h"
 
 namespace kestral::platform {
 
@@ -19,9 +22,9 @@ namespace kestral::platform {
 // the same letter replaces an earlier one. Folders are kept without a trailing "/".
 DriveMap driveMapFromEnvironment();
 
-// The drive map the services use: ctx.host.drives when it has been filled (drive
+// The drive map the services use: the given one when it has been filled (drive
 // C set), else the one KESTRAL_DRIVES gives now.
-DriveMap drivesOf(const RunContext& ctx);
+DriveMap drivesOf(const DriveMap& drives);
 
 // The current drive letter and DOS directory (upper case, no drive, no leading
 // "\", empty for the root), from the host working directory; nullopt when the
@@ -30,17 +33,11 @@ struct DosLocation {
     char drive = 'C';
     std::string directory;
 };
-std::optional<DosLocation> currentLocation(const RunContext& ctx);
-
-// The host's working directory ("" when it cannot be read).
-std::string hostWorkingDirectory();
-
-// An environment variable as set (KESTRAL_DRIVES, WCHOME, PATH); nullopt when unset.
-std::optional<std::string> environmentValue(const char* name);
+std::optional<DosLocation> currentLocation(const DriveMap& drives);
 
 // The current drive letter: that of currentLocation, or C when the working
 // directory lies under no mapped drive.
-char currentDrive(const RunContext& ctx);
+char currentDrive(const DriveMap& drives);
 
 // Why a DOS path could not be turned into a host path.
 // BadName: the path names no file at all (empty, or ending in a separator where
@@ -61,26 +58,40 @@ struct HostPath {
 // ending in a separator names its folder. A relative path with no drive letter,
 // while the working directory lies under no mapped drive, is taken relative to
 // the working directory itself.
-HostPath resolveExisting(const RunContext& ctx, std::string_view dosPath);
+HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath);
 // A file about to be created: its folder must exist; the last component takes
 // the name of an existing entry that matches case-insensitively, else the name as given.
-HostPath resolveForCreate(const RunContext& ctx, std::string_view dosPath);
+HostPath resolveForCreate(const DriveMap& drives, std::string_view dosPath);
 
 // A host folder (absolute) in DOS form through the drive map ("C:\WC", the
 // host's case kept; a drive root gives "C:\"); nullopt when it is not absolute
 // or lies under no mapped drive.
-std::optional<std::string> dosFormOf(const RunContext& ctx, std::string_view hostFolder);
+std::optional<std::string> dosFormOf(const DriveMap& drives, std::string_view hostFolder);
+
+// The host file a DOS name stands for, told apart from every other file
+// (another name of the same file, a link to it, gives the same identity);
+// nullopt when there is no such file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> identityOf(const DriveMap& drives, std::string_view dosName);
 
 // A file the host refused, named both ways with the host's reason: a path
-// that could not be resolved (the folder that stopped it named), or an errno
-// on the host path (detail, when given, follows the host's words).
-FileFailure failureOfPath(const RunContext& ctx, std::string_view dosName, const HostPath& host);
-FileFailure failureOfErrno(std::string_view dosName, const std::string& hostName, int err,
+// that could not be resolved (the folder that stopped it named), or an error
+// code on the host path (detail, when given, follows the host's words).
+FileFailure failureOfPath(const DriveMap& drives, std::string_view dosName, const HostPath& host);
+FileFailure failureOfError(std::string_view dosName, const std::string& hostName, int err,
                            std::string_view detail = {});
 
-// ---- Services that report in ECode (ctx.host.ecode) ------------------------
+// The host's working directory ("" when it cannot be read).
+std::string hostWorkingDirectory();
 
-int dosVersion();  // 500
+// An environment variable as set (KESTRAL_DRIVES, WCHOME, PATH); nullopt when unset.
+std::optional<std::string> environmentValue(const char* name);
+
+// ---- Services that report in ECode (host.ecode) ----------------------------
 
 // Which directory entries a search admits: every kind (folders included), or
 // only files (what DOS calls attribute mask 0).
@@ -92,13 +103,13 @@ enum class EntryKinds { All, FilesOnly };
 // a pattern ending in ".*" also matches the names without an extension ("*.*"
 // matches every name). "." and ".." never count. A name without wildcards counts
 // as the one entry it resolves to (1 or 0).
-int countFiles(const RunContext& ctx, std::string_view pattern);
+int countFiles(const DriveMap& drives, std::string_view pattern);
 
 // The current directory of a drive (0 or the current drive's number: the
 // working directory; another mapped drive: its root, ""). Sets ECode (259 when
 // the working directory lies under no mapped drive, or the drive is not
 // mapped); driveOut gets the current drive, 1 = A.
-std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut);
+std::string getCurrentDir(HostState& host, int drive, int& driveOut);
 
 // The PATH search for a file (folders do not match); sets ECode (258 when not
 // found). The directory text is "" for the current directory, else the entry as
@@ -106,32 +117,32 @@ std::string getCurrentDir(RunContext& ctx, int drive, int& driveOut);
 // DOS PATH: entries split on ";", an empty entry ends the search. Any other PATH
 // is a POSIX one: split on ":", empty entries dropped, each folder turned into
 // DOS form (folders under no mapped drive are skipped).
-std::string findOnPath(RunContext& ctx, std::string_view name);
+std::string findOnPath(HostState& host, std::string_view name);
 
 // The value of WCHOME in DOS form ("" when unset or empty). A value starting
 // with "/" is a host folder turned into DOS form ("" when it lies under no
 // mapped drive); any other value is returned as written.
-std::string wchomeValue(const RunContext& ctx);
+std::string wchomeValue(const DriveMap& drives);
 
 enum class Access { ReadOnly, ReadWrite };
 
 // Handle-level access to binary files. 0 = no handle. Opens an existing file
 // only, never creates; a folder is refused (261). Returns 0 on failure.
-int openFile(RunContext& ctx, std::string_view dosName, Access access);
+int openFile(HostState& host, std::string_view dosName, Access access);
 // The same, writing the handle only on success: on failure the caller's handle
 // variable keeps what it held.
-void openFile(RunContext& ctx, std::string_view dosName, Access access, int& handle);
+void openFile(HostState& host, std::string_view dosName, Access access, int& handle);
 // Closes the handle and sets it to 0; closing handle 0 gives 262.
-void closeFile(RunContext& ctx, int& handle);
+void closeFile(HostState& host, int& handle);
 // The size; leaves the file position at 0.
-std::int32_t fileSize(RunContext& ctx, int handle);
+std::int32_t fileSize(HostState& host, int handle);
 // Reads up to count bytes at position (0 = the current position); returns the
 // number read (fewer at the end of the file, 0 past it; 0 on failure), sets ECode.
-std::int32_t readBlock(RunContext& ctx, int handle, std::int32_t position, char* buffer,
+std::int32_t readBlock(HostState& host, int handle, std::int32_t position, char* buffer,
                        std::int32_t count);
 // ECode 0 when an entry matches, else the failure code (258 no match, 259 the
 // folder does not exist, 261 the folder cannot be read).
-void findFirst(RunContext& ctx, std::string_view pattern, EntryKinds kinds = EntryKinds::All);
+void findFirst(HostState& host, std::string_view pattern, EntryKinds kinds = EntryKinds::All);
 
 // ECode of a host errno: 258 no such file, 259 no such path, 260 too many open
 // files, 261 access refused, 262 bad handle, else 256 + a fixed number. One
@@ -150,37 +161,9 @@ int errorNumberOfFault(PathFault fault);
 // Opens a text file by DOS name for line reading; a failure ends the run
 // through the error report with the failure's error number (53, 76, 70, 75 for
 // a folder, ...). Leaves ECode alone.
-void openText(RunContext& ctx, std::string_view dosName, LineReader& reader);
+void openText(const DriveMap& drives, std::string_view dosName, LineReader& reader);
 // Ends the run through the error report for the failed read of a text file
 // opened by openText (reader.readErrno set), naming the file.
 [[noreturn]] void stopWithReadFailure(const LineReader& reader);
-
-// ---- Terminal, keyboard, time -------------------------------------------
-
-struct VideoInfo {
-    int rows = 25;
-    int flags = 0;  // 0x80 colour
-};
-VideoInfo detectVideo();
-
-// One waiting key, consumed; false when none. Never waits.
-bool keyWaiting();
-double timeOfDay();  // seconds since midnight
-
-// Puts stdin (when it is a terminal) into non-canonical mode without echo for
-// the run; restoreTerminal undoes it and is safe to call more than once.
-void prepareKeyboard();
-void restoreTerminal();
-
-// SIGINT and SIGTERM: write the restore text (when set), restore the keyboard,
-// remove the pending temporary file (when set), exit with 130 or 143.
-void installInterruptHandlers();
-// The bytes that put the terminal back in order when the run is cut short;
-// empty for none. A text of 256 bytes or more is not kept (none is set).
-void setInterruptRestoreText(std::string_view bytes);
-// A temporary file to remove when the run is cut short (an output being
-// written); nullptr or "" when there is none. Copied; a path of 4096 bytes or
-// more is not kept (none is set).
-void setPendingTemporary(const char* hostPath);
 
 }  // namespace kestral::platform

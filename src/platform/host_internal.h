@@ -43,7 +43,7 @@ struct ResolvedFolder {
     std::string reached;
     std::string blockedAt;
 };
-ResolvedFolder resolveFolderOf(const RunContext& ctx, std::string_view dosPath);
+ResolvedFolder resolveFolderOf(const DriveMap& drives, std::string_view dosPath);
 
 // The name of the entry of folder that name stands for: the exact name when it
 // exists, else the first case-insensitive match in byte order. nullopt when
@@ -67,7 +67,7 @@ struct SearchOutcome {
     int count = 0;
     int ecode = 0;
 };
-SearchOutcome searchEntries(const RunContext& ctx, std::string_view pattern, EntryKinds kinds,
+SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, EntryKinds kinds,
                             SearchExtent extent);
 
 }  // namespace kestral::platform::detail

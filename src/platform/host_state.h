@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "shared/file_failure.h"
 
 namespace kestral::platform {
@@ -27,9 +28,12 @@ struct HandleName {
 struct HostState {
     DriveMap drives;
     int ecode = 0;  // ECode: outcome of the last file-system service, 0 = success
+    // The files open through openFile: handle n is openFiles[n - 1], a closed
+    // one kNoHostFile.
+    std::vector<HostFile> openFiles;
     // The file behind a non-zero ECode, when the failing service had one.
     FileFailure failure;
-    std::vector<HandleName> openHandles;
+    std::vector<HandleName> openNames;
 };
 
 }  // namespace kestral::platform

@@ -1,11 +1,9 @@
 #include "platform/line_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
@@ -33,25 +31,24 @@ bool refill(LineReader& r) {
         r.begin = 0;
     }
     if (r.end == r.buffer.size()) r.buffer.resize(std::max<std::size_t>(r.buffer.size() * 2, 64));
-    for (;;) {
-        ssize_t n = ::read(r.fd, r.buffer.data() + r.end, r.buffer.size() - r.end);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            r.readErrno = errno;
-            r.eof = true;
-            return false;
-        }
-        if (n == 0) {
-            r.eof = true;
-            return false;
-        }
-        // A cached "none in the buffer" now means "none before the new bytes".
-        std::size_t oldEnd = r.end;
-        r.end += static_cast<std::size_t>(n);
-        if (r.nextCr != kStale && r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
-        if (r.nextLf != kStale && r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
-        return true;
+    std::size_t n = 0;
+    if (const int err =
+            hostio::readSome(r.file, r.buffer.data() + r.end, r.buffer.size() - r.end, n);
+        err != 0) {
+        r.readErrno = err;
+        r.eof = true;
+        return false;
     }
+    if (n == 0) {
+        r.eof = true;
+        return false;
+    }
+    // A cached "none in the buffer" now means "none before the new bytes".
+    std::size_t oldEnd = r.end;
+    r.end += n;
+    if (r.nextCr != kStale && r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
+    if (r.nextLf != kStale && r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
+    return true;
 }
 
 // The first CR or LF at or after `from`, or r.end when the buffer has none.
@@ -74,9 +71,10 @@ bool settleLf(LineReader& r) {
 
 int openLines(LineReader& reader, const std::string& hostPath) {
     closeLines(reader);
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    reader.fd = fd;
+    HostFile file = kNoHostFile;
+    if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
+        return err;
+    reader.file = file;
     if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
     reader.begin = reader.end = 0;
     reader.bufferOffset = 0;
@@ -89,7 +87,7 @@ int openLines(LineReader& reader, const std::string& hostPath) {
 }
 
 bool nextLine(LineReader& r, std::string_view& line) {
-    if (r.fd < 0) return false;
+    if (r.file == kNoHostFile) return false;
     if (!settleLf(r)) return false;
     std::size_t at = lineEndFrom(r, r.begin);
     while (at == r.end) {
@@ -208,7 +206,7 @@ std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
 }  // namespace
 
 bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
-    if (r.fd < 0) return false;
+    if (r.file == kNoHostFile) return false;
     if (filter.serial != r.serial) {
         for (auto& t : filter.texts) t.search = {};
         filter.search = {};
@@ -249,8 +247,8 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
 }
 
 void closeLines(LineReader& reader) {
-    if (reader.fd >= 0) ::close(reader.fd);
-    reader.fd = -1;
+    if (reader.file != kNoHostFile) hostio::close(reader.file);
+    reader.file = kNoHostFile;
 }
 
 }  // namespace kestral::platform

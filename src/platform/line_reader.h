@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "platform/text_finder.h"
 
 namespace kestral::platform {
@@ -14,7 +15,7 @@ namespace kestral::platform {
 // at CR (an LF right after it is skipped) or at a lone LF. Memory is bounded by
 // the longest line, never by the file's size.
 struct LineReader {
-    int fd = -1;
+    HostFile file = kNoHostFile;
     std::vector<char> buffer;
     std::size_t begin = 0;  // first unread byte
     std::size_t end = 0;    // one past the last byte in the buffer

@@ -5,16 +5,17 @@
 #include <string>
 #include <string_view>
 
-#include "shared/run_context.h"
+#include "platform/host_file.h"
+#include "platform/host_state.h"
 
 namespace kestral::platform {
 
 struct OutputFile {
-    int fd = -1;                // the temporary file, -1 when none is open
-    std::string targetPath;     // host path the file will have
-    std::string temporaryPath;  // host path it is written under; empty once settled
-    std::string pending;        // bytes not yet handed to the system
-    std::string dosName;        // the name the bulletin was asked for, for naming a failure
+    HostFile file = kNoHostFile;  // the temporary file, when one is open
+    std::string targetPath;       // host path the file will have
+    std::string temporaryPath;    // host path it is written under; empty once settled
+    std::string pending;          // bytes not yet handed to the system
+    std::string dosName;          // the name the bulletin was asked for, for naming a failure
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
@@ -25,7 +26,7 @@ struct OutputFile {
 
 // Opens a temporary file in the folder of the DOS name; a failure ends the run
 // through the error report with the failure's error number.
-void createOutput(RunContext& ctx, OutputFile& file, std::string_view dosName);
+void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dosName);
 
 // Adds one line and its CR LF.
 void writeOutputLine(OutputFile& file, std::string_view line);
@@ -37,5 +38,12 @@ void commitOutput(OutputFile& file);
 
 // Closes and removes the temporary file; the target is left untouched.
 void discardOutput(OutputFile& file);
+
+// The host's half of the above, in output_file_posix.cpp and its twins: the
+// temporary file beside the target host path (a symbolic link to the target
+// is followed, the target's owner and permissions carried over), and the
+// pending bytes handed to the system.
+void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
+void writePending(OutputFile& file);
 
 }  // namespace kestral::platform

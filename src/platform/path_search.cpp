@@ -1,12 +1,10 @@
 // The search along PATH and the BBS home directory from WCHOME.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
@@ -14,8 +12,9 @@ namespace {
 
 constexpr int kNotFound = 258;
 
-bool foundAsFile(const RunContext& ctx, std::string_view name) {
-    return detail::searchEntries(ctx, name, EntryKinds::FilesOnly, detail::SearchExtent::FirstOnly)
+bool foundAsFile(const DriveMap& drives, std::string_view name) {
+    return detail::searchEntries(drives, name, EntryKinds::FilesOnly,
+                                 detail::SearchExtent::FirstOnly)
                .ecode == 0;
 }
 
@@ -30,7 +29,7 @@ bool isDosPath(std::string_view value) {
 // The host PATH's folders in DOS form, in order; empty entries and folders
 // under no mapped drive are left out. A relative folder is taken from the
 // working directory, as a shell would.
-std::vector<std::string> dosEntriesOfHostPath(const RunContext& ctx, std::string_view value) {
+std::vector<std::string> dosEntriesOfHostPath(const DriveMap& drives, std::string_view value) {
     std::vector<std::string> entries;
     std::string cwd;
     while (true) {
@@ -39,14 +38,11 @@ std::vector<std::string> dosEntriesOfHostPath(const RunContext& ctx, std::string
         if (!folder.empty()) {
             std::string host(folder);
             if (host[0] != '/') {
-                if (cwd.empty()) {
-                    char buffer[PATH_MAX];
-                    if (::getcwd(buffer, sizeof buffer)) cwd = buffer;
-                }
+                if (cwd.empty()) cwd = hostio::workingDirectory().value_or(std::string());
                 host = cwd.empty() ? std::string() : detail::joinHost(cwd, host);
             }
             if (!host.empty())
-                if (auto dos = dosFormOf(ctx, host)) entries.push_back(std::move(*dos));
+                if (auto dos = dosFormOf(drives, host)) entries.push_back(std::move(*dos));
         }
         if (colon == std::string_view::npos) break;
         value.remove_prefix(colon + 1);
@@ -64,12 +60,12 @@ std::string nameInEntry(std::string_view entry, std::string_view name) {
 
 }  // namespace
 
-std::string findOnPath(RunContext& ctx, std::string_view name) {
-    ctx.host.ecode = kNotFound;
-    ctx.host.failure = {};  // a search, not a file, failed
+std::string findOnPath(HostState& host, std::string_view name) {
+    host.ecode = kNotFound;
+    host.failure = {};  // a search, not a file, failed
     if (name.empty()) return {};
-    if (foundAsFile(ctx, name)) {
-        ctx.host.ecode = 0;
+    if (foundAsFile(host.drives, name)) {
+        host.ecode = 0;
         return {};
     }
     const char* path = std::getenv("PATH");
@@ -83,28 +79,28 @@ std::string findOnPath(RunContext& ctx, std::string_view name) {
             std::size_t semicolon = value.find(';');
             std::string_view entry = value.substr(0, semicolon);
             if (entry.empty()) return {};
-            if (foundAsFile(ctx, nameInEntry(entry, name))) {
-                ctx.host.ecode = 0;
+            if (foundAsFile(host.drives, nameInEntry(entry, name))) {
+                host.ecode = 0;
                 return std::string(entry);
             }
             if (semicolon == std::string_view::npos) return {};
             value.remove_prefix(semicolon + 1);
         }
     }
-    for (const std::string& entry : dosEntriesOfHostPath(ctx, value)) {
-        if (foundAsFile(ctx, nameInEntry(entry, name))) {
-            ctx.host.ecode = 0;
+    for (const std::string& entry : dosEntriesOfHostPath(host.drives, value)) {
+        if (foundAsFile(host.drives, nameInEntry(entry, name))) {
+            host.ecode = 0;
             return entry;
         }
     }
     return {};
 }
 
-std::string wchomeValue(const RunContext& ctx) {
+std::string wchomeValue(const DriveMap& drives) {
     const char* value = std::getenv("WCHOME");
     if (value == nullptr || *value == '\0') return {};
     if (*value != '/') return value;
-    return dosFormOf(ctx, value).value_or(std::string());
+    return dosFormOf(drives, value).value_or(std::string());
 }
 
 }  // namespace kestral::platform

@@ -1,25 +1,23 @@
 // Text files opened by DOS name for reading line by line.
-#include <sys/stat.h>
-
 #include <cerrno>
 
-#include "console/run_end.h"
 #include "platform/host.h"
+#include "platform/host_io.h"
+#include "shared/run_stop.h"
 
 namespace kestral::platform {
 
-void openText(RunContext& ctx, std::string_view dosName, LineReader& reader) {
-    HostPath host = resolveExisting(ctx, dosName);
+void openText(const DriveMap& drives, std::string_view dosName, LineReader& reader) {
+    HostPath host = resolveExisting(drives, dosName);
     if (host.fault != PathFault::None)
-        stopWithFileFailure(errorNumberOfFault(host.fault), failureOfPath(ctx, dosName, host));
+        stopWithFileFailure(errorNumberOfFault(host.fault), failureOfPath(drives, dosName, host));
     int err = openLines(reader, host.path);
     if (err != 0)
-        stopWithFileFailure(errorNumberOfErrno(err), failureOfErrno(dosName, host.path, err));
+        stopWithFileFailure(errorNumberOfErrno(err), failureOfError(dosName, host.path, err));
     // A folder opens for reading on the host but holds no lines.
-    struct stat info;
-    if (::fstat(reader.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (hostio::isFolder(reader.file)) {
         closeLines(reader);
-        stopWithFileFailure(errorNumberOfErrno(EISDIR), failureOfErrno(dosName, host.path, EISDIR));
+        stopWithFileFailure(errorNumberOfErrno(EISDIR), failureOfError(dosName, host.path, EISDIR));
     }
     reader.dosName = std::string(dosName);
     reader.hostName = host.path;
@@ -27,7 +25,7 @@ void openText(RunContext& ctx, std::string_view dosName, LineReader& reader) {
 
 void stopWithReadFailure(const LineReader& reader) {
     stopWithFileFailure(errorNumberOfErrno(reader.readErrno),
-                        failureOfErrno(reader.dosName, reader.hostName, reader.readErrno));
+                        failureOfError(reader.dosName, reader.hostName, reader.readErrno));
 }
 
 }  // namespace kestral::platform

@@ -2,11 +2,11 @@
 // Reading a hub's log line by line in the scans.
 #include <string_view>
 
-#include "console/run_end.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "scan/current_hub.h"
 #include "shared/run_context.h"
+#include "shared/run_stop.h"
 
 namespace kestral::scan {
 
@@ -56,7 +56,7 @@ enum class SectionEnd { AtLine, EndOfLog };
 struct HubLog {
     platform::LineReader reader;
     explicit HubLog(RunContext& ctx) {
-        platform::openText(ctx, currentHubEntry(ctx).logFileName, reader);
+        platform::openText(ctx.host.drives, currentHubEntry(ctx).logFileName, reader);
     }
     ~HubLog() { platform::closeLines(reader); }
     HubLog(const HubLog&) = delete;

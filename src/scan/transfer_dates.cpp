@@ -1,6 +1,5 @@
 #include "scan/transfer_dates.h"
 
-#include "console/run_end.h"
 #include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"
@@ -8,6 +7,7 @@
 #include "scan/traffic_table.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::scan {
@@ -96,7 +96,7 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
             std::string_view version;
             if (!nextLogLine(log, version)) return;
             if (!contains(version, "Version") || !(numberValue(from(version, 13)) > 4))
-                stopWithMessage(ctx, "OBSOLETE WILDMail version, not supported.");
+                stopWithMessage("OBSOLETE WILDMail version, not supported.");
             kept.wildmailVersionChecked = true;
             line = startLine;
         }
@@ -194,8 +194,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
     LineFilter inRun = lineFilter({{"Finished", TextPlace::LineStart}, {hub.hubId}});
     while (nextLogLineWith(log, kept.gomailVersionChecked ? starts : uncheckedStarts, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
-            if (!contains(line, "92-"))
-                stopWithMessage(ctx, "OBSOLETE GOMail version, not supported.");
+            if (!contains(line, "92-")) stopWithMessage("OBSOLETE GOMail version, not supported.");
             kept.gomailVersionChecked = true;
         }
         if (!beginsWith(line, "Started")) continue;

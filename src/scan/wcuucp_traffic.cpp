@@ -100,8 +100,8 @@ void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
 void scanWcuucpTraffic(RunContext& ctx) {
     const std::int32_t maxConference = ctx.makewild.maxConference;
     if (maxConference > kWcuucpConferenceLimit)
-        stopWithMessage(ctx, "Unable to handle wcUUCP on a system with " +
-                                 std::to_string(maxConference) + " conferences.");
+        stopWithMessage("Unable to handle wcUUCP on a system with " +
+                        std::to_string(maxConference) + " conferences.");
     std::vector<std::string> names(static_cast<std::size_t>(maxConference) + 1);
     bbsdata::loadConferenceNames(ctx, names);
     const ConferenceNameIndex index =

@@ -19,7 +19,6 @@ struct RunContext {
     int maxHubs = 15;
     std::string versionText = "2.59";
     std::string ripTemplateName = "KESTRAL.RIP";
-    int sharingMode = 0;
     std::string commandTail;
     std::string configFileName;
     FoundThrough configFoundThrough = FoundThrough::NotFound;
@@ -34,8 +33,6 @@ struct RunContext {
     bbsdata::ConfdescState confdesc;
     console::ConsoleState console;
     platform::HostState host;
-
-    std::string errorMessage;  // ErrorMessage: the pending error text
 };
 
 }  // namespace kestral

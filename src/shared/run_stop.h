@@ -1,5 +1,9 @@
 #pragma once
+// The one way a run that cannot go on ends: a RunStop thrown from wherever the
+// failure is found and caught once, in main, which shows the report it asks for.
+#include <exception>
 #include <string>
+#include <string_view>
 
 #include "shared/file_failure.h"
 
@@ -28,8 +32,25 @@ enum class ExitStatus : int {
 struct RunStop {
     StopKind kind;
     int errorNumber = 0;
-    std::string message;  // the fatal configuration message; unused otherwise
-    FileFailure file{};   // the file a host service refused, when one is to blame
+    // The fatal configuration message, or the error report's ErrorMessage (the
+    // text shown above the traceback); a file-error report carries the step it
+    // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
+    std::string message;
+    FileFailure file{};  // the file a host service refused, when one is to blame
 };
+
+// The helpers every layer throws the stop with.
+[[noreturn]] void stopFatalConfiguration(std::string_view message);
+[[noreturn]] void stopWithMessage(std::string_view message);  // ErrorMessage, number 0
+[[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
+// ECode already set (the host state holds it); step names what was being done.
+[[noreturn]] void stopWithFileError(std::string_view step = {});
+// An unexpected failure of a host service on a file, named both ways.
+[[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
+
+// The error number of a failure that reached main unexpectedly: out of memory
+// 7, out of text space 14, index out of range 9, arithmetic overflow 6,
+// anything else 5.
+int errorNumberOfException(const std::exception& failure);
 
 }  // namespace kestral

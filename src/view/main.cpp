@@ -1,6 +1,4 @@
 // kestral-view: a bulletin file as the BBS's caller sees it.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/terminal.h"
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"
 #include "view/terminal_output.h"
@@ -76,8 +75,9 @@ int main(int argc, char** argv) {
     if (options.output == OutputKind::Html) {
         out = renderHtml(doc, fromStdin ? "standard input" : baseName(options.file));
     } else {
-        TerminalStyle style =
-            chooseTerminalStyle(options, ::isatty(STDOUT_FILENO) == 1, std::getenv("NO_COLOR"));
+        TerminalStyle style = chooseTerminalStyle(
+            options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),
+            std::getenv("NO_COLOR"));
         out = renderTerminal(doc, style);
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

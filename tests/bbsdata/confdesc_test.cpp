@@ -97,7 +97,6 @@ TEST(ConferenceName, ReadsEachRecordOfBothLayouts) {
             EXPECT_EQ(conferenceName(home.ctx, c.conference), c.name)
                 << "record size " << size << ", conference " << c.conference;
         EXPECT_FALSE(home.ctx.confdesc.uninitialised);
-        EXPECT_EQ(home.ctx.errorMessage, "");
     }
 }
 
@@ -124,7 +123,6 @@ TEST(ConferenceName, EmptyFirstRecordMeansUninitialisedOnlyWhenLookedUpFirst) {
         Home home(file);
         EXPECT_EQ(conferenceName(home.ctx, 0), "");
         EXPECT_TRUE(home.ctx.confdesc.uninitialised);
-        EXPECT_EQ(home.ctx.errorMessage, "");
     }
     {
         Home home(file);
@@ -155,7 +153,7 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
         EXPECT_EQ(home.ctx.host.ecode, 258);
-        EXPECT_EQ(home.ctx.errorMessage, "ERROR reading CONFDESC.DAT");
+        EXPECT_EQ(stop.message, "ERROR reading CONFDESC.DAT");
     }
 }
 

@@ -55,7 +55,7 @@ struct ContentCase {
     std::int32_t maxConference;
     std::int32_t maxFileAreas;
     std::string bbsName;
-    std::string stopMessage;  // the pending error text when the run stops
+    std::string stopMessage;  // the error report's message when the run stops
 };
 
 TEST(ReadMakewild, TakesVersionNameAndLimitsOrStopsWithItsMessage) {
@@ -109,16 +109,15 @@ TEST(ReadMakewild, TakesVersionNameAndLimitsOrStopsWithItsMessage) {
             ASSERT_TRUE(stop);
             EXPECT_EQ(stop->kind, StopKind::ErrorReport);
             EXPECT_EQ(stop->errorNumber, 0);
-            EXPECT_EQ(f.ctx.errorMessage, c.stopMessage);
+            EXPECT_EQ(stop->message, c.stopMessage);
             continue;
         }
-        ASSERT_FALSE(stop) << f.ctx.errorMessage;
+        ASSERT_FALSE(stop) << stop->message;
         EXPECT_EQ(f.ctx.makewild.packageVersion, c.version);
         EXPECT_EQ(f.ctx.makewild.maxConference, c.maxConference);
         EXPECT_EQ(f.ctx.makewild.maxFileAreas, c.maxFileAreas);
         EXPECT_EQ(f.ctx.makewild.bbsName, c.bbsName);
         EXPECT_EQ(f.ctx.config.bbsName, c.bbsName);
-        EXPECT_EQ(f.ctx.errorMessage, "");
     }
 }
 
@@ -156,7 +155,7 @@ TEST(ReadMakewild, FindsTheHomeDirectoryThroughWchomeTheCurrentDirectoryOrThePat
         f.tree.write(c.fileAt + "/MAKEWILD.DAT", makewildBytes({}));
         auto stop = readOutcome(f, c.wchome ? std::optional(host(*c.wchome)) : std::nullopt,
                                 c.path ? std::optional(host(*c.path)) : std::nullopt);
-        ASSERT_FALSE(stop) << f.ctx.errorMessage << " ECode " << f.ctx.host.ecode;
+        ASSERT_FALSE(stop) << stop->message << " ECode " << f.ctx.host.ecode;
         EXPECT_EQ(f.ctx.makewild.homeDirectory, c.home);
         EXPECT_EQ(f.ctx.makewild.fileName, c.home + "MAKEWILD.DAT");
     }
@@ -171,7 +170,7 @@ TEST(ReadMakewild, FoundNowhereLeavesTheFailedPathSearchInECode) {
         auto stop = readOutcome(f, "C:\\NOWHERE", path);
         ASSERT_TRUE(stop);
         EXPECT_EQ(stop->kind, StopKind::ErrorReport);
-        EXPECT_EQ(f.ctx.errorMessage, "Unable to locate MAKEWILD.DAT in the DOS path.");
+        EXPECT_EQ(stop->message, "Unable to locate MAKEWILD.DAT in the DOS path.");
         EXPECT_EQ(f.ctx.host.ecode, 258);
     }
 }

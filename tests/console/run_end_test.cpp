@@ -175,9 +175,11 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
             capture.lines();  // what the frame printed is not part of the report
         }
         const std::size_t before = capture.lines().size();
-        ctx.errorMessage = c.errorMessage;
+        // The message a stop carries: the error report shows it above the traceback.
+        RunStop stop = c.stop;
+        if (!c.errorMessage.empty()) stop.message = c.errorMessage;
         ctx.host.ecode = c.ecode;
-        EXPECT_EQ(reportStop(ctx, c.stop), c.status);
+        EXPECT_EQ(reportStop(ctx, stop), c.status);
         EXPECT_EQ(shownOn(ctx, 20), c.row20);
         EXPECT_EQ(shownOn(ctx, 21), c.row21);
         EXPECT_EQ(shownOn(ctx, 22), c.row22);
@@ -240,9 +242,11 @@ TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
     RunContext ctx;
     ConsoleCapture capture(ctx);
     ctx.host.drives.hostRoot[2] = "/";
-    platform::openFile(ctx, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    platform::openFile(ctx.host, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
     ASSERT_NE(ctx.confdesc.handle, 0);
-    const int fd = ctx.confdesc.handle - 1;
+    // The descriptor the platform holds for the handle, to see it released.
+    const int fd =
+        static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
     ctx.confdesc.opened = true;
     ctx.host.ecode = 258;
     EXPECT_EQ(errorScreen(ctx, 53), ExitStatus::FileErrorReport);

@@ -17,7 +17,8 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
-#include "platform/host.h"
+#include "platform/interrupts.h"
+#include "platform/terminal.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {

@@ -168,7 +168,7 @@ TEST(ReadConfiguration, EndsTheRunOnEveryFailureWhileTheFileIsOpen) {
             if (c.kind == StopKind::FatalConfiguration)
                 EXPECT_EQ(stop.message, kBadFormatMessage);
             else
-                EXPECT_EQ(f.ctx.errorMessage, kHighlightErrorMessage);
+                EXPECT_EQ(stop.message, kHighlightErrorMessage);
         }
     }
 }

@@ -153,7 +153,7 @@ TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
             ADD_FAILURE() << c.message << ": the run went on";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-            EXPECT_EQ(run.errorMessage, c.message);
+            EXPECT_EQ(stop.message, c.message);
         }
     }
 }

@@ -62,7 +62,6 @@ TEST(RunKestral, SetsUpTheRunFromMakewildAndTheConfiguration) {
 
     EXPECT_EQ(ctx.results.traffic.maxConference, 100);
     EXPECT_EQ(ctx.results.traffic.rows.size(), 101u);  // conferences 0 to 100
-    EXPECT_EQ(ctx.sharingMode, 64);
     EXPECT_EQ(ctx.configFileName, "C:\\WC\\KESTRAL.CFG");
     EXPECT_EQ(ctx.confdescFileName, "C:\\WC\\CONFDESC.DAT");
     EXPECT_EQ(ctx.config.bbsName, "Test");

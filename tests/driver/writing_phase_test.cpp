@@ -136,8 +136,8 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
             ADD_FAILURE() << "the output was written";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-            EXPECT_EQ(run.errorMessage.rfind("Output file is an input of the run: ", 0), 0u)
-                << run.errorMessage;
+            EXPECT_EQ(stop.message.rfind("Output file is an input of the run: ", 0), 0u)
+                << stop.message;
         }
         run.console.out = nullptr;
         EXPECT_EQ(tree.read(c.hostFile), before);

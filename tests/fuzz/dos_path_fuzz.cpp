@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::findOnPath(ctx, "MAKEWILD.DAT");
     ::unsetenv("PATH");
 
-    checkInsideDrive(ctx, platform::resolveExisting(ctx, dosPath));
-    checkInsideDrive(ctx, platform::resolveForCreate(ctx, dosPath));
-    platform::countFiles(ctx, dosPath);
-    platform::countFiles(ctx, "C:\\WC\\" + std::string(dosPath));
+    checkInsideDrive(ctx, platform::resolveExisting(ctx.host.drives, dosPath));
+    checkInsideDrive(ctx, platform::resolveForCreate(ctx.host.drives, dosPath));
+    platform::countFiles(ctx.host.drives, dosPath);
+    platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
     platform::findFirst(ctx, dosPath, platform::EntryKinds::FilesOnly);
-    platform::dosFormOf(ctx, dosPath);
+    platform::dosFormOf(ctx.host.drives, dosPath);
 
     // The same text as the BBS home an operator set in WCHOME.
     ::setenv("WCHOME", std::string(dosPath).c_str(), 1);
-    platform::wchomeValue(ctx);
+    platform::wchomeValue(ctx.host.drives);
     ::setenv("WCHOME", "C:\\WC", 1);
     return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.fileName = "C:\\WC\\HELLO.RIP";
     platform::OutputFile file;
     try {
-        platform::createOutput(ctx, file, request.fileName);
+        platform::createOutput(ctx.host.drives, file, request.fileName);
         bulletin::copyRipCompanion(ctx, request, file);
     } catch (const RunStop&) {
     }

@@ -16,24 +16,24 @@ using testsupport::ScopedEnv;
 struct BlockFile {
     BbsTree tree;
     ScopedEnv drives{"KESTRAL_DRIVES", tree.drives()};
-    RunContext ctx;
+    HostState host;
     std::string bytes;
 
     BlockFile() {
         for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i % 251);
         tree.write("Data/Blocks.dat", bytes);
         tree.makeFolder("Data/Sub");
-        ctx.host.drives = driveMapFromEnvironment();
+        host.drives = driveMapFromEnvironment();
     }
 };
 
 TEST(BinaryFile, ReadsBlocksAtPositions) {
     BlockFile f;
-    int handle = openFile(f.ctx, "c:\\data\\BLOCKS.DAT", Access::ReadOnly);
-    ASSERT_EQ(f.ctx.host.ecode, 0);
+    int handle = openFile(f.host, "c:\\data\\BLOCKS.DAT", Access::ReadOnly);
+    ASSERT_EQ(f.host.ecode, 0);
     ASSERT_NE(handle, 0);
-    EXPECT_EQ(fileSize(f.ctx, handle), 1000);
-    EXPECT_EQ(f.ctx.host.ecode, 0);
+    EXPECT_EQ(fileSize(f.host, handle), 1000);
+    EXPECT_EQ(f.host.ecode, 0);
 
     struct Case {
         std::int32_t position, count, expected;
@@ -45,20 +45,20 @@ TEST(BinaryFile, ReadsBlocksAtPositions) {
     };
     for (const auto& c : cases) {
         std::string buffer(static_cast<std::size_t>(c.count), '\x7f');
-        f.ctx.host.ecode = 999;
-        std::int32_t got = readBlock(f.ctx, handle, c.position, buffer.data(), c.count);
+        f.host.ecode = 999;
+        std::int32_t got = readBlock(f.host, handle, c.position, buffer.data(), c.count);
         EXPECT_EQ(got, c.expected) << c.position;
-        EXPECT_EQ(f.ctx.host.ecode, 0) << c.position;
+        EXPECT_EQ(f.host.ecode, 0) << c.position;
         if (got != c.expected || got == 0) continue;
         auto n = static_cast<std::size_t>(got);
         EXPECT_EQ(buffer.substr(0, n), f.bytes.substr(static_cast<std::size_t>(c.from), n))
             << c.position;
     }
-    closeFile(f.ctx, handle);
-    EXPECT_EQ(f.ctx.host.ecode, 0);
+    closeFile(f.host, handle);
+    EXPECT_EQ(f.host.ecode, 0);
     EXPECT_EQ(handle, 0);
-    closeFile(f.ctx, handle);
-    EXPECT_EQ(f.ctx.host.ecode, 262);
+    closeFile(f.host, handle);
+    EXPECT_EQ(f.host.ecode, 262);
 }
 
 TEST(BinaryFile, AFailedOpenLeavesTheHandleAsItWas) {
@@ -74,11 +74,11 @@ TEST(BinaryFile, AFailedOpenLeavesTheHandleAsItWas) {
     };
     for (const auto& c : cases) {
         int handle = 77;
-        f.ctx.host.ecode = 0;
-        openFile(f.ctx, c.name, Access::ReadOnly, handle);
-        EXPECT_EQ(f.ctx.host.ecode, c.ecode) << c.name;
+        f.host.ecode = 0;
+        openFile(f.host, c.name, Access::ReadOnly, handle);
+        EXPECT_EQ(f.host.ecode, c.ecode) << c.name;
         EXPECT_EQ(handle, 77) << c.name;
-        EXPECT_EQ(openFile(f.ctx, c.name, Access::ReadWrite), 0) << c.name;
+        EXPECT_EQ(openFile(f.host, c.name, Access::ReadWrite), 0) << c.name;
     }
 }
 

@@ -68,14 +68,14 @@ struct PathTree {
     BbsTree tree{"c"};
     BbsTree door{"d"};
     ScopedEnv drives{"KESTRAL_DRIVES", tree.drives() + ";D=" + door.root.string()};
-    RunContext ctx;
+    HostState host;
 
     PathTree() {
         tree.write("WC/KESTRAL.CFG", "x");
         tree.write("WC/Data/Conf.dat", "x");
         tree.makeFolder("Bin");
         door.write("DOOR.TXT", "x");
-        ctx.host.drives = driveMapFromEnvironment();
+        host.drives = driveMapFromEnvironment();
     }
 };
 
@@ -111,7 +111,7 @@ TEST(ResolveExisting, TranslatesDosPaths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dos);
-        HostPath got = resolveExisting(t.ctx, c.dos);
+        HostPath got = resolveExisting(t.host.drives, c.dos);
         EXPECT_EQ(faultName(got.fault), faultName(c.fault));
         if (c.host.empty() && c.fault != PathFault::None) continue;
         std::filesystem::path want =
@@ -123,8 +123,8 @@ TEST(ResolveExisting, TranslatesDosPaths) {
 TEST(ResolveExisting, ExactNameFirstElseFirstCaseInsensitiveMatchInByteOrder) {
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     for (const char* name : {"Logs/abc", "Logs/Abc", "Logs/ABC", "logs/x", "LOGS/y"})
         tree.write(name, name);
     struct Case {
@@ -139,18 +139,18 @@ TEST(ResolveExisting, ExactNameFirstElseFirstCaseInsensitiveMatchInByteOrder) {
         {"C:\\LoGs\\y", "LOGS/y"},
     };
     for (const auto& c : cases) {
-        HostPath got = resolveExisting(ctx, c.dos);
+        HostPath got = resolveExisting(host.drives, c.dos);
         EXPECT_EQ(faultName(got.fault), "None") << c.dos;
         EXPECT_EQ(got.path, tree.path(c.host).string()) << c.dos;
     }
-    EXPECT_EQ(faultName(resolveExisting(ctx, "C:\\LoGs\\x").fault), "NoSuchFile");
+    EXPECT_EQ(faultName(resolveExisting(host.drives, "C:\\LoGs\\x").fault), "NoSuchFile");
 }
 
 TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     tree.write("Out/Bull.bbs", "old");
     tree.write("Out/HELLO.BBS", "old");
     struct Case {
@@ -166,7 +166,7 @@ TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
         {"Q:\\NEW.BBS", "", PathFault::BadDrive},
     };
     for (const auto& c : cases) {
-        HostPath got = resolveForCreate(ctx, c.dos);
+        HostPath got = resolveForCreate(host.drives, c.dos);
         EXPECT_EQ(faultName(got.fault), faultName(c.fault)) << c.dos;
         if (c.fault == PathFault::None) {
             EXPECT_EQ(got.path, tree.path(c.host).string()) << c.dos;
@@ -180,8 +180,8 @@ TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
     tree.makeFolder("cd/Files");
     // D lies inside C's folder: in it, D is the closer drive.
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives() + ";D=" + tree.path("cd").string());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     struct Case {
         std::string cwd;
         char drive;
@@ -192,15 +192,15 @@ TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
     };
     for (const auto& c : cases) {
         ScopedCwd here(tree.path(c.cwd));
-        auto location = currentLocation(ctx);
+        auto location = currentLocation(host.drives);
         ASSERT_TRUE(location.has_value()) << c.cwd;
         EXPECT_EQ(location->drive, c.drive) << c.cwd;
         EXPECT_EQ(location->directory, c.directory) << c.cwd;
-        EXPECT_EQ(currentDrive(ctx), c.drive) << c.cwd;
+        EXPECT_EQ(currentDrive(host.drives), c.drive) << c.cwd;
     }
     ScopedCwd outside("/");
-    EXPECT_FALSE(currentLocation(ctx).has_value());
-    EXPECT_EQ(currentDrive(ctx), 'C');
+    EXPECT_FALSE(currentLocation(host.drives).has_value());
+    EXPECT_EQ(currentDrive(host.drives), 'C');
 }
 
 TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
@@ -208,10 +208,10 @@ TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
     BbsTree elsewhere{"outside"};
     elsewhere.write("Kestral.cfg", "x");
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     ScopedCwd here(elsewhere.root);
-    HostPath got = resolveExisting(ctx, "KESTRAL.CFG");
+    HostPath got = resolveExisting(host.drives, "KESTRAL.CFG");
     EXPECT_EQ(faultName(got.fault), "None");
     EXPECT_EQ(got.path, elsewhere.path("Kestral.cfg").string());
 }
@@ -222,8 +222,8 @@ TEST(DosFormOf, HostFoldersThroughTheDriveMap) {
     std::filesystem::create_directory_symlink(tree.path("Wc"), tree.path("link"));
     // Drive D is reached through a symbolic link; its real folder is Wc.
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives() + ";D=" + tree.path("link").string());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     struct Case {
         std::string host;
         std::optional<std::string> dos;
@@ -237,7 +237,7 @@ TEST(DosFormOf, HostFoldersThroughTheDriveMap) {
         {"relative/folder", std::nullopt},
         {tree.root.string() + "-other", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(dosFormOf(ctx, c.host), c.dos) << c.host;
+    for (const auto& c : cases) EXPECT_EQ(dosFormOf(host.drives, c.host), c.dos) << c.host;
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ TEST(Wildcards, DosPatternsMatchWholeNamesInEitherCase) {
 struct SearchTree {
     BbsTree tree;
     ScopedEnv drives{"KESTRAL_DRIVES", tree.drives()};
-    RunContext ctx;
+    HostState host;
 
     SearchTree() {
         for (const char* name : {"WC/MAKEWILD.DAT", "WC/confdesc.dat", "WC/KESTRAL.CFG",
                                  "WC/readme", "WC/Logs/tnet.log"})
             tree.write(name, "x");
-        ctx.host.drives = driveMapFromEnvironment();
+        host.drives = driveMapFromEnvironment();
     }
 };
 
@@ -79,17 +79,17 @@ TEST(CountFiles, CountsMatchesFoldersIncludedAndLeavesECodeAlone) {
         {"", 0},
     };
     for (const auto& c : cases) {
-        t.ctx.host.ecode = 999;
-        EXPECT_EQ(countFiles(t.ctx, c.pattern), c.count) << c.pattern;
-        EXPECT_EQ(t.ctx.host.ecode, 999) << c.pattern;
+        t.host.ecode = 999;
+        EXPECT_EQ(countFiles(t.host.drives, c.pattern), c.count) << c.pattern;
+        EXPECT_EQ(t.host.ecode, 999) << c.pattern;
     }
 }
 
 TEST(CountFiles, TwoNamesDifferingOnlyInCaseAreOneFileByNameButTwoByPattern) {
     SearchTree t;
     t.tree.write("WC/makewild.dat", "y");
-    EXPECT_EQ(countFiles(t.ctx, "C:\\WC\\MAKEWILD.DAT"), 1);
-    EXPECT_EQ(countFiles(t.ctx, "C:\\WC\\MAKEWILD.*"), 2);
+    EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\MAKEWILD.DAT"), 1);
+    EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\MAKEWILD.*"), 2);
 }
 
 TEST(FindFirst, ECodeOfTheSearch) {
@@ -110,9 +110,9 @@ TEST(FindFirst, ECodeOfTheSearch) {
         {"C:\\NOPE\\*.*", EntryKinds::All, 259},
     };
     for (const auto& c : cases) {
-        t.ctx.host.ecode = 999;
-        findFirst(t.ctx, c.pattern, c.kinds);
-        EXPECT_EQ(t.ctx.host.ecode, c.ecode) << c.pattern;
+        t.host.ecode = 999;
+        findFirst(t.host, c.pattern, c.kinds);
+        EXPECT_EQ(t.host.ecode, c.ecode) << c.pattern;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/host.h"
+#include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 
@@ -51,9 +52,9 @@ struct SmallDisk {
 
 struct OutputFileTest : ::testing::Test {
     BbsTree tree{"output"};
-    RunContext ctx;
+    HostState host;
     void SetUp() override {
-        ctx.host.drives.hostRoot[2] = tree.root.string();
+        host.drives.hostRoot[2] = tree.root.string();
         tree.makeFolder("OUT");
     }
 
@@ -61,7 +62,7 @@ struct OutputFileTest : ::testing::Test {
     std::optional<RunStop> writeWhole(std::string_view dosName, int lines, std::size_t width = 10) {
         try {
             OutputFile file;
-            createOutput(ctx, file, dosName);
+            createOutput(host.drives, file, dosName);
             for (int i = 0; i < lines; ++i) writeOutputLine(file, std::string(width, 'x'));
             commitOutput(file);
         } catch (const RunStop& stop) {
@@ -145,7 +146,7 @@ TEST_F(OutputFileTest, UnfinishedFileIsRemovedAndTheEarlierOneStays) {
     tree.write("OUT/BULL.BBS", "earlier\r\n");
     {
         OutputFile file;
-        createOutput(ctx, file, "C:\\OUT\\BULL.BBS");
+        createOutput(host.drives, file, "C:\\OUT\\BULL.BBS");
         writeOutputLine(file, "half a bulletin");
         EXPECT_EQ(entriesIn(tree.path("OUT")), 2);  // the temporary file sits beside it
     }
@@ -160,7 +161,7 @@ TEST_F(OutputFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
     if (child == 0) {
         installInterruptHandlers();
         OutputFile file;
-        createOutput(ctx, file, "C:\\OUT\\BULL.BBS");
+        createOutput(host.drives, file, "C:\\OUT\\BULL.BBS");
         writeOutputLine(file, std::string(100000, 'x'));
         ::raise(SIGINT);
         ::_exit(0);  // not reached: the handler ends the process

@@ -19,14 +19,14 @@ using testsupport::ScopedEnv;
 struct SearchTree {
     BbsTree tree;
     ScopedEnv drives{"KESTRAL_DRIVES", tree.drives()};
-    RunContext ctx;
+    HostState host;
 
     SearchTree() {
         tree.write("Bbs/Kestral.cfg", "x");
         tree.write("Bbs/HERE.CFG", "x");
         tree.write("WC/here.cfg", "x");
         tree.makeFolder("DOS/KESTRAL.CFG");
-        ctx.host.drives = driveMapFromEnvironment();
+        host.drives = driveMapFromEnvironment();
     }
 };
 
@@ -68,9 +68,9 @@ TEST(FindOnPath, DosAndHostPathValues) {
     for (const auto& c : cases) {
         ScopedEnv path("PATH", c.path);
         SCOPED_TRACE(c.path.value_or("(unset)") + " / " + c.name);
-        t.ctx.host.ecode = 999;
-        EXPECT_EQ(findOnPath(t.ctx, c.name), c.directory);
-        EXPECT_EQ(t.ctx.host.ecode, c.ecode);
+        t.host.ecode = 999;
+        EXPECT_EQ(findOnPath(t.host, c.name), c.directory);
+        EXPECT_EQ(t.host.ecode, c.ecode);
     }
 }
 
@@ -79,8 +79,8 @@ TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
     tree.makeFolder("wc/Data");
     tree.makeFolder("cd");
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives() + ";D=" + tree.path("cd").string());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     struct Case {
         std::string cwd;
         int askedDrive;
@@ -97,23 +97,23 @@ TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
     for (const auto& c : cases) {
         ScopedCwd here(tree.path(c.cwd));
         int drive = -1;
-        ctx.host.ecode = 999;
-        EXPECT_EQ(getCurrentDir(ctx, c.askedDrive, drive), c.directory) << c.cwd;
+        host.ecode = 999;
+        EXPECT_EQ(getCurrentDir(host, c.askedDrive, drive), c.directory) << c.cwd;
         EXPECT_EQ(drive, c.drive) << c.cwd;
-        EXPECT_EQ(ctx.host.ecode, c.ecode) << c.cwd;
+        EXPECT_EQ(host.ecode, c.ecode) << c.cwd;
     }
     ScopedCwd outside("/");
     int drive = -1;
-    EXPECT_EQ(getCurrentDir(ctx, 0, drive), "");
-    EXPECT_EQ(ctx.host.ecode, 259);
+    EXPECT_EQ(getCurrentDir(host, 0, drive), "");
+    EXPECT_EQ(host.ecode, 259);
 }
 
 TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {
     BbsTree tree;
     tree.makeFolder("Wc");
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     struct Case {
         std::optional<std::string> value;
         std::string dos;
@@ -130,7 +130,7 @@ TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {
     };
     for (const auto& c : cases) {
         ScopedEnv wchome("WCHOME", c.value);
-        EXPECT_EQ(wchomeValue(ctx), c.dos) << c.value.value_or("(unset)");
+        EXPECT_EQ(wchomeValue(host.drives), c.dos) << c.value.value_or("(unset)");
     }
 }
 

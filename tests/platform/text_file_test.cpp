@@ -17,11 +17,11 @@ using testsupport::ScopedEnv;
 TEST(OpenText, OpensByDosNameInAnyCase) {
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     tree.write("Wc/Kestral.Cfg", "BBSNAME=Test\r\nHUB=1\r\n");
     LineReader reader;
-    openText(ctx, "c:\\WC\\KESTRAL.CFG", reader);
+    openText(host.drives, "c:\\WC\\KESTRAL.CFG", reader);
     std::vector<std::string> lines;
     std::string_view line;
     while (nextLine(reader, line)) lines.emplace_back(line);
@@ -32,8 +32,8 @@ TEST(OpenText, OpensByDosNameInAnyCase) {
 TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
-    RunContext ctx;
-    ctx.host.drives = driveMapFromEnvironment();
+    HostState host;
+    host.drives = driveMapFromEnvironment();
     tree.write("WC/KESTRAL.CFG", "x");
     tree.makeFolder("WC/LOGS");
     struct Case {
@@ -45,16 +45,16 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
     };
     for (const auto& c : cases) {
         LineReader reader;
-        ctx.host.ecode = 0;
+        host.ecode = 0;
         try {
-            openText(ctx, c.dos, reader);
+            openText(host.drives, c.dos, reader);
             ADD_FAILURE() << c.dos << " opened";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.dos;
             EXPECT_EQ(stop.errorNumber, c.errorNumber) << c.dos;
         }
-        EXPECT_EQ(reader.fd, -1) << c.dos;
-        EXPECT_EQ(ctx.host.ecode, 0) << c.dos;
+        EXPECT_EQ(reader.file, kNoHostFile) << c.dos;
+        EXPECT_EQ(host.ecode, 0) << c.dos;
     }
 }
 

@@ -196,7 +196,7 @@ TEST(WildmailTransferDates, VersionMustBeAboveFourOncePerRun) {
                 ADD_FAILURE() << c.name << ": the run went on";
             } catch (const RunStop& stop) {
                 EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.name;
-                EXPECT_EQ(ctx.errorMessage, "OBSOLETE WILDMail version, not supported.") << c.name;
+                EXPECT_EQ(stop.message, "OBSOLETE WILDMail version, not supported.") << c.name;
             }
         } else {
             runScan(ctx, Pass::TransferDates, log);
@@ -358,7 +358,7 @@ TEST(GomailTransferDates, BannerMustBeOfA92Release) {
         ADD_FAILURE() << "the run went on";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-        EXPECT_EQ(ctx.errorMessage, "OBSOLETE GOMail version, not supported.");
+        EXPECT_EQ(stop.message, "OBSOLETE GOMail version, not supported.");
     }
 
     // Checked on the first banner of the run only.

@@ -142,8 +142,8 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
             EXPECT_EQ(stop.errorNumber, 0);
-            EXPECT_EQ(bbs.ctx.errorMessage, "Unable to handle wcUUCP on a system with " +
-                                                std::to_string(maxConference) + " conferences.");
+            EXPECT_EQ(stop.message, "Unable to handle wcUUCP on a system with " +
+                                        std::to_string(maxConference) + " conferences.");
         }
         EXPECT_TRUE(nonZeroCells(bbs.ctx).empty());
     }

@@ -119,7 +119,8 @@ enum class Pass { TransferDates, Traffic };
 // type for the pass over it.
 inline void runScan(RunContext& ctx, Pass pass, const std::vector<std::string>& lines) {
     OpenLog log(lines);
-    if (log.reader.fd < 0) return;  // the failure to open is reported already
+    if (log.reader.file == platform::kNoHostFile)
+        return;  // the failure to open is reported already
     const LogType type = scan::currentHubEntry(ctx).logType;
     if (pass == Pass::TransferDates) {
         switch (type) {

@@ -1,12 +1,9 @@
 #include "platform/file_probe.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
@@ -21,81 +18,79 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-std::string hostNameOf(const RunContext& ctx, std::string_view dosName) {
-    return resolveExisting(ctx, dosName).path;
+std::string hostNameOf(const DriveMap& drives, std::string_view dosName) {
+    return resolveExisting(drives, dosName).path;
 }
 
-InputProbe probeInput(const RunContext& ctx, std::string_view dosName) {
+InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
     InputProbe probe;
-    const HostPath host = resolveExisting(ctx, dosName);
+    const HostPath host = resolveExisting(drives, dosName);
     probe.hostName = host.path;
     if (host.fault != PathFault::None) {
         probe.state =
             host.fault == PathFault::AccessRefused ? InputState::Refused : InputState::Missing;
-        probe.failure = failureOfPath(ctx, dosName, host);
+        probe.failure = failureOfPath(drives, dosName, host);
         return probe;
     }
-    struct stat info;
-    if (::stat(host.path.c_str(), &info) != 0) {
-        const int err = errno;
+    hostio::EntryStatus status;
+    if (const int err = hostio::entryStatus(host.path, status); err != 0) {
         probe.state = err == ENOENT ? InputState::Missing : InputState::Refused;
-        probe.failure = failureOfErrno(dosName, host.path, err);
+        probe.failure = failureOfError(dosName, host.path, err);
         return probe;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (status.kind != hostio::EntryKind::File) {
         probe.state = InputState::NotRegular;
-        probe.failure = failureOfErrno(dosName, host.path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL,
-                                       S_ISDIR(info.st_mode) ? "" : " (not a regular file)");
+        probe.failure = status.kind == hostio::EntryKind::Folder
+                            ? failureOfError(dosName, host.path, EISDIR)
+                            : failureOfError(dosName, host.path, EINVAL, " (not a regular file)");
         return probe;
     }
     // Opened and closed again at once: only the host can say whether it may be read.
-    const int fd = ::open(host.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int err = errno;
+    HostFile file = kNoHostFile;
+    if (const int err = hostio::openExisting(host.path, hostio::OpenMode::Read, file); err != 0) {
         probe.state = InputState::Refused;
-        probe.failure = failureOfErrno(dosName, host.path, err);
+        probe.failure = failureOfError(dosName, host.path, err);
         return probe;
     }
-    ::close(fd);
+    hostio::close(file);
     probe.state = InputState::Present;
-    probe.size = static_cast<std::int64_t>(info.st_size);
+    probe.size = status.size;
     return probe;
 }
 
-OutputProbe probeOutput(const RunContext& ctx, std::string_view dosName) {
+OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     OutputProbe probe;
-    const HostPath target = resolveForCreate(ctx, dosName);
+    const HostPath target = resolveForCreate(drives, dosName);
     probe.hostName = target.path;
     if (dosName.empty() || target.fault == PathFault::BadName ||
         target.fault == PathFault::BadDrive) {
         probe.state = OutputState::BadName;
-        probe.failure = failureOfPath(ctx, dosName, target);
+        probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
     if (target.fault != PathFault::None) {
         probe.state = target.fault == PathFault::AccessRefused ? OutputState::NotWritable
                                                                : OutputState::NoFolder;
-        probe.failure = failureOfPath(ctx, dosName, target);
+        probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
-    probe.folder = folderOf(target.path);
-    struct stat info;
-    if (::stat(target.path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
+    hostio::EntryStatus status;
+    if (hostio::entryStatus(target.path, status) == 0) {
+        if (status.kind == hostio::EntryKind::Folder) {
             probe.state = OutputState::Folder;
-            probe.failure = failureOfErrno(dosName, target.path, EISDIR);
+            probe.failure = failureOfError(dosName, target.path, EISDIR);
             return probe;
         }
         probe.replaces = true;
-        probe.size = static_cast<std::int64_t>(info.st_size);
+        probe.size = status.size;
     }
     // The bulletin is written beside its target and renamed over it: the
     // folder itself must take a new file, whatever the old file allows.
-    if (::faccessat(AT_FDCWD, probe.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-        const int err = errno;
+    const std::string folder = folderOf(target.path);
+    if (const int err = hostio::mayCreateIn(folder); err != 0) {
         probe.state = OutputState::NotWritable;
-        probe.failure = failureOfErrno(dosName, target.path, err,
-                                       " (folder " + probe.folder + " takes no new file)");
+        probe.failure =
+            failureOfError(dosName, target.path, err, " (folder " + folder + " takes no new file)");
     }
     return probe;
 }

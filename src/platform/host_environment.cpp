@@ -1,17 +1,13 @@
-// The host's working directory and environment variables, as read.
-#include <unistd.h>
-
-#include <climits>
+// The host's working directory and environment variables, as the host gives them.
 #include <cstdlib>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
 std::string hostWorkingDirectory() {
-    char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
-    return buffer;
+    return hostio::workingDirectory().value_or(std::string());
 }
 
 std::optional<std::string> environmentValue(const char* name) {

@@ -1,0 +1,75 @@
+#pragma once
+// The console's half of the host: whether the standard streams are
+// terminals, the display's size and colours, the terminal's own control
+// sequences, the keyboard, the clock and a pause.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestral::platform {
+
+enum class StandardStream { Input, Output };
+
+bool isTerminal(StandardStream stream);
+
+// ---- The display --------------------------------------------------------------
+
+struct VideoInfo {
+    int rows = 25;
+    int flags = 0;  // 0x80 colour
+};
+// The rows of standard output's terminal and whether it shows colours
+// (NO_COLOR set: it does not); 25 rows and no colour when it is no terminal.
+VideoInfo detectVideo();
+
+// Loads the description of standard output's terminal, once; false when it
+// has none.
+bool loadTerminalDescription();
+
+// The control sequences the console draws with.
+enum class TerminalString {
+    CursorAddress,  // two parameters: row and column, from 0
+    ScrollRegion,   // two parameters: top and bottom row, from 0
+    ClearScreen,
+    PlainAttributes,  // every attribute off
+    Foreground,       // one parameter: the ANSI colour number
+    Background,       // one parameter: the ANSI colour number
+    Bold,
+    Reverse,
+    Bell,
+};
+
+// The sequence with its parameters filled in; nullopt when the terminal has
+// none (or no description is loaded).
+std::optional<std::string> terminalString(TerminalString which, int first = 0, int second = 0);
+
+// How many colours the terminal shows; 0 or less for none or unknown.
+int terminalColours();
+// The terminal's width in columns; 0 when unknown.
+int terminalColumns();
+// Whether clearing fills with the current background colour.
+bool terminalClearsInBackground();
+
+// Writes a sequence, with the delays it asks for, to out.
+void writeTerminalString(std::FILE* out, std::string_view sequence);
+
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) speaks UTF-8; the
+// program itself keeps the C locale.
+bool localeSpeaksUtf8();
+
+// ---- Keyboard, clock ----------------------------------------------------------
+
+// One waiting key, consumed; false when none. Never waits.
+bool keyWaiting();
+
+// Puts standard input (when it is a terminal) into a mode that gives each key
+// at once, without echo, for the run; restoreTerminal undoes it and is safe
+// to call more than once.
+void prepareKeyboard();
+void restoreTerminal();
+
+double timeOfDay();  // seconds since midnight
+void sleepMilliseconds(long milliseconds);
+
+}  // namespace kestral::platform
