@@ -14,9 +14,9 @@ using OutputSpec = std::string;
 struct HubEntry {
     std::string logFileName;  // upper case, trimmed
     LogType logType = LogType::None;
-    std::string hubId;         // upper case, trimmed, one blank on each side; empty when not given
-    std::string networkName;   // case kept, trimmed, at most 58 characters
-    std::string lastTransfer;  // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
+    std::string hubId;        // upper case, trimmed, one blank on each side; empty when not given
+    std::string networkName;  // case kept, trimmed, at most 58 characters
+    std::string lastTransfer; // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
 };
 
 struct Configuration {
