@@ -165,22 +165,32 @@ void checkConfdesc(RunContext& ctx, CheckReport& report) {
                         "-byte records, " + std::to_string(probe.size / recordSize) + " records");
 }
 
-bool checkConfiguration(RunContext& ctx, CheckReport& report) {
+// How much of the configuration the check could take in.
+enum class ConfigurationRead { NotFound, Partly, Whole };
+
+ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
     addSection(report, "Configuration file");
     const std::string asked = trimBlanks(ctx.commandTail).empty()
                                   ? std::string("KESTRAL.CFG")
                                   : upperAscii(trimBlanks(ctx.commandTail));
     if (!attempt(ctx, report, asked, [&] { locateConfiguration(ctx); })) {
         addLine(report, asked + ": not found");
-        return false;
+        return ConfigurationRead::NotFound;
     }
     const std::string file = bothFormsOf(ctx, ctx.configFileName);
     addLine(report, file + ", found " + foundThroughText(ctx.configFoundThrough));
 
     std::vector<IgnoredLine> ignored;
     attempt(ctx, report, file, [&] { ignored = linesLikeMistypedKeys(ctx, ctx.configFileName); });
-    const bool read =
-        attempt(ctx, report, file, [&] { readConfiguration(ctx, ctx.configFileName); });
+    // A bad HIGHLIGHT= list stops the run only once the whole file is read;
+    // any other stop leaves the file read as far as it got.
+    bool whole = true;
+    try {
+        readConfiguration(ctx, ctx.configFileName, HighlightErrors::EndAfterReading);
+    } catch (const RunStop& stop) {
+        whole = stop.kind != StopKind::FatalConfiguration;
+        addStop(ctx, report, stop, file);
+    }
     const Configuration& config = ctx.config;
     addLine(report, "BBS name: " + quoted(config.bbsName));
     addLine(report, "HIGHLIGHT: " + (config.highlightGiven ? conferenceRanges(config.highlight)
@@ -188,7 +198,7 @@ bool checkConfiguration(RunContext& ctx, CheckReport& report) {
     addLine(report, "EXCLUDE: " + conferenceRanges(config.exclude));
     addLine(report, std::to_string(config.outputs.size()) + " outputs, " +
                         std::to_string(config.hubs.size()) + " hubs" +
-                        (read ? "" : ", as far as the file was read"));
+                        (whole ? "" : ", as far as the file could be read"));
     for (const IgnoredLine& line : ignored) {
         addLine(report, "line " + std::to_string(line.number) + " ignored: " + quoted(line.text) +
                             " (" + line.why + ")");
@@ -196,8 +206,8 @@ bool checkConfiguration(RunContext& ctx, CheckReport& report) {
                    file + ": line " + std::to_string(line.number) + " " + quoted(line.text) +
                        " is ignored by the run: " + line.why);
     }
-    if (read) attempt(ctx, report, file, [&] { validateHubs(ctx); });
-    return true;
+    attempt(ctx, report, file, [&] { validateHubs(ctx); });
+    return whole ? ConfigurationRead::Whole : ConfigurationRead::Partly;
 }
 
 std::string dateText(std::int32_t yymmdd) {
@@ -211,16 +221,22 @@ std::string lastTransferText(const std::string& text) {
            text.substr(6, 5);
 }
 
-void checkHubs(RunContext& ctx, CheckReport& report) {
+// The logs are scanned only when MAKEWILD.DAT was read: the traffic table
+// and the wcUUCP names need its limits and home directory.
+enum class LogPasses { Run, Skip };
+
+void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, LogPasses passes) {
     const auto& hubs = ctx.config.hubs;
     std::vector<platform::InputProbe> logs;
     for (const HubEntry& hub : hubs)
         logs.push_back(platform::probeInput(ctx.host.drives, hub.logFileName));
 
-    std::vector<HubPassRecord> records;
-    runLogPasses(ctx, records);
+    std::vector<HubPassRecord> records(hubs.size());
+    if (passes == LogPasses::Run) runLogPasses(ctx, records);
 
     addSection(report, "Hubs (" + std::to_string(hubs.size()) + ")");
+    if (passes == LogPasses::Skip)
+        addLine(report, "logs not scanned: MAKEWILD.DAT could not be read");
     bool anyFound = false;
     for (std::size_t i = 0; i < hubs.size(); ++i) {
         const HubEntry& hub = hubs[i];
@@ -304,7 +320,7 @@ void checkHubs(RunContext& ctx, CheckReport& report) {
                    "none of the " + std::to_string(hubs.size()) + " logs was found (" +
                        bothForms(hubs.front().logFileName, logs.front().hostName) +
                        " the first); " + drives);
-    } else if (hubs.empty()) {
+    } else if (hubs.empty() && read == ConfigurationRead::Whole) {
         addFinding(report, FindingKind::Warning,
                    bothFormsOf(ctx, ctx.configFileName) +
                        ": no LOGFILE= line; the bulletins show no traffic");
@@ -403,8 +419,9 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     checkDrives(ctx, report);
     const bool makewildRead = checkMakewild(ctx, report);
     if (makewildRead) checkConfdesc(ctx, report);
-    if (checkConfiguration(ctx, report)) {
-        checkHubs(ctx, report);
+    const ConfigurationRead read = checkConfiguration(ctx, report);
+    if (read != ConfigurationRead::NotFound) {
+        checkHubs(ctx, report, read, makewildRead ? LogPasses::Run : LogPasses::Skip);
         checkOutputs(ctx, report);
     }
     // CONFDESC.DAT may have been left open by a lookup.

@@ -129,9 +129,10 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
 
 }  // namespace
 
-void readConfiguration(RunContext& ctx, std::string_view dosName) {
+void readConfiguration(RunContext& ctx, std::string_view dosName, HighlightErrors highlightErrors) {
     platform::LineReader reader;
     LineOutcome outcome = LineOutcome::Read;
+    bool highlightError = false;
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
     try {
@@ -139,8 +140,14 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
         ctx.config.outputs.clear();
         ctx.config.hubs.clear();
         std::string_view line;
-        while (outcome == LineOutcome::Read && platform::nextLine(reader, line))
+        while (outcome == LineOutcome::Read && platform::nextLine(reader, line)) {
             outcome = readLine(ctx, line);
+            if (outcome == LineOutcome::HighlightError &&
+                highlightErrors == HighlightErrors::EndAfterReading) {
+                highlightError = true;
+                outcome = LineOutcome::Read;
+            }
+        }
         if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
     } catch (const RunStop&) {
         outcome = LineOutcome::BadFormat;
@@ -150,7 +157,8 @@ void readConfiguration(RunContext& ctx, std::string_view dosName) {
     platform::closeLines(reader);
 
     if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError) stopWithMessage(kHighlightErrorMessage);
+    if (outcome == LineOutcome::HighlightError || highlightError)
+        stopWithMessage(kHighlightErrorMessage);
 }
 
 }  // namespace kestral::driver

@@ -45,7 +45,12 @@ std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 // Reads the file named dosName into ctx.config. Any failure while the file is
 // open ends the run with the bad-format message; a HIGHLIGHT= list that does
 // not parse ends it through the error report.
-void readConfiguration(RunContext& ctx, std::string_view dosName);
+// With HighlightErrors::EndAfterReading (the configuration test) a bad
+// HIGHLIGHT= list is passed over until the whole file is read, and the stop
+// comes at its end.
+enum class HighlightErrors { EndReading, EndAfterReading };
+void readConfiguration(RunContext& ctx, std::string_view dosName,
+                       HighlightErrors highlightErrors = HighlightErrors::EndReading);
 
 // Checks each hub in order and ends the run at the first that fails.
 void validateHubs(RunContext& ctx);
