@@ -317,9 +317,8 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
             drives += driveInWords(ctx.host.drives, letter);
         }
         addFinding(report, FindingKind::Problem,
-                   "none of the " + std::to_string(hubs.size()) + " logs was found (" +
-                       bothForms(hubs.front().logFileName, logs.front().hostName) +
-                       " the first); " + drives);
+                   noLogFoundWords(hubs.size()) + (hubs.size() == 1 ? ": " : ", the first ") +
+                       bothForms(hubs.front().logFileName, logs.front().hostName) + "; " + drives);
     } else if (hubs.empty() && read == ConfigurationRead::Whole) {
         addFinding(report, FindingKind::Warning,
                    bothFormsOf(ctx, ctx.configFileName) +
@@ -329,7 +328,9 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
     std::string columns;
     for (const std::string& date : ctx.results.columnDate) {
         if (!columns.empty()) columns += ", ";
-        columns += trimBlanks(date).empty() ? std::string("none") : date;
+        // An undated column's placeholder holds no digit.
+        columns +=
+            date.find_first_of("0123456789") == std::string::npos ? std::string("none") : date;
     }
     addSection(report, "Column dates: " + columns);
 }

@@ -15,4 +15,9 @@ std::string driveInWords(const platform::DriveMap& drives, char letter) {
     return name + " is " + folder + " (KESTRAL_DRIVES)";
 }
 
+std::string noLogFoundWords(std::size_t hubCount) {
+    if (hubCount == 1) return "the one log was not found";
+    return "none of the " + std::to_string(hubCount) + " logs was found";
+}
+
 }  // namespace kestral::driver

@@ -54,10 +54,7 @@ void noteNoLogFound(const RunContext& ctx) {
         if (!drives.empty()) drives += ", ";
         drives += driveInWords(platform::drivesOf(ctx.host.drives), drive);
     }
-    const std::string count =
-        hubs.size() == 1 ? std::string("the one log was not found")
-                         : "none of the " + std::to_string(hubs.size()) + " logs was found";
-    console::printNote(count + "; " + drives + "; run kestral --check");
+    console::printNote(noLogFoundWords(hubs.size()) + "; " + drives + "; run kestral --check");
 }
 
 // Both passes. With records, a hub whose scan stops is noted and left out of
