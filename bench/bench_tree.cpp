@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "bbsdata/makewild_layout.h"
+
 namespace kestral::bench {
 
 namespace {
@@ -575,11 +577,12 @@ void putWord(std::string& bytes, std::size_t at, int value) {
 constexpr int kFileAreas = 40;
 
 std::string makewildBytes(int maxConference) {
-    std::string bytes(1280, '\0');
-    putCounted(bytes, 0, "4.10");
-    putCounted(bytes, 99, "Kestral Benchmark BBS");
-    putWord(bytes, 1105, kFileAreas);
-    putWord(bytes, 1107, maxConference);
+    using namespace kestral::bbsdata;
+    std::string bytes(kMakewildHeaderBytes, '\0');
+    putCounted(bytes, kMakewildVersionAt, "4.10");
+    putCounted(bytes, kMakewildVersion4.bbsName, "Kestral Benchmark BBS");
+    putWord(bytes, kMakewildVersion4.maxFileAreas, kFileAreas);
+    putWord(bytes, kMakewildVersion4.maxConference, maxConference);
     return bytes;
 }
 

@@ -1,18 +1,19 @@
 // kestral_scanprofile: the two log passes of a run over a benchmark tree,
-// without the screen or the bulletins, for profiling the scanners alone.
+// without the bulletins and with the screen's lines thrown away, for
+// profiling the scanners alone.
 //   kestral_scanprofile TREE [REPEAT]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include <fstream>
-#include <iterator>
+#include "bbsdata/confdesc.h"
+#include "bbsdata/makewild.h"
 #include "driver/configuration_reader.h"
+#include "driver/phases.h"
+#include "driver/run_context.h"
 #include "platform/host.h"
-#include "scan/hub_scan.h"
 #include "scan/traffic_table.h"
-#include "shared/month_names.h"
 #include "shared/run_stop.h"
 
 int main(int argc, char** argv) {
@@ -22,41 +23,22 @@ int main(int argc, char** argv) {
     std::string drives = "KESTRAL_DRIVES=C=" + root;
     ::putenv(drives.data());
     ::putenv(const_cast<char*>("WCHOME=C:\\WC"));
+    std::FILE* screen = std::fopen("/dev/null", "w");
     double best = 1e30;
     for (int i = 0; i < repeat; ++i) {
         kestral::RunContext ctx;
+        ctx.console.out = screen;
         ctx.host.drives = kestral::platform::driveMapFromEnvironment();
         try {
             auto start = std::chrono::steady_clock::now();
-            // The limits as MAKEWILD.DAT gives them (version 4 layout).
-            std::ifstream in(root + "/WC/MAKEWILD.DAT", std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            auto word = [&](std::size_t at) {
-                return static_cast<unsigned char>(bytes[at]) |
-                       static_cast<unsigned char>(bytes[at + 1]) << 8;
-            };
-            ctx.makewild.homeDirectory = "C:\\WC\\";
-            ctx.makewild.packageVersion = 4;
-            ctx.makewild.maxFileAreas = word(1105);
-            ctx.makewild.maxConference = word(1107);
+            ctx.makewild = kestral::bbsdata::readMakewild(ctx.host);
             kestral::scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
             ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
-            kestral::driver::readConfiguration(ctx, "C:\\WC\\KESTRAL.CFG");
-            int hubs = static_cast<int>(ctx.config.hubs.size());
-            for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub)
-                kestral::scan::scanTransferDates(ctx);
-            for (int c = 0; c < 4; ++c)
-                ctx.results.columnDate[static_cast<std::size_t>(c)] =
-                    kestral::scan::columnDateFirstForm(
-                        ctx.results.latestDates[static_cast<std::size_t>(c)]);
-            ctx.results.firstLog = {true, true, true, true};
-            for (ctx.currentHub = 1; ctx.currentHub <= hubs; ++ctx.currentHub) {
-                long before = 0, after = 0;
-                for (auto t : ctx.results.dailyTotals) before += t.in + t.out;
-                kestral::scan::scanTraffic(ctx);
-                for (auto t : ctx.results.dailyTotals) after += t.in + t.out;
-                if (i == 0) std::printf("hub %d counted %ld\n", ctx.currentHub, after - before);
-            }
+            ctx.confdesc = kestral::bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
+            ctx.config = kestral::driver::readConfiguration(
+                ctx.host.drives, ctx.makewild.homeDirectory + "KESTRAL.CFG", ctx.makewild.bbsName);
+            // The passes of the run itself.
+            kestral::driver::runLogPasses(ctx);
             std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             best = std::min(best, took.count());
             if (i == 0) {
@@ -79,7 +61,7 @@ int main(int argc, char** argv) {
                             withTraffic);
             }
         } catch (const kestral::RunStop& stop) {
-            std::printf("run stopped: %d %s\n", stop.errorNumber, ctx.errorMessage.c_str());
+            std::printf("run stopped: %d %s\n", stop.errorNumber, stop.message.c_str());
             return 1;
         }
     }

@@ -11,9 +11,7 @@
 //   file-areas 12             the number of file areas
 //   conference 5 Modem Talk   a conference name, at most 25 characters
 //
-// MAKEWILD.DAT: a counted version text at offset 0; version 3 keeps the BBS
-// name at 64 and the file areas and highest conference as little-endian words
-// at 801 and 803, version 4 at 99, 1105 and 1107.
+// MAKEWILD.DAT: laid out as bbsdata/makewild_layout.h says.
 //
 // CONFDESC.DAT: one record per conference, 0 to the highest number, each
 // beginning with its name as a counted text; 600 bytes a record in version 3,
@@ -30,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bbsdata/makewild_layout.h"
 
 namespace {
 
@@ -113,10 +113,12 @@ void putWord(std::string& bytes, std::size_t offset, long value) {
 
 std::string makewildBytes(const Description& d, bool version4) {
     std::string bytes(1536, '\0');
-    putCounted(bytes, 0, d.versionText);
-    putCounted(bytes, version4 ? 99 : 64, d.bbsName);
-    putWord(bytes, version4 ? 1105 : 801, d.fileAreas);
-    putWord(bytes, version4 ? 1107 : 803, d.maxConference);
+    const kestral::bbsdata::MakewildLayout& layout =
+        kestral::bbsdata::makewildLayout(version4 ? 4 : 3);
+    putCounted(bytes, kestral::bbsdata::kMakewildVersionAt, d.versionText);
+    putCounted(bytes, layout.bbsName, d.bbsName);
+    putWord(bytes, layout.maxFileAreas, d.fileAreas);
+    putWord(bytes, layout.maxConference, d.maxConference);
     return bytes;
 }
 

@@ -18,16 +18,16 @@ constexpr std::int32_t kNameTableRecordSize = 600;
 constexpr std::string_view kReadingContext = "ERROR reading CONFDESC.DAT";
 
 // step: what the report is to say was being done, when it is worth saying.
-void stopOnFileError(const RunContext& ctx, std::string_view step = {}) {
-    if (ctx.host.ecode != 0) stopWithFileError(step);
+void stopOnFileError(const platform::HostState& host, std::string_view step = {}) {
+    if (host.ecode != 0) stopWithFileError(step);
 }
 
 // How much of the file one read brings in for the lookups that follow.
 constexpr std::int32_t kWindowBytes = 64 * 1024;
 
 // Reads record n into the buffer; bytes past the end of the file stay blanks.
-void readRecord(RunContext& ctx, int conference, std::string_view step) {
-    ConfdescState& state = ctx.confdesc;
+void readRecord(ConfdescState& state, platform::HostState& host, int conference,
+                std::string_view step) {
     std::fill(state.record.begin(), state.record.end(), ' ');
     const std::int32_t position = static_cast<std::int32_t>(conference) * state.recordSize;
     const std::int32_t windowEnd = state.windowStart + state.windowLength;
@@ -38,15 +38,15 @@ void readRecord(RunContext& ctx, int conference, std::string_view step) {
     if (!inWindow) {
         if (position == 0) {
             // readBlock reads at the current position when given 0; fileSize puts it back at 0.
-            platform::fileSize(ctx.host, state.handle);
-            stopOnFileError(ctx, step);
+            platform::fileSize(host, state.handle);
+            stopOnFileError(host, step);
         }
         const std::int32_t want = std::max(kWindowBytes, state.recordSize);
         state.window.resize(static_cast<std::size_t>(want));
         state.windowStart = position;
         state.windowLength =
-            platform::readBlock(ctx.host, state.handle, position, state.window.data(), want);
-        stopOnFileError(ctx, step);
+            platform::readBlock(host, state.handle, position, state.window.data(), want);
+        stopOnFileError(host, step);
         state.windowAtEnd = state.windowLength < want;
     }
     const std::int32_t offset = position - state.windowStart;
@@ -67,29 +67,32 @@ int conferenceRecordSize(int packageVersion, int maxFileAreas) {
     return groups + 729;
 }
 
-std::string conferenceName(RunContext& ctx, int conference) {
-    ConfdescState& state = ctx.confdesc;
+ConfdescState confdescFile(std::string fileName, const MakewildInfo& makewild) {
+    ConfdescState file;
+    file.fileName = std::move(fileName);
+    file.recordSize = conferenceRecordSize(makewild.packageVersion, makewild.maxFileAreas);
+    return file;
+}
+
+std::string conferenceName(ConfdescState& state, platform::HostState& host, int conference) {
     // The first lookup opens the file; a failure on the way names that step.
     const std::string_view step = state.opened ? std::string_view() : kReadingContext;
     try {
         if (!state.opened) {
-            platform::findFirst(ctx.host, ctx.confdescFileName);
-            stopOnFileError(ctx, step);
+            platform::findFirst(host, state.fileName);
+            stopOnFileError(host, step);
             // The program never writes CONFDESC.DAT, so it is opened for reading only.
-            state.handle =
-                platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
-            stopOnFileError(ctx, step);
+            state.handle = platform::openFile(host, state.fileName, platform::Access::ReadOnly);
+            stopOnFileError(host, step);
             state.opened = true;
-            state.recordSize =
-                conferenceRecordSize(ctx.makewild.packageVersion, ctx.makewild.maxFileAreas);
             state.record.assign(static_cast<std::size_t>(state.recordSize), ' ');
-            readRecord(ctx, 0, step);
+            readRecord(state, host, 0, step);
             if (state.record[0] == '\0' && conference == 0) {
                 state.uninitialised = true;
                 return {};
             }
         }
-        readRecord(ctx, conference, step);
+        readRecord(state, host, conference, step);
     } catch (const std::exception& failure) {
         if (step.empty()) throw;
         throw RunStop{StopKind::ErrorReport, errorNumberOfException(failure), std::string(step)};
@@ -98,38 +101,41 @@ std::string conferenceName(RunContext& ctx, int conference) {
                        kMaxNameLength);
 }
 
-void closeConferenceFile(RunContext& ctx) {
-    ConfdescState& state = ctx.confdesc;
+void closeConferenceFile(ConfdescState& state, platform::HostState& host) {
     if (state.handle == 0) return;
-    platform::closeFile(ctx.host, state.handle);
-    stopOnFileError(ctx);
+    platform::closeFile(host, state.handle);
+    stopOnFileError(host);
     state.handle = 0;
     state.opened = false;
 }
 
-void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table) {
-    if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
-        stopFatalConfiguration("File: CONFDESC.DAT not in WC HOME directory, nothing done.");
-    int handle = platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
-    stopOnFileError(ctx);
+ConferenceNames loadConferenceNames(platform::HostState& host, std::string_view fileName,
+                                    std::int32_t maxConference) {
+    if (platform::countFiles(host.drives, fileName) == 0)
+        stopFatalConfiguration(kConfdescMissingMessage);
+    int handle = platform::openFile(host, fileName, platform::Access::ReadOnly);
+    stopOnFileError(host);
 
-    const std::int32_t maxConference = ctx.makewild.maxConference;
+    ConferenceNames loaded;
+    loaded.names.resize(static_cast<std::size_t>(std::max<std::int32_t>(maxConference, 0)) + 1);
+    std::vector<std::string>& table = loaded.names;
     char record[kNameTableRecordSize];
     // Records are read one after another from the start of the file just opened.
     for (std::int32_t i = 0;; ++i) {
-        const std::int32_t got = platform::readBlock(ctx.host, handle, i * kNameTableRecordSize,
-                                                     record, kNameTableRecordSize);
-        stopOnFileError(ctx);
+        const std::int32_t got = platform::readBlock(host, handle, i * kNameTableRecordSize, record,
+                                                     kNameTableRecordSize);
+        stopOnFileError(host);
         if (got < kNameTableRecordSize) break;
         if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
         std::string name = countedText(std::string_view(record, sizeof record), 0, kMaxNameLength);
         if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
         table[static_cast<std::size_t>(i)] = std::move(name);
-        ctx.scanState.highestStoredConference = std::max(ctx.scanState.highestStoredConference, i);
+        loaded.highestStored = std::max(loaded.highestStored, static_cast<int>(i));
     }
 
-    platform::closeFile(ctx.host, handle);
-    stopOnFileError(ctx);
+    platform::closeFile(host, handle);
+    stopOnFileError(host);
+    return loaded;
 }
 
 }  // namespace kestral::bbsdata

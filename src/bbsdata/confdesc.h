@@ -1,24 +1,41 @@
 #pragma once
 // CONFDESC.DAT: the BBS package's conference descriptions, one record per conference.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "shared/run_context.h"
+#include "bbsdata/confdesc_state.h"
+#include "platform/host_state.h"
+#include "shared/makewild_info.h"
 
 namespace kestral::bbsdata {
+
+// The fatal configuration message of a BBS home directory without CONFDESC.DAT.
+inline constexpr std::string_view kConfdescMissingMessage =
+    "File: CONFDESC.DAT not in WC HOME directory, nothing done.";
 
 // Record size used by conferenceName: 600 for version 3, else
 // INT((maxFileAreas - 1) / 8) + 729.
 int conferenceRecordSize(int packageVersion, int maxFileAreas);
 
-// The name of conference n; opens the file at the first call and keeps it open
-// (closed by closeConferenceFile). Sets ctx.confdesc.uninitialised instead when
-// the file is judged uninitialised.
-std::string conferenceName(RunContext& ctx, int conference);
-void closeConferenceFile(RunContext& ctx);
+// The CONFDESC.DAT named fileName, of the package MAKEWILD.DAT describes; not
+// open until the first lookup.
+ConfdescState confdescFile(std::string fileName, const MakewildInfo& makewild);
 
-// Reads every 600-byte record into table (sized by the caller, entries 0 to the
-// maximum conference number) and raises ctx.scanState.highestStoredConference.
-void loadConferenceNames(RunContext& ctx, std::vector<std::string>& table);
+// The name of conference n; opens the file at the first call and keeps it open
+// (closed by closeConferenceFile). Sets file.uninitialised instead when the
+// file is judged uninitialised.
+std::string conferenceName(ConfdescState& file, platform::HostState& host, int conference);
+void closeConferenceFile(ConfdescState& file, platform::HostState& host);
+
+// The conference names of the 600-byte records, entries 0 to maxConference
+// (empty where the file has no record), and the highest entry stored.
+struct ConferenceNames {
+    std::vector<std::string> names;
+    int highestStored = 0;
+};
+ConferenceNames loadConferenceNames(platform::HostState& host, std::string_view fileName,
+                                    std::int32_t maxConference);
 
 }  // namespace kestral::bbsdata

@@ -1,15 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kestral::bbsdata {
 
 // The CONFDESC.DAT file kept open by conferenceName between lookups.
 struct ConfdescState {
+    std::string fileName;  // DOS name
+    std::int32_t recordSize = 0;
     int handle = 0;  // platform file handle, 0 when the file is not open
     bool opened = false;
     bool uninitialised = false;
-    std::int32_t recordSize = 0;
     std::vector<char> record;
     // The summary looks records up in rising order, so they are read many at a
     // time: the bytes of the file from windowStart, windowLength of them (fewer

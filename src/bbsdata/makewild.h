@@ -1,10 +1,11 @@
 #pragma once
-#include "shared/run_context.h"
+#include "platform/host_state.h"
+#include "shared/makewild_info.h"
 
 namespace kestral::bbsdata {
 
-// Locates MAKEWILD.DAT (WCHOME, the current directory, the PATH), reads its
-// limits into ctx.makewild and the starting BBS name into ctx.config, or ends the run.
-void readMakewild(RunContext& ctx);
+// Locates MAKEWILD.DAT (WCHOME, the current directory, the PATH) and reads the
+// package's version, BBS name and limits, or ends the run.
+MakewildInfo readMakewild(platform::HostState& host);
 
 }  // namespace kestral::bbsdata

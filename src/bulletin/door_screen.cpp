@@ -1,10 +1,7 @@
 #include "bulletin/door_screen.h"
 
-#include "bulletin/finish_output.h"
 #include "bulletin/format_count.h"
 #include "bulletin/ordinal_day.h"
-#include "bulletin/output_request.h"
-#include "bulletin/rip_companion.h"
 #include "bulletin/text_pieces.h"
 #include "platform/output_file.h"
 #include "shared/month_names.h"
@@ -15,11 +12,7 @@ namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::size_t kPrefixLength = 7;  // "TOMCAT=" or "WCMAIL="
-constexpr std::size_t kMinimumLength = 10;
 constexpr std::size_t kFrameWidth = 43;  // inside the frame's double lines
-
-enum class Door { Tomcat, Wcmail };
 
 // The texts inside the frame, each exactly 43 characters.
 struct FrameTexts {
@@ -35,8 +28,8 @@ std::string nameText(std::string_view bbsName) {
     return fitTo(blanks(side) + std::string(bbsName) + blanks(side), kFrameWidth);
 }
 
-FrameTexts frameTexts(const RunContext& ctx) {
-    const std::string newest = newestTransfer(ctx);
+FrameTexts frameTexts(const BulletinSources& sources) {
+    const std::string newest = newestTransfer(sources.config.hubs);
     const int month = roundedValue(piece(newest, 3, 2));
     const int day = roundedValue(piece(newest, 5, 2));
     // "Dec 25th at 14:35"; its first six characters, "Dec 25" or "Dec 5 ", date the counts.
@@ -45,9 +38,9 @@ FrameTexts frameTexts(const RunContext& ctx) {
     std::string shortDate = when.substr(0, 6);
     if (day < 10 && shortDate.size() == 6) shortDate[5] = ' ';
 
-    const DailyTotal& today = ctx.results.dailyTotals[0];
+    const DailyTotal& today = sources.results.dailyTotals[0];
     FrameTexts texts;
-    texts.name = nameText(ctx.config.bbsName);
+    texts.name = nameText(sources.config.bbsName);
     texts.transfer = fitTo(" Last Netmail Transfer: " + when, kFrameWidth);
     texts.received = fitTo(
         "  Messages rcvd " + shortDate + ": " + std::string(trimLeading(formatCount(today.in))),
@@ -141,23 +134,18 @@ void writeCommonEnding(const ColourSet& k, const FrameTexts& texts, platform::Ou
 
 }  // namespace
 
-void writeDoorScreen(RunContext& ctx, const OutputSpec& line) {
-    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
-    if (!request) return;
-    // Any line that is not a TOMCAT= line gets the wcMAIL greeting.
-    const Door door = line.substr(0, kPrefixLength) == "TOMCAT=" ? Door::Tomcat : Door::Wcmail;
-    const FrameTexts texts = frameTexts(ctx);
+void writeTomcatScreenBody(const BulletinSources& sources, const OutputRequest& request,
+                           platform::OutputFile& file) {
+    const FrameTexts texts = frameTexts(sources);
+    writeTomcatPicture(request.colours, texts, file);
+    writeCommonEnding(request.colours, texts, file);
+}
 
-    platform::OutputFile file;
-    platform::createOutput(ctx.host.drives, file, request->fileName);
-    copyRipCompanion(ctx, *request, file);
-    if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
-    if (door == Door::Tomcat)
-        writeTomcatPicture(request->colours, texts, file);
-    else
-        writeWcmailGreeting(request->colours, texts, file);
-    writeCommonEnding(request->colours, texts, file);
-    finishOutput(*request, file);
+void writeWcmailScreenBody(const BulletinSources& sources, const OutputRequest& request,
+                           platform::OutputFile& file) {
+    const FrameTexts texts = frameTexts(sources);
+    writeWcmailGreeting(request.colours, texts, file);
+    writeCommonEnding(request.colours, texts, file);
 }
 
 }  // namespace kestral::bulletin

@@ -1,10 +1,7 @@
 #include "bulletin/hello_bulletin.h"
 
-#include "bulletin/finish_output.h"
 #include "bulletin/format_count.h"
 #include "bulletin/line_buffer.h"
-#include "bulletin/output_request.h"
-#include "bulletin/rip_companion.h"
 #include "bulletin/text_pieces.h"
 #include "bulletin/transfer_table.h"
 #include "platform/output_file.h"
@@ -13,9 +10,6 @@
 namespace kestral::bulletin {
 
 namespace {
-
-constexpr std::size_t kPrefixLength = 6;  // "HELLO="
-constexpr std::size_t kMinimumLength = 10;
 
 std::string trafficSentence(const ColourSet& colours, const DailyTotal& total) {
     std::string line = std::string(colours.c0B) + "           The system received ";
@@ -36,16 +30,9 @@ std::string trafficSentence(const ColourSet& colours, const DailyTotal& total) {
 
 }  // namespace
 
-void writeHelloBulletin(RunContext& ctx, const OutputSpec& line) {
-    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
-    if (!request) return;
-    const ColourSet& colours = request->colours;
-
-    platform::OutputFile file;
-    platform::createOutput(ctx.host.drives, file, request->fileName);
-    copyRipCompanion(ctx, *request, file);
-
-    if (request->cls) platform::writeOutputLine(file, colours.clearScreen);
+void writeHelloBulletinBody(const BulletinSources& sources, const OutputRequest& request,
+                            platform::OutputFile& file) {
+    const ColourSet& colours = request.colours;
     const std::string rule = std::string(colours.c0C) + repeated(205, 78);
     platform::writeOutputLine(file, rule);
     platform::writeOutputLine(file, " ");
@@ -55,13 +42,13 @@ void writeHelloBulletin(RunContext& ctx, const OutputSpec& line) {
     platform::writeOutputLine(file, " ");
 
     LineBuffer buffer;
-    appendTransferTable(ctx, colours, buffer);
+    appendTransferTable(sources, colours, buffer);
     flushLines(buffer, file);
 
     platform::writeOutputLine(file, " ");
-    platform::writeOutputLine(file, trafficSentence(colours, ctx.results.dailyTotals[0]));
+    platform::writeOutputLine(file, trafficSentence(colours, sources.results.dailyTotals[0]));
     platform::writeOutputLine(file, " ");
-    const int bulletinNumber = ctx.config.bulletinNumber;
+    const int bulletinNumber = sources.config.bulletinNumber;
     if (bulletinNumber > 0)
         platform::writeOutputLine(
             file, std::string(colours.c0E) +
@@ -69,7 +56,6 @@ void writeHelloBulletin(RunContext& ctx, const OutputSpec& line) {
                       std::to_string(bulletinNumber) + " ");
     platform::writeOutputLine(file, " ");
     platform::writeOutputLine(file, rule);
-    finishOutput(*request, file);
 }
 
 }  // namespace kestral::bulletin

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "bulletin/door_screen.h"
-#include "scan/traffic_table.h"
+#include "shared/dates.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
 
@@ -20,17 +20,18 @@ double transferOrder(std::string_view lastTransfer) {
         if (!isDigit(lastTransfer[i])) return value;
         date = date * 10 + (lastTransfer[i] - '0');
     }
-    if (!scan::isRealYymmdd(date)) return value;
-    return value + (date / 10000 >= 96 ? 1'900'000'000.0 : 2'000'000'000.0);
+    if (!isRealYymmdd(date)) return value;
+    // The century in front of yymmddhh: 19 or 20 times 10^8.
+    return value + (fullYear(date / 10000) / 100) * 100'000'000.0;
 }
 
 }  // namespace
 
-std::string newestTransfer(const RunContext& ctx) {
+std::string newestTransfer(const std::vector<HubEntry>& hubs) {
     std::string newest = "00000000:00";
     double newestOrder = 0;
     // Minutes are not compared: of two transfers in the same hour the first hub wins.
-    for (const HubEntry& hub : ctx.config.hubs) {
+    for (const HubEntry& hub : hubs) {
         const double order = transferOrder(hub.lastTransfer);
         if (order > newestOrder) {
             newest = hub.lastTransfer;

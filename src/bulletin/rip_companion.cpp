@@ -6,12 +6,13 @@
 
 namespace kestral::bulletin {
 
-void copyRipCompanion(RunContext& ctx, const OutputRequest& request, platform::OutputFile& file) {
+void copyRipCompanion(const BulletinSources& sources, const OutputRequest& request,
+                      platform::OutputFile& file) {
     if (request.fileName.find(".RIP") == std::string::npos) return;
-    if (platform::countFiles(ctx.host.drives, ctx.ripTemplateName) == 0) return;
+    if (platform::countFiles(sources.host.drives, sources.ripTemplateName) == 0) return;
 
     platform::LineReader reader;
-    platform::openText(ctx.host.drives, ctx.ripTemplateName, reader);
+    platform::openText(sources.host.drives, sources.ripTemplateName, reader);
     std::string_view line;
     while (platform::nextLine(reader, line))
         if (!line.empty()) platform::writeOutputLine(file, line);

@@ -4,12 +4,9 @@
 #include <cstdint>
 
 #include "bbsdata/confdesc.h"
-#include "bulletin/finish_output.h"
 #include "bulletin/format_count.h"
 #include "bulletin/line_buffer.h"
 #include "bulletin/ordinal_day.h"
-#include "bulletin/output_request.h"
-#include "bulletin/rip_companion.h"
 #include "bulletin/text_pieces.h"
 #include "bulletin/transfer_table.h"
 #include "platform/output_file.h"
@@ -22,8 +19,6 @@ namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::size_t kPrefixLength = 9;  // "BULLETIN="
-constexpr std::size_t kMinimumLength = 11;
 constexpr std::size_t kNameWidth = 25;
 // Staged rows are written out once this many are waiting.
 constexpr std::size_t kFlushAt = 47;
@@ -111,13 +106,13 @@ bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
     return false;
 }
 
-std::string conferenceRow(RunContext& ctx, const ColourSet& colours, int conference,
+std::string conferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
                           const std::array<TrafficCell, 4>& cells) {
-    const std::string name = bbsdata::conferenceName(ctx, conference);
-    if (ctx.confdesc.uninitialised)
+    const std::string name = bbsdata::conferenceName(sources.confdesc, sources.host, conference);
+    if (sources.confdesc.uninitialised)
         stopFatalConfiguration("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.");
     const bool highlighted =
-        ctx.config.highlightGiven && contains(ctx.config.highlight, conference);
+        sources.config.highlightGiven && contains(sources.config.highlight, conference);
     std::string row = std::string(colours.c0F) + countField(conference) + " ";
     row += highlighted ? colours.c0E : colours.c0B;
     row += nameField(name);
@@ -144,24 +139,20 @@ std::string totalsRow(const ColourSet& colours, const std::array<DailyTotal, 4>&
 
 }  // namespace
 
-void writeTrafficSummary(RunContext& ctx, const OutputSpec& line) {
-    const std::optional<OutputRequest> request = prepareOutput(line, kPrefixLength, kMinimumLength);
-    if (!request) return;
-    const ColourSet& colours = request->colours;
-    const ScanResults& results = ctx.results;
-
-    platform::OutputFile file;
-    platform::createOutput(ctx.host.drives, file, request->fileName);
-    copyRipCompanion(ctx, *request, file);
+void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest& request,
+                             platform::OutputFile& file) {
+    const ColourSet& colours = request.colours;
+    const ScanResults& results = sources.results;
 
     LineBuffer buffer;
-    stageLine(buffer, request->cls ? std::string(colours.clearScreen) : std::string(" "));
-    stageNameBox(colours, ctx.config.bbsName, buffer);
+    // Without a clear-screen line the summary begins with a blank one.
+    if (!request.cls) stageLine(buffer, " ");
+    stageNameBox(colours, sources.config.bbsName, buffer);
     stageLine(buffer, " ");
     stageLine(buffer, std::string(colours.c0B) +
                           "                      NETWORK ECHO MAIL TRANSFER SUMMARY ");
     stageLine(buffer, " ");
-    appendTransferTable(ctx, colours, buffer);
+    appendTransferTable(sources, colours, buffer);
     stageLine(buffer, " ");
     stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
     stageLine(buffer, dateHeading(colours, results.columnDate));
@@ -171,7 +162,7 @@ void writeTrafficSummary(RunContext& ctx, const OutputSpec& line) {
     const auto& rows = results.traffic.rows;
     for (std::size_t c = 0; c < rows.size(); ++c) {
         if (hasTraffic(rows[c]))
-            stageLine(buffer, conferenceRow(ctx, colours, static_cast<int>(c), rows[c]));
+            stageLine(buffer, conferenceRow(sources, colours, static_cast<int>(c), rows[c]));
         if (stagedCount(buffer) >= kFlushAt) flushLines(buffer, file);
     }
 
@@ -187,7 +178,6 @@ void writeTrafficSummary(RunContext& ctx, const OutputSpec& line) {
     stageLine(buffer, totalsRow(colours, results.dailyTotals));
     stageLine(buffer, " ");
     flushLines(buffer, file);
-    finishOutput(*request, file);
 }
 
 }  // namespace kestral::bulletin

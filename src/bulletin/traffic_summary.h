@@ -1,12 +1,15 @@
 #pragma once
-#include "shared/configuration.h"
-#include "shared/run_context.h"
+#include "bulletin/bulletin_sources.h"
+#include "bulletin/output_request.h"
+#include "platform/output_file.h"
 
 namespace kestral::bulletin {
 
-// The detailed bulletin of a BULLETIN= line: the BBS name box, the last-transfer
-// table, one row per conference with traffic over the four date columns, the
-// automated-response and forwarding rows when seen, and the daily totals.
-void writeTrafficSummary(RunContext& ctx, const OutputSpec& line);
+// The body of the detailed bulletin of a BULLETIN= line: the BBS name box, the
+// last-transfer table, one row per conference with traffic over the four date
+// columns, the automated-response and forwarding rows when seen, and the daily
+// totals.
+void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest& request,
+                             platform::OutputFile& file);
 
 }  // namespace kestral::bulletin

@@ -31,10 +31,11 @@ std::string datePart(const ColourSet& colours, std::string_view hubColour,
     return part;
 }
 
-void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std::string& lead,
-                           std::string_view hubColour, LineBuffer& buffer) {
+void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fileName,
+                           const std::string& lead, std::string_view hubColour,
+                           LineBuffer& buffer) {
     platform::LineReader reader;
-    platform::openText(ctx.host.drives, fileName, reader);
+    platform::openText(drives, fileName, reader);
     std::string_view line;
     bool first = true;
     while (platform::nextLine(reader, line)) {
@@ -55,13 +56,14 @@ void appendDescriptionFile(RunContext& ctx, std::string_view fileName, const std
 
 }  // namespace
 
-void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& buffer) {
+void appendTransferTable(const BulletinSources& sources, const ColourSet& colours,
+                         LineBuffer& buffer) {
     stageLine(buffer, std::string(colours.c0E) +
                           "   Last Transfer                    Mail Network Description");
     stageLine(buffer,
               std::string(colours.c0A) + " " + std::string(17, '=') + "   " + std::string(58, '='));
 
-    const auto& hubs = ctx.config.hubs;
+    const auto& hubs = sources.config.hubs;
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         const HubEntry& hub = hubs[index];
         // Hub 1, 3, 5, ... in one colour, 2, 4, 6, ... in the other.
@@ -73,12 +75,12 @@ void appendTransferTable(RunContext& ctx, const ColourSet& colours, LineBuffer& 
             continue;
         }
         const std::string_view fileName = std::string_view(hub.networkName).substr(1);
-        if (platform::countFiles(ctx.host.drives, fileName) == 0) {
+        if (platform::countFiles(sources.host.drives, fileName) == 0) {
             stageLine(buffer, lead + std::string(hubColour) + "HUB DESCRIPTION FILE NOT FOUND");
             stageLine(buffer, " ");
             continue;
         }
-        appendDescriptionFile(ctx, fileName, lead, hubColour, buffer);
+        appendDescriptionFile(sources.host.drives, fileName, lead, hubColour, buffer);
     }
 }
 

@@ -16,11 +16,11 @@ std::string failureInWords(const FileFailure& failure) {
     return text;
 }
 
-std::optional<FileFailure> failureBehindStop(const RunContext& ctx, const RunStop& stop) {
+std::optional<FileFailure> failureBehindStop(const platform::HostState& host, const RunStop& stop) {
     if (stop.kind == StopKind::FatalConfiguration) return std::nullopt;
     if (stop.file.known()) return stop.file;
     // The error report hands over to the file-error report whenever ECode is set.
-    if (ctx.host.ecode != 0 && ctx.host.failure.known()) return ctx.host.failure;
+    if (host.ecode != 0 && host.failure.known()) return host.failure;
     return std::nullopt;
 }
 

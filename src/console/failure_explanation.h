@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_state.h"
 #include "shared/file_failure.h"
-#include "shared/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::console {
@@ -18,7 +18,7 @@ std::string failureInWords(const FileFailure& failure);
 // The failure behind an error report or a file-error report: the file the
 // stop names, else the one behind a non-zero ECode; nullopt for a fatal
 // configuration message or a failure no file is to blame for.
-std::optional<FileFailure> failureBehindStop(const RunContext& ctx, const RunStop& stop);
+std::optional<FileFailure> failureBehindStop(const platform::HostState& host, const RunStop& stop);
 
 // "kestral: " and the text, one line on standard error.
 void printNote(std::string_view text);

@@ -95,8 +95,7 @@ int tenthsOfDay() {
 
 }  // namespace
 
-void startConsole(RunContext& ctx) {
-    ConsoleState& console = ctx.console;
+void startConsole(ConsoleState& console) {
     platform::installInterruptHandlers();
     console.mode = openTerminal(console) ? DisplayMode::Terminal : DisplayMode::Plain;
     const platform::VideoInfo video = askVideo(console);
@@ -108,12 +107,11 @@ void startConsole(RunContext& ctx) {
     }
 }
 
-int displayRows(const RunContext& ctx) {
-    return frameRows(askVideo(ctx.console).rows, 0);
+int displayRows(const ConsoleState& console) {
+    return frameRows(askVideo(console).rows, 0);
 }
 
-void setColours(RunContext& ctx, int fg, int bg) {
-    ConsoleState& console = ctx.console;
+void setColours(ConsoleState& console, int fg, int bg) {
     const platform::VideoInfo video = askVideo(console);
     console.videoFlags = video.flags;
     console.screenRows = frameRows(video.rows, video.flags);
@@ -126,17 +124,15 @@ void setColours(RunContext& ctx, int fg, int bg) {
     console.requestedBg = bg;
 }
 
-void setColoursDirect(RunContext& ctx, int fg, int bg) {
-    ConsoleState& console = ctx.console;
+void setColoursDirect(ConsoleState& console, int fg, int bg) {
     console.foreground = fg;
     console.background = bg;
     console.requestedFg = fg;
     console.requestedBg = bg;
 }
 
-void drawFrame(RunContext& ctx) {
-    ConsoleState& console = ctx.console;
-    setColours(ctx, 7, 0);
+void drawFrame(ConsoleState& console) {
+    setColours(console, 7, 0);
     const int rows = console.screenRows;
     ScreenModel& screen = console.screen;
     screen.scrollBottom = rows;
@@ -154,15 +150,15 @@ void drawFrame(RunContext& ctx) {
         writeAt(console, row, kFrameRight, bar);
     }
     if (!console.title1.empty()) {
-        showStatus(ctx, 2, console.title1);
+        showStatus(console, 2, console.title1);
         console.separatorRow = 3;
     }
     if (!console.title2.empty()) {
-        showStatus(ctx, 3, console.title2);
+        showStatus(console, 3, console.title2);
         console.separatorRow = 4;
     }
     if (!console.title3.empty()) {
-        showStatus(ctx, 4, console.title3);
+        showStatus(console, 4, console.title3);
         console.separatorRow = 5;
     }
     if (console.separatorRow != 0) {
@@ -170,21 +166,19 @@ void drawFrame(RunContext& ctx) {
     }
 }
 
-void showStatus(RunContext& ctx, int row, std::string_view text) {
-    ConsoleState& console = ctx.console;
+void showStatus(ConsoleState& console, int row, std::string_view text) {
     console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
     const int column = 40 - static_cast<int>(console.statusText.size() / 2);
     writeAt(console, row, column, console.statusText);
     printPlain(console, row, column, console.statusText);
 }
 
-void showAt(RunContext& ctx, int row, int column, std::string_view text) {
-    writeAt(ctx.console, row, column, text);
-    printPlain(ctx.console, row, column, text);
+void showAt(ConsoleState& console, int row, int column, std::string_view text) {
+    writeAt(console, row, column, text);
+    printPlain(console, row, column, text);
 }
 
-void clearRows(RunContext& ctx, int top, int bottom) {
-    ConsoleState& console = ctx.console;
+void clearRows(ConsoleState& console, int top, int bottom) {
     if (console.screenRows == 0) {
         console.screenRows = askVideo(console).rows;
         coverRows(console, console.screenRows);
@@ -197,8 +191,19 @@ void clearRows(RunContext& ctx, int top, int bottom) {
     }
 }
 
-void pause(RunContext& ctx, double seconds) {
-    if (ctx.console.mode != DisplayMode::Terminal) return;
+void showPhase(ConsoleState& console, PhaseStage stage, int row, std::string_view text) {
+    setColours(console, stage == PhaseStage::Active ? 15 : 11, 0);
+    showStatus(console, row, text);
+}
+
+void showPhaseAt(ConsoleState& console, PhaseStage stage, int row, int column,
+                 std::string_view text) {
+    setColours(console, stage == PhaseStage::Active ? 15 : 11, 0);
+    showAt(console, row, column, text);
+}
+
+void pause(ConsoleState& console, double seconds) {
+    if (console.mode != DisplayMode::Terminal) return;
     long steps = std::lround(seconds * 10.0);
     if (steps < 1) return;
     do {
@@ -209,10 +214,10 @@ void pause(RunContext& ctx, double seconds) {
     } while (steps > 0);
 }
 
-void playTone(RunContext& ctx, int frequency, int ticks) {
+void playTone(ConsoleState& console, int frequency, int ticks) {
     (void)frequency;  // a terminal has one bell, whatever the pitch
-    if (ctx.console.mode != DisplayMode::Terminal) return;
-    renderBell(ctx.console);
+    if (console.mode != DisplayMode::Terminal) return;
+    renderBell(console);
     if (ticks > 0) platform::sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
 }
 

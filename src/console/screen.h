@@ -1,33 +1,41 @@
 #pragma once
 // The framed progress screen and its status rows.
 //
-// Every operation writes the screen model (ctx.console.screen). On a terminal
+// Every operation writes the screen model (console.screen). On a terminal
 // the model is drawn through terminfo as it changes; otherwise (cron, a pipe)
 // each message is printed as a plain line on stdout, its leading and trailing
 // blanks removed, and nothing waits or sounds.
 #include <string_view>
 
-#include "shared/run_context.h"
+#include "console/console_state.h"
 
 namespace kestral::console {
 
 // Decides, once, between drawing on the terminal and printing plain lines,
 // sizes the screen model, prepares the keyboard and the SIGINT/SIGTERM
 // handling. Call it first; operations used before it print plain lines.
-void startConsole(RunContext& ctx);
+void startConsole(ConsoleState& console);
 
 // The display's row count, asked of it (or the fixed count the console was
 // given); 24 when it reports fewer than 2 rows.
-int displayRows(const RunContext& ctx);
+int displayRows(const ConsoleState& console);
 
-void setColours(RunContext& ctx, int fg, int bg);        // with the adapter's mapping
-void setColoursDirect(RunContext& ctx, int fg, int bg);  // as given
-void drawFrame(RunContext& ctx);
-void showStatus(RunContext& ctx, int row, std::string_view text);
+void setColours(ConsoleState& console, int fg, int bg);        // with the adapter's mapping
+void setColoursDirect(ConsoleState& console, int fg, int bg);  // as given
+void drawFrame(ConsoleState& console);
+void showStatus(ConsoleState& console, int row, std::string_view text);
 // Text at a row and column, no centring (the "Writing: " lines).
-void showAt(RunContext& ctx, int row, int column, std::string_view text);
-void clearRows(RunContext& ctx, int top, int bottom);
-void pause(RunContext& ctx, double seconds);
-void playTone(RunContext& ctx, int frequency, int ticks);
+void showAt(ConsoleState& console, int row, int column, std::string_view text);
+void clearRows(ConsoleState& console, int top, int bottom);
+
+// A phase's status text: in the active colours (15 on 0) while the phase
+// runs, redrawn in the done colours (11 on 0) when it ends.
+enum class PhaseStage { Active, Done };
+void showPhase(ConsoleState& console, PhaseStage stage, int row, std::string_view text);
+// The same at a row and column, no centring.
+void showPhaseAt(ConsoleState& console, PhaseStage stage, int row, int column,
+                 std::string_view text);
+void pause(ConsoleState& console, double seconds);
+void playTone(ConsoleState& console, int frequency, int ticks);
 
 }  // namespace kestral::console

@@ -6,6 +6,7 @@
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
+#include "bulletin/output_kinds.h"
 #include "bulletin/output_request.h"
 #include "console/failure_explanation.h"
 #include "driver/check_report.h"
@@ -16,8 +17,10 @@
 #include "driver/phases.h"
 #include "platform/file_probe.h"
 #include "platform/host.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/text.h"
+#include "shared/version.h"
 
 namespace kestral::driver {
 
@@ -54,7 +57,7 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
 void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop,
              const std::string& stepFile) {
     std::string text;
-    if (auto failure = console::failureBehindStop(ctx, stop))
+    if (auto failure = console::failureBehindStop(ctx.host, stop))
         text = console::failureInWords(*failure) + "; ";
     else if (!stepFile.empty())
         text = stepFile + ": ";
@@ -127,15 +130,17 @@ void checkDrives(RunContext& ctx, CheckReport& report) {
 
 bool checkMakewild(RunContext& ctx, CheckReport& report) {
     addSection(report, "MAKEWILD.DAT");
-    const bool read = attempt(ctx, report, "MAKEWILD.DAT", [&] { bbsdata::readMakewild(ctx); });
-    const MakewildInfo& info = ctx.makewild;
-    if (!info.fileName.empty())
-        addLine(report,
-                bothFormsOf(ctx, info.fileName) + ", found " + foundThroughText(info.foundThrough));
+    const bool read = attempt(ctx, report, "MAKEWILD.DAT", [&] {
+        ctx.makewild = bbsdata::readMakewild(ctx.host);
+        ctx.config.bbsName = ctx.makewild.bbsName;
+    });
     if (!read) {
         addLine(report, "not read: see the problems below");
         return false;
     }
+    const MakewildInfo& info = ctx.makewild;
+    addLine(report,
+            bothFormsOf(ctx, info.fileName) + ", found " + foundThroughText(info.foundThrough));
     addLine(report, "package version " + std::to_string(info.packageVersion) +
                         ", highest conference " + std::to_string(info.maxConference) + ", " +
                         std::to_string(info.maxFileAreas) + " file areas");
@@ -181,14 +186,21 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
     addLine(report, file + ", found " + foundThroughText(ctx.configFoundThrough));
 
     std::vector<IgnoredLine> ignored;
-    attempt(ctx, report, file, [&] { ignored = linesLikeMistypedKeys(ctx, ctx.configFileName); });
-    // A bad HIGHLIGHT= list stops the run only once the whole file is read;
-    // any other stop leaves the file read as far as it got.
+    attempt(ctx, report, file,
+            [&] { ignored = linesLikeMistypedKeys(ctx.host.drives, ctx.configFileName); });
+    // A bad HIGHLIGHT= list is noted and the file read on to its end; any
+    // other stop leaves nothing of the file read.
     bool whole = true;
     try {
-        readConfiguration(ctx, ctx.configFileName, HighlightErrors::EndAfterReading);
+        ConfigurationReading reading =
+            readWholeConfiguration(ctx.host.drives, ctx.configFileName, ctx.config.bbsName);
+        ctx.config = std::move(reading.config);
+        if (reading.highlightError)
+            addFinding(report, FindingKind::Problem,
+                       file + ": the run would end with the error report " +
+                           quoted(kHighlightErrorMessage));
     } catch (const RunStop& stop) {
-        whole = stop.kind != StopKind::FatalConfiguration;
+        whole = false;
         addStop(ctx, report, stop, file);
     }
     const Configuration& config = ctx.config;
@@ -206,7 +218,7 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
                    file + ": line " + std::to_string(line.number) + " " + quoted(line.text) +
                        " is ignored by the run: " + line.why);
     }
-    attempt(ctx, report, file, [&] { validateHubs(ctx); });
+    attempt(ctx, report, file, [&] { validateHubs(ctx.config.hubs); });
     return whole ? ConfigurationRead::Whole : ConfigurationRead::Partly;
 }
 
@@ -243,7 +255,8 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         const platform::InputProbe& log = logs[i];
         const HubPassRecord& record = records[i];
         const std::string number = std::to_string(i + 1);
-        std::string head = number + ": " + std::string(toolName(hub.logType));
+        const scan::MailTool* tool = scan::mailTool(hub.logType);
+        std::string head = number + ": " + std::string(tool ? tool->name : "no LOGTYPE=");
         if (!hub.hubId.empty()) head += ", HUBID " + std::string(trimBlanks(hub.hubId));
         addLine(report, head);
 
@@ -335,33 +348,18 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
     addSection(report, "Column dates: " + columns);
 }
 
-struct OutputKind {
-    std::string_view prefix;
-    std::string_view name;
-    std::size_t minimumLength;
-};
-constexpr OutputKind kOutputKinds[] = {
-    {"BULLETIN=", "summary", 11},
-    {"HELLO=", "hello", 10},
-    {"TOMCAT=", "Tomcat", 10},
-    {"WCMAIL=", "wcMAIL", 10},
-};
-
 void checkOutputs(RunContext& ctx, CheckReport& report) {
     const std::vector<std::string> lines = outputLines(ctx);
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
             [&] { refuseOutputsOverInputs(ctx, lines); });
-    const bool ripTemplate = platform::countFiles(ctx.host.drives, ctx.ripTemplateName) > 0;
+    const bool ripTemplate = platform::countFiles(ctx.host.drives, kRipTemplateName) > 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string number = std::to_string(i + 1);
-        const OutputKind* kind = nullptr;
-        for (const OutputKind& candidate : kOutputKinds)
-            if (line.starts_with(candidate.prefix)) kind = &candidate;
+        const bulletin::OutputKind* kind = bulletin::outputKindOf(line);
         if (kind == nullptr) continue;
-        const auto request =
-            bulletin::prepareOutput(line, kind->prefix.size(), kind->minimumLength);
+        const auto request = bulletin::outputRequestOf(line);
         if (!request) {
             addLine(report, number + ": " + std::string(kind->name) + ", " + quoted(line) +
                                 " too short: the run skips it");
@@ -416,7 +414,7 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     ctx.console.videoSource = console::VideoSource::Fixed;
 
     CheckReport report;
-    report.lines.push_back("kestral " + ctx.versionText + " configuration test");
+    report.lines.push_back("kestral " + std::string(kVersionText) + " configuration test");
     checkDrives(ctx, report);
     const bool makewildRead = checkMakewild(ctx, report);
     if (makewildRead) checkConfdesc(ctx, report);
@@ -426,7 +424,8 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
         checkOutputs(ctx, report);
     }
     // CONFDESC.DAT may have been left open by a lookup.
-    attempt(ctx, report, ctx.confdescFileName, [&] { bbsdata::closeConferenceFile(ctx); });
+    attempt(ctx, report, ctx.confdescFileName,
+            [&] { bbsdata::closeConferenceFile(ctx.confdesc, ctx.host); });
 
     printReport(report, stdout);
     return countOf(report, FindingKind::Problem) == 0 ? ExitStatus::Success

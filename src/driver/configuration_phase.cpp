@@ -2,6 +2,7 @@
 #include <string>
 #include <system_error>
 
+#include "bbsdata/confdesc.h"
 #include "console/screen.h"
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::string_view kNotInPathMessage =
     "Configuration file: KESTRAL.CFG not in path.  See documentation.";
-constexpr std::string_view kNoConfdescMessage =
-    "File: CONFDESC.DAT not in WC HOME directory, nothing done.";
 constexpr std::string_view kReadingText = "Reading configuration file";
 constexpr int kPathSearches = 21;
 constexpr int kReadingRow = 7;
@@ -75,27 +74,26 @@ std::string dosFormOfHostName(const RunContext& ctx, std::string_view name) {
 
 void locateConfiguration(RunContext& ctx) {
     std::string tail = upperAscii(dosFormOfHostName(ctx, trimBlanks(ctx.commandTail)));
-    std::string name = tail.empty() ? std::string("KESTRAL.CFG") : tail;
+    std::string name = tail.empty() ? std::string(kDefaultConfigurationName) : tail;
     ctx.configFileName = locateConfigurationFile(ctx, name);
 }
 
 void requireConfdesc(RunContext& ctx) {
     ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
     if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
-        stopFatalConfiguration(kNoConfdescMessage);
+        stopFatalConfiguration(bbsdata::kConfdescMissingMessage);
+    ctx.confdesc = bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
 }
 
 void locateAndReadConfiguration(RunContext& ctx) {
     locateConfiguration(ctx);
     requireConfdesc(ctx);
 
-    console::setColours(ctx, 15, 0);
-    console::showStatus(ctx, kReadingRow, kReadingText);
-    readConfiguration(ctx, ctx.configFileName);
-    validateHubs(ctx);
-    console::pause(ctx, 1);
-    console::setColours(ctx, 11, 0);
-    console::showStatus(ctx, kReadingRow, kReadingText);
+    console::showPhase(ctx.console, console::PhaseStage::Active, kReadingRow, kReadingText);
+    ctx.config = readConfiguration(ctx.host.drives, ctx.configFileName, ctx.config.bbsName);
+    validateHubs(ctx.config.hubs);
+    console::pause(ctx.console, 1);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kReadingRow, kReadingText);
 }
 
 }  // namespace kestral::driver

@@ -3,8 +3,11 @@
 #include <array>
 #include <new>
 #include <string>
+#include <utility>
 
+#include "bulletin/output_kinds.h"
 #include "platform/host.h"
+#include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -20,38 +23,13 @@ bool fitsSixteenBits(std::int32_t value) {
 // What reading one line led to.
 enum class LineOutcome { Read, BadFormat, HighlightError };
 
-// The log types and the start of the LOGTYPE= value that names each.
-struct LogTypeName {
-    std::string_view prefix;
-    LogType type;
-};
-constexpr std::array<LogTypeName, 8> kLogTypeNames{{
-    {"TNET", LogType::Tnet},
-    {"WILDM", LogType::Wildmail},
-    {"PLATI", LogType::PlatinumXpress},
-    {"VIAMA", LogType::ViaMail},
-    {"GOMAI", LogType::GoMail},
-    {"WCUUC", LogType::WcUucp},
-    {"WCGAT", LogType::WcGateEcho},
-    {"WCECH", LogType::WcGateEcho},
-}};
-
-// TNET is recognised by its first 4 characters, every other tool by its first 5.
-LogType logTypeNamed(std::string_view upperValue) {
-    std::string_view value = trimLeading(upperValue);
-    for (const auto& name : kLogTypeNames)
-        if (value.starts_with(name.prefix)) return name.type;
-    return LogType::None;
-}
-
 // The hub that LOGTYPE=, HUBID= and NETNAME= lines describe: the one opened by
 // the last LOGFILE= line, or none before the first.
-HubEntry* currentHub(RunContext& ctx) {
-    return ctx.config.hubs.empty() ? nullptr : &ctx.config.hubs.back();
+HubEntry* currentHub(Configuration& config) {
+    return config.hubs.empty() ? nullptr : &config.hubs.back();
 }
 
-LineOutcome readLine(RunContext& ctx, std::string_view line) {
-    Configuration& config = ctx.config;
+LineOutcome readLine(Configuration& config, std::string_view line) {
     const std::string upper = upperAscii(line);
     // A key counts only at the very start of the line and with at least one
     // character after its "=".
@@ -68,17 +46,17 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
     }
     // The output keys, HIGHLIGHT= among them, are read only while fewer than
     // the maximum number of output lines are stored.
-    if (static_cast<int>(config.outputs.size()) < ctx.maxOutputs) {
-        if (is("BULLETIN=")) {
+    if (static_cast<int>(config.outputs.size()) < kMaxOutputs) {
+        for (const bulletin::OutputKind& kind : bulletin::outputKinds()) {
+            if (!is(kind.key)) continue;
             config.outputs.push_back(upper);
-            if (auto number = bulletinNumberIn(upper)) {
-                if (!fitsSixteenBits(*number)) return LineOutcome::BadFormat;
-                config.bulletinNumber = static_cast<std::int16_t>(*number);
+            // The traffic summary's file name gives the bulletin number.
+            if (kind.key == bulletin::kTrafficSummaryKey) {
+                if (auto number = bulletinNumberIn(upper)) {
+                    if (!fitsSixteenBits(*number)) return LineOutcome::BadFormat;
+                    config.bulletinNumber = static_cast<std::int16_t>(*number);
+                }
             }
-            return LineOutcome::Read;
-        }
-        if (is("HELLO=") || is("TOMCAT=") || is("WCMAIL=")) {
-            config.outputs.push_back(upper);
             return LineOutcome::Read;
         }
         if (is("HIGHLIGHT=")) {
@@ -91,21 +69,21 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
         }
     }
     if (is("LOGFILE=")) {
-        if (static_cast<int>(config.hubs.size()) >= ctx.maxHubs) return LineOutcome::BadFormat;
+        if (static_cast<int>(config.hubs.size()) >= kMaxHubs) return LineOutcome::BadFormat;
         HubEntry hub;
         hub.logFileName = std::string(trimBlanks(valueAfter(upper, "LOGFILE=")));
         config.hubs.push_back(std::move(hub));
         return LineOutcome::Read;
     }
     if (is("LOGTYPE=")) {
-        if (HubEntry* hub = currentHub(ctx)) {
-            LogType type = logTypeNamed(valueAfter(upper, "LOGTYPE="));
+        if (HubEntry* hub = currentHub(config)) {
+            LogType type = scan::logTypeNamed(valueAfter(upper, "LOGTYPE="));
             if (type != LogType::None) hub->logType = type;
         }
         return LineOutcome::Read;
     }
     if (is("HUBID=")) {
-        HubEntry* hub = currentHub(ctx);
+        HubEntry* hub = currentHub(config);
         std::string_view id = trimBlanks(valueAfter(upper, "HUBID="));
         // The first HUBID= line with an id wins; a value of blanks only gives
         // no id, so such a hub still needs a real one where its tool asks for it.
@@ -113,7 +91,7 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
         return LineOutcome::Read;
     }
     if (is("NETNAME=")) {
-        if (HubEntry* hub = currentHub(ctx))
+        if (HubEntry* hub = currentHub(config))
             hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
         return LineOutcome::Read;
     }
@@ -127,24 +105,27 @@ LineOutcome readLine(RunContext& ctx, std::string_view line) {
     return LineOutcome::Read;
 }
 
-}  // namespace
+// Whether a bad HIGHLIGHT= list ends the reading (a run) or is passed over
+// until the end of the file (the configuration test).
+enum class HighlightErrors { EndReading, PassOver };
 
-void readConfiguration(RunContext& ctx, std::string_view dosName, HighlightErrors highlightErrors) {
+ConfigurationReading readLines(const platform::DriveMap& drives, std::string_view dosName,
+                               std::string_view bbsName, HighlightErrors highlightErrors) {
+    ConfigurationReading reading;
+    Configuration& config = reading.config;
+    config.bbsName = std::string(bbsName);
     platform::LineReader reader;
     LineOutcome outcome = LineOutcome::Read;
-    bool highlightError = false;
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
     try {
-        platform::openText(ctx.host.drives, dosName, reader);
-        ctx.config.outputs.clear();
-        ctx.config.hubs.clear();
+        platform::openText(drives, dosName, reader);
         std::string_view line;
         while (outcome == LineOutcome::Read && platform::nextLine(reader, line)) {
-            outcome = readLine(ctx, line);
+            outcome = readLine(config, line);
             if (outcome == LineOutcome::HighlightError &&
-                highlightErrors == HighlightErrors::EndAfterReading) {
-                highlightError = true;
+                highlightErrors == HighlightErrors::PassOver) {
+                reading.highlightError = true;
                 outcome = LineOutcome::Read;
             }
         }
@@ -157,8 +138,22 @@ void readConfiguration(RunContext& ctx, std::string_view dosName, HighlightError
     platform::closeLines(reader);
 
     if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError || highlightError)
-        stopWithMessage(kHighlightErrorMessage);
+    if (outcome == LineOutcome::HighlightError) reading.highlightError = true;
+    return reading;
+}
+
+}  // namespace
+
+Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
+                                std::string_view bbsName) {
+    ConfigurationReading reading = readLines(drives, dosName, bbsName, HighlightErrors::EndReading);
+    if (reading.highlightError) stopWithMessage(kHighlightErrorMessage);
+    return std::move(reading.config);
+}
+
+ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
+                                            std::string_view dosName, std::string_view bbsName) {
+    return readLines(drives, dosName, bbsName, HighlightErrors::PassOver);
 }
 
 }  // namespace kestral::driver

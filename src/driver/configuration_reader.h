@@ -5,8 +5,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/host_state.h"
 #include "shared/conference_set.h"
-#include "shared/run_context.h"
+#include "shared/configuration.h"
 
 namespace kestral::driver {
 
@@ -16,11 +17,6 @@ inline constexpr std::string_view kHighlightErrorMessage =
     "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG";
 inline constexpr std::string_view kDuplicateHubMessage =
     "Duplicate HUB name found in the configuration: ";
-
-// The keys a line may begin with, in the order they are tested.
-inline constexpr std::array<std::string_view, 11> kConfigurationKeys = {
-    "BBSNAME=", "BULLETIN=", "HELLO=", "TOMCAT=",  "WCMAIL=", "HIGHLIGHT=",
-    "LOGFILE=", "LOGTYPE=",  "HUBID=", "NETNAME=", "EXCLUDE="};
 
 // How a conference list ended.
 enum class ListParse {
@@ -42,17 +38,28 @@ ConferenceList parseConferenceList(std::string_view text);
 // 12), rounded halves to even; nullopt when the line yields no number above 0.
 std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 
-// Reads the file named dosName into ctx.config. Any failure while the file is
-// open ends the run with the bad-format message; a HIGHLIGHT= list that does
-// not parse ends it through the error report.
-// With HighlightErrors::EndAfterReading (the configuration test) a bad
-// HIGHLIGHT= list is passed over until the whole file is read, and the stop
-// comes at its end.
-enum class HighlightErrors { EndReading, EndAfterReading };
-void readConfiguration(RunContext& ctx, std::string_view dosName,
-                       HighlightErrors highlightErrors = HighlightErrors::EndReading);
+// Reads the file named dosName, the BBS name from MAKEWILD.DAT standing until
+// a BBSNAME= line gives another. Any failure while the file is open ends the
+// run with the bad-format message; a HIGHLIGHT= list that does not parse ends
+// it through the error report.
+Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
+                                std::string_view bbsName);
+
+// The configuration test's reading: a HIGHLIGHT= list that does not parse is
+// noted and the rest of the file read on; any other failure ends it as it
+// ends readConfiguration.
+struct ConfigurationReading {
+    Configuration config;
+    bool highlightError = false;
+};
+ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
+                                            std::string_view dosName, std::string_view bbsName);
+
+// The keys a line may begin with besides the output kinds' (BULLETIN=, ...).
+inline constexpr std::array<std::string_view, 7> kSettingKeys = {
+    "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=", "HUBID=", "NETNAME=", "EXCLUDE="};
 
 // Checks each hub in order and ends the run at the first that fails.
-void validateHubs(RunContext& ctx);
+void validateHubs(const std::vector<HubEntry>& hubs);
 
 }  // namespace kestral::driver

@@ -1,19 +1,17 @@
 #include <string>
 
 #include "driver/configuration_reader.h"
+#include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {
 
-void validateHubs(RunContext& ctx) {
-    const auto& hubs = ctx.config.hubs;
+void validateHubs(const std::vector<HubEntry>& hubs) {
     for (std::size_t i = 0; i < hubs.size(); ++i) {
         const HubEntry& hub = hubs[i];
         if (hub.logType == LogType::None) stopFatalConfiguration(kBadFormatMessage);
         // These tools' log lines are given to a hub by its id.
-        bool needsId = hub.logType == LogType::Tnet || hub.logType == LogType::Wildmail ||
-                       hub.logType == LogType::ViaMail || hub.logType == LogType::GoMail;
-        if (needsId) {
+        if (scan::mailTool(hub.logType)->hubId == scan::HubIdUse::Required) {
             if (hub.hubId.empty()) stopFatalConfiguration(kBadFormatMessage);
             for (std::size_t j = 0; j < hubs.size(); ++j)
                 if (j != i && hubs[j].logType == hub.logType && hubs[j].hubId == hub.hubId)

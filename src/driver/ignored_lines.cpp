@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bulletin/output_kinds.h"
 #include "driver/configuration_reader.h"
 #include "platform/host.h"
 #include "shared/text.h"
@@ -38,9 +39,18 @@ bool isLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
+// Every key a line may begin with: the output kinds' and the settings'.
+std::vector<std::string_view> configurationKeys() {
+    std::vector<std::string_view> keys;
+    for (const bulletin::OutputKind& kind : bulletin::outputKinds()) keys.push_back(kind.key);
+    keys.insert(keys.end(), kSettingKeys.begin(), kSettingKeys.end());
+    return keys;
+}
+
 }  // namespace
 
 std::string whyIgnored(std::string_view upper, bool hubOpened) {
+    static const std::vector<std::string_view> kConfigurationKeys = configurationKeys();
     for (std::string_view key : kConfigurationKeys) {
         if (counts(upper, key)) {
             if (isHubKey(key) && !hubOpened)
@@ -74,10 +84,11 @@ std::string whyIgnored(std::string_view upper, bool hubOpened) {
     return {};
 }
 
-std::vector<IgnoredLine> linesLikeMistypedKeys(RunContext& ctx, std::string_view dosName) {
+std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
+                                               std::string_view dosName) {
     std::vector<IgnoredLine> found;
     platform::LineReader reader;
-    platform::openText(ctx.host.drives, dosName, reader);
+    platform::openText(drives, dosName, reader);
     std::string_view line;
     bool hubOpened = false;
     int number = 0;

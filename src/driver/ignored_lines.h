@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/run_context.h"
+#include "platform/host_state.h"
 
 namespace kestral::driver {
 
@@ -18,7 +18,8 @@ struct IgnoredLine {
 
 // Reads the configuration file again, line by line, and gives those lines.
 // A file that cannot be read ends it through the error report.
-std::vector<IgnoredLine> linesLikeMistypedKeys(RunContext& ctx, std::string_view dosName);
+std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
+                                               std::string_view dosName);
 
 // The test on one upper-cased line; hubOpened tells whether a LOGFILE= line
 // came before it. Empty when the line counts or looks like no key.

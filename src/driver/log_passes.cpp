@@ -8,6 +8,7 @@
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/text.h"
 
@@ -15,7 +16,6 @@ namespace kestral::driver {
 
 namespace {
 
-constexpr int kActiveForeground = 15, kDoneForeground = 11, kBackground = 0;
 constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 
 // "log" or "logs" by the number of hubs.
@@ -61,16 +61,16 @@ void noteNoLogFound(const RunContext& ctx) {
 // what follows, and each hub's own latest dates are kept; without, a stop ends
 // the run.
 void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
-    const int hubCount = static_cast<int>(ctx.config.hubs.size());
-    if (records) records->assign(static_cast<std::size_t>(hubCount), HubPassRecord{});
+    auto& hubs = ctx.config.hubs;
+    if (records) records->assign(hubs.size(), HubPassRecord{});
     bool anyLogFound = false;
     // One hub's step of a pass: as it is, or, with records, with its stop kept.
-    auto step = [&](int hub, auto&& scan) {
+    auto step = [&](std::size_t index, auto&& scan) {
         if (!records) {
             scan();
             return;
         }
-        HubPassRecord& record = (*records)[static_cast<std::size_t>(hub - 1)];
+        HubPassRecord& record = (*records)[index];
         if (record.stop) return;
         try {
             scan();
@@ -80,31 +80,29 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
     };
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        step(hub, [&] {
-            if (!logExists(ctx, entry)) {
-                console::clearRows(ctx, kMissingRow, kMissingRow);
-                console::showStatus(ctx, kMissingRow, missingText(entry));
-                console::pause(ctx, 1);
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        HubEntry& hub = hubs[index];
+        step(index, [&] {
+            if (!logExists(ctx, hub)) {
+                console::clearRows(ctx.console, kMissingRow, kMissingRow);
+                console::showStatus(ctx.console, kMissingRow, missingText(hub));
+                console::pause(ctx.console, 1);
                 return;
             }
             anyLogFound = true;
             if (!records) {
-                scan::scanTransferDates(ctx);
+                scan::scanTransferDates(forScan(ctx), hub);
                 return;
             }
             // The hub's own dates first, then filed among the others': the
             // four latest of all logs are the same either way.
-            HubPassRecord& record = (*records)[static_cast<std::size_t>(hub - 1)];
+            HubPassRecord& record = (*records)[index];
             record.logFound = true;
             const auto others = ctx.results.latestDates;
             ctx.results.latestDates = {};
             try {
-                scan::scanTransferDates(ctx);
+                scan::scanTransferDates(forScan(ctx), hub);
             } catch (const RunStop&) {
                 ctx.results.latestDates = others;
                 throw;
@@ -112,34 +110,31 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
             record.latestDates = ctx.results.latestDates;
             ctx.results.latestDates = others;
             for (std::int32_t date : record.latestDates)
-                if (date != 0) scan::recordTransferDate(ctx, scan::columnDateFirstForm(date));
+                if (date != 0)
+                    scan::recordTransferDate(forScan(ctx), scan::columnDateFirstForm(date));
         });
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTransferRow, transferText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
 
     const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::setColours(ctx, kActiveForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
-    ctx.results.firstLog = {true, true, true, true};
-    for (int hub = 1; hub <= hubCount; ++hub) {
-        ctx.currentHub = hub;
-        const HubEntry& entry = ctx.config.hubs[static_cast<std::size_t>(hub - 1)];
-        step(hub, [&] {
-            if (!logExists(ctx, entry)) {
-                console::showStatus(ctx, kMissingRow, missingText(entry));
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
+    ctx.results.firstLog = scan::everyFirstLog();
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        const HubEntry& hub = hubs[index];
+        step(index, [&] {
+            if (!logExists(ctx, hub)) {
+                console::showStatus(ctx.console, kMissingRow, missingText(hub));
                 return;
             }
-            scan::scanTraffic(ctx);
+            scan::scanTraffic(forScan(ctx), hub);
         });
     }
-    console::setColours(ctx, kDoneForeground, kBackground);
-    console::showStatus(ctx, kTrafficRow, trafficText);
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 
-    if (hubCount > 0 && !anyLogFound && ctx.console.mode == console::DisplayMode::Plain)
+    if (!hubs.empty() && !anyLogFound && ctx.console.mode == console::DisplayMode::Plain)
         noteNoLogFound(ctx);
 }
 

@@ -2,14 +2,13 @@
 #include <cstdio>
 #include <string>
 
-#include "console/failure_explanation.h"
-#include "console/run_end.h"
 #include "driver/command_line.h"
 #include "driver/configuration_check.h"
 #include "driver/run.h"
+#include "driver/run_context.h"
 #include "platform/interrupts.h"
-#include "shared/run_context.h"
 #include "shared/run_stop.h"
+#include "shared/version.h"
 
 int main(int argc, char** argv) {
     kestral::RunContext ctx;
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
             std::fputs(kestral::driver::helpText().data(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Version:
-            std::fputs(kestral::driver::versionLine(ctx.versionText).c_str(), stdout);
+            std::fputs(kestral::driver::versionLine(kestral::kVersionText).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Check:
             ctx.commandTail =
@@ -37,17 +36,12 @@ int main(int argc, char** argv) {
     kestral::platform::installInterruptHandlers();
     try {
         kestral::driver::runKestral(ctx);
-        kestral::console::endRun(ctx);
-        return static_cast<int>(kestral::ExitStatus::Success);
+        return static_cast<int>(kestral::driver::finishRun(ctx));
     } catch (const kestral::RunStop& stop) {
-        const kestral::ExitStatus status = kestral::console::reportStop(ctx, stop);
-        // The screen is restored by now: the file to blame, in host terms.
-        if (auto failure = kestral::console::failureBehindStop(ctx, stop))
-            kestral::console::printNote(kestral::console::failureInWords(*failure));
-        return static_cast<int>(status);
+        return static_cast<int>(kestral::driver::reportStoppedRun(ctx, stop));
     } catch (const std::exception& failure) {
         const int number = kestral::errorNumberOfException(failure);
-        return static_cast<int>(kestral::console::reportStop(
+        return static_cast<int>(kestral::driver::reportStoppedRun(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }
 }

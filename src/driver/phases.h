@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/run_context.h"
+#include "driver/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {

@@ -1,35 +1,50 @@
 #include "driver/run.h"
 
+#include <optional>
 #include <string>
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
+#include "console/failure_explanation.h"
+#include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
+#include "shared/version.h"
 
 namespace kestral::driver {
 
 namespace {
 
 void drawProgressScreen(RunContext& ctx) {
-    ctx.console.title1 =
-        " KESTRAL version " + ctx.versionText + ", for Wildcat 4.x & 3.x BBS network mail ";
+    ctx.console.title1 = " KESTRAL version " + std::string(kVersionText) +
+                         ", for Wildcat 4.x & 3.x BBS network mail ";
     ctx.console.title2 = "Echomail and netmail traffic bulletins from the mail tools' logs";
     ctx.console.title3 = "Free for every sysop to use and share";
-    console::drawFrame(ctx);
+    console::drawFrame(ctx.console);
 }
 
 // "Output file is complete." or "Output files are complete.", two rows below
 // the last "Writing: " row, yellow on blue whatever the screen.
 void showCompletion(RunContext& ctx) {
-    console::pause(ctx, 1);
+    console::pause(ctx.console, 1);
     bool several = ctx.config.outputs.size() > 1;
     std::string text = std::string("Output file") + (several ? "s are" : " is") + " complete.";
-    console::setColoursDirect(ctx, 14, 1);
-    console::showStatus(ctx, ctx.outputRow + 2, text);
+    console::setColoursDirect(ctx.console, 14, 1);
+    console::showStatus(ctx.console, ctx.outputRow + 2, text);
+}
+
+// The files a stopped run may still hold open. Output files are closed (and
+// their temporary files removed) as the stop unwinds, before any report is
+// shown. Closing leaves ECode as the failure left it: the report still reads it.
+void closeOpenFiles(RunContext& ctx) {
+    if (ctx.confdesc.handle == 0) return;
+    const int ecode = ctx.host.ecode;
+    platform::closeFile(ctx.host, ctx.confdesc.handle);  // sets the handle to 0
+    ctx.confdesc.opened = false;
+    ctx.host.ecode = ecode;
 }
 
 }  // namespace
@@ -43,8 +58,9 @@ void runKestral(RunContext& ctx) {
 
     // Read before anything is drawn: its failures show on the bare screen, on
     // their own rows when that screen is a terminal, so the console starts first.
-    console::startConsole(ctx);
-    bbsdata::readMakewild(ctx);
+    console::startConsole(ctx.console);
+    ctx.makewild = bbsdata::readMakewild(ctx.host);
+    ctx.config.bbsName = ctx.makewild.bbsName;
     scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
 
     drawProgressScreen(ctx);
@@ -55,7 +71,22 @@ void runKestral(RunContext& ctx) {
 
     showCompletion(ctx);
     // MAKEWILD.DAT was closed as soon as it was read; CONFDESC.DAT may still be open.
-    bbsdata::closeConferenceFile(ctx);
+    bbsdata::closeConferenceFile(ctx.confdesc, ctx.host);
+}
+
+ExitStatus finishRun(RunContext& ctx) {
+    console::endRun(ctx.console);
+    return ExitStatus::Success;
+}
+
+ExitStatus reportStoppedRun(RunContext& ctx, const RunStop& stop) {
+    // Taken before CONFDESC.DAT is closed, which would clear it.
+    const std::optional<FileFailure> failure = console::failureBehindStop(ctx.host, stop);
+    closeOpenFiles(ctx);
+    const ExitStatus status = console::reportStop(ctx.console, stop, ctx.host.ecode);
+    // The screen is restored by now: the file to blame, in host terms.
+    if (failure) console::printNote(console::failureInWords(*failure));
+    return status;
 }
 
 }  // namespace kestral::driver

@@ -5,10 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "bulletin/door_screen.h"
-#include "bulletin/hello_bulletin.h"
-#include "bulletin/output_request.h"
-#include "bulletin/traffic_summary.h"
+#include "bulletin/output_kinds.h"
 #include "console/screen.h"
 #include "driver/phases.h"
 #include "platform/host.h"
@@ -37,15 +34,6 @@ std::string displayName(std::string_view line) {
     return std::string(rest.substr(0, rest.find_first_of(" \t")));
 }
 
-void writeOutput(RunContext& ctx, const std::string& line) {
-    if (line.starts_with("BULLETIN="))
-        bulletin::writeTrafficSummary(ctx, line);
-    else if (line.starts_with("HELLO="))
-        bulletin::writeHelloBulletin(ctx, line);
-    else if (line.starts_with("TOMCAT=") || line.starts_with("WCMAIL="))
-        bulletin::writeDoorScreen(ctx, line);
-}
-
 using platform::FileIdentity;
 using platform::identityOf;
 
@@ -53,7 +41,7 @@ using platform::identityOf;
 // the logs, the hub description files and the RIP header.
 std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     std::vector<std::string> names = {ctx.configFileName, ctx.makewild.fileName,
-                                      ctx.confdescFileName, ctx.ripTemplateName};
+                                      ctx.confdescFileName, std::string(kRipTemplateName)};
     for (const HubEntry& hub : ctx.config.hubs) {
         names.push_back(hub.logFileName);
         if (hub.networkName.starts_with('@')) names.push_back(hub.networkName.substr(1));
@@ -65,20 +53,11 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
 }
 
 // The bulletin file an upper-cased output line names, as its writer takes it
-// (the writers skip a line shorter than these lengths).
+// (a writer skips a line too short for it).
 std::optional<std::string> outputFileName(std::string_view line) {
-    struct Key {
-        std::string_view prefix;
-        std::size_t minimumLength;
-    };
-    constexpr Key kKeys[] = {{"BULLETIN=", 11}, {"HELLO=", 10}, {"TOMCAT=", 10}, {"WCMAIL=", 10}};
-    for (const Key& key : kKeys) {
-        if (!line.starts_with(key.prefix)) continue;
-        auto request = bulletin::prepareOutput(line, key.prefix.size(), key.minimumLength);
-        if (!request) return std::nullopt;
-        return request->fileName;
-    }
-    return std::nullopt;
+    auto request = bulletin::outputRequestOf(line);
+    if (!request) return std::nullopt;
+    return request->fileName;
 }
 
 }  // namespace
@@ -103,7 +82,7 @@ void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& li
 std::vector<std::string> outputLines(const RunContext& ctx) {
     std::vector<std::string> lines;
     for (const OutputSpec& spec : ctx.config.outputs) {
-        if (spec.empty() || static_cast<int>(lines.size()) >= ctx.maxOutputs) break;
+        if (spec.empty() || static_cast<int>(lines.size()) >= kMaxOutputs) break;
         lines.push_back(upperAscii(spec));
     }
     return lines;
@@ -116,17 +95,16 @@ void runWritingPhase(RunContext& ctx) {
     for (const std::string& line : lines) {
         const std::string shown = "Writing: " + displayName(line);
 
-        console::setColours(ctx, 15, 0);
-        console::showAt(ctx, ctx.outputRow, kColumn, shown);
-        writeOutput(ctx, line);
-        console::setColours(ctx, 11, 0);
-        console::showAt(ctx, ctx.outputRow, kColumn, shown);
+        console::showPhaseAt(ctx.console, console::PhaseStage::Active, ctx.outputRow, kColumn,
+                             shown);
+        bulletin::writeOutput(forBulletins(ctx), line);
+        console::showPhaseAt(ctx.console, console::PhaseStage::Done, ctx.outputRow, kColumn, shown);
 
         // The console knows the screen's height once it has set a colour.
         const int lastRow = ctx.console.screenRows - 4;
         ++ctx.outputRow;
         if (ctx.outputRow > lastRow) {
-            console::clearRows(ctx, kFirstOutputRow, lastRow);
+            console::clearRows(ctx.console, kFirstOutputRow, lastRow);
             ctx.outputRow = kFirstOutputRow;
         }
     }

@@ -3,10 +3,9 @@
 // "CONF " lines with a "Toss :" count, up to a "Creating" line; the mail sent
 // follows a "Scanned" line as "CONF " lines with a "Fwrd :" count, which only
 // the first GOMail log of the traffic pass counts.
-#include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
-#include "scan/traffic_scans.h"
+#include "scan/traffic_scanners.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
@@ -26,7 +25,7 @@ enum class Direction { Received, Sent };
 // A "CONF <n>: ... <marker> <count>" line. The conference is the number
 // before the first ":" of the text after "CONF"; without one, the conference
 // of an earlier line stands. A line without its count marker counts nothing.
-void conferenceLine(RunContext& ctx, std::string_view line, Direction direction) {
+void conferenceLine(const ScanContext& ctx, std::string_view line, Direction direction) {
     if (!beginsWith(line, "CONF ")) return;
     const std::string_view marker = direction == Direction::Received ? "Toss :" : "Fwrd :";
     std::size_t at = positionOf(line, marker);
@@ -43,7 +42,7 @@ void conferenceLine(RunContext& ctx, std::string_view line, Direction direction)
 
 // The sent-mail lines after "Scanned", up to the line that ends them, which
 // stays the current line.
-SectionEnd readSentSection(RunContext& ctx, LogCursor& log) {
+SectionEnd readSentSection(const ScanContext& ctx, LogCursor& log) {
     while (log.next()) {
         if (contains(log.line, "Finished") || contains(log.line, "Creating") ||
             contains(log.line, "Processing Inb"))
@@ -55,10 +54,9 @@ SectionEnd readSentSection(RunContext& ctx, LogCursor& log) {
 
 }  // namespace
 
-void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
-    const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
-    const HubEntry& hub = currentHubEntry(ctx);
-    const bool countSent = ctx.results.firstLog.goMail;
+void scanGomailTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& reader) {
+    const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+    const bool countSent = ctx.results.firstLog.gomail;
     Place place = Place::LookingForRun;
     LogCursor log{reader, {}};
     // The lines each place can act on; every other line is passed over.
@@ -103,7 +101,7 @@ void scanGomailTraffic(RunContext& ctx, LineReader& reader) {
                 break;
         }
     }
-    ctx.results.firstLog.goMail = false;
+    ctx.results.firstLog.gomail = false;
 }
 
 }  // namespace kestral::scan

@@ -1,13 +1,15 @@
 #pragma once
-// The two per-hub scans the run driver calls, dispatched on the hub's log type.
-#include "shared/run_context.h"
+// The two scans of a hub's log the run driver calls, each by the mail tool
+// that wrote the log.
+#include "scan/scan_context.h"
+#include "shared/configuration.h"
 
 namespace kestral::scan {
 
-// Transfer-date scan of hub ctx.currentHub (its log exists).
-void scanTransferDates(RunContext& ctx);
+// Transfer-date scan of a hub whose log exists.
+void scanTransferDates(const ScanContext& ctx, HubEntry& hub);
 
-// Traffic scan of hub ctx.currentHub (its log exists).
-void scanTraffic(RunContext& ctx);
+// Traffic scan of a hub whose log exists.
+void scanTraffic(const ScanContext& ctx, const HubEntry& hub);
 
 }  // namespace kestral::scan

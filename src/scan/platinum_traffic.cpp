@@ -1,4 +1,4 @@
-#include "scan/platinum_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +17,7 @@ constexpr std::string_view kBullet = "\xFE (";
 enum class Layout { Older, Newer };
 
 struct PlatinumScan {
-    RunContext& ctx;
+    const ScanContext& ctx;
     LogCursor log;
     Layout layout;
     std::string entry;  // a scanner entry line while the line after it is examined
@@ -92,7 +92,7 @@ struct PlatinumScan {
     }
 
     void run() {
-        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+        const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
         // Between runs only a header matters; after one, only a section start.
         platform::LineFilter headers =
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
@@ -107,7 +107,7 @@ struct PlatinumScan {
             // dates included: a run without sections lends its column onwards.
             for (;;) {
                 if (!log.nextWith(sections)) return;
-                if (ctx.results.firstLog.platinumXpress && contains(log.line, "BEGIN SCANNER")) {
+                if (ctx.results.firstLog.platinum && contains(log.line, "BEGIN SCANNER")) {
                     scannerSection();
                     break;
                 }
@@ -123,11 +123,12 @@ struct PlatinumScan {
 
 }  // namespace
 
-void countPlatinumTraffic(RunContext& ctx, platform::LineReader& log) {
+void scanPlatinumTraffic(const ScanContext& ctx, const HubEntry& /*hub*/,
+                         platform::LineReader& log) {
     PlatinumScan scan{
         ctx, {log, {}}, ctx.scanState.platinumNewFormat ? Layout::Newer : Layout::Older, {}};
     scan.run();
-    ctx.results.firstLog.platinumXpress = false;
+    ctx.results.firstLog.platinum = false;
 }
 
 }  // namespace kestral::scan

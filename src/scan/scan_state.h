@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace kestral::scan {
 
@@ -12,7 +13,10 @@ struct ScanState {
     bool gomailVersionChecked = false;
     std::string platinumVersionText;
     bool platinumNewFormat = false;
-    int highestStoredConference = 0;  // wcUUCP name table, kept for the run
+    // wcUUCP: the conference names loaded before each of its logs is read,
+    // and the highest stored entry of any load, kept for the run.
+    std::vector<std::string> wcuucpNames;
+    int highestStoredConference = 0;
 };
 
 }  // namespace kestral::scan

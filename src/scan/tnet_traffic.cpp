@@ -3,11 +3,10 @@
 // an import section directly followed by an export section. Count lines read
 // "<count> ... into <x><conference>" or "<count> ... from <x><conference>",
 // where the conference is a number or a letter (A is 0).
-#include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"
 #include "scan/traffic_log.h"
-#include "scan/traffic_scans.h"
+#include "scan/traffic_scanners.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
 
@@ -23,7 +22,7 @@ enum class Direction { Import, Export };
 
 // Reads the count lines of a section up to the line that ends it, which
 // stays the current line.
-SectionEnd readSection(RunContext& ctx, LogCursor& log, Direction direction) {
+SectionEnd readSection(const ScanContext& ctx, LogCursor& log, Direction direction) {
     const std::string_view word = direction == Direction::Import ? "IMPORT" : "EXPORT";
     const std::string_view marker = direction == Direction::Import ? "into " : "from ";
     while (log.next()) {
@@ -50,9 +49,8 @@ SectionEnd readSection(RunContext& ctx, LogCursor& log, Direction direction) {
 
 }  // namespace
 
-void scanTnetTraffic(RunContext& ctx, LineReader& reader) {
-    const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Dash);
-    const HubEntry& hub = currentHubEntry(ctx);
+void scanTnetTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& reader) {
+    const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Dash);
     bool inHub = false;  // the latest "Hub name:" line names this hub
     LogCursor log{reader, {}};
     // Between runs only a hub's name and a run's start matter.

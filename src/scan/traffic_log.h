@@ -4,8 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/line_reader.h"
-#include "scan/current_hub.h"
-#include "shared/run_context.h"
+#include "shared/configuration.h"
 #include "shared/run_stop.h"
 
 namespace kestral::scan {
@@ -52,11 +51,11 @@ struct LogCursor {
 // it, which stays the current line, or at the end of the log.
 enum class SectionEnd { AtLine, EndOfLog };
 
-// The current hub's log, open while a scan reads it and closed however the scan ends.
+// A hub's log, open while a scan reads it and closed however the scan ends.
 struct HubLog {
     platform::LineReader reader;
-    explicit HubLog(RunContext& ctx) {
-        platform::openText(ctx.host.drives, currentHubEntry(ctx).logFileName, reader);
+    HubLog(const platform::DriveMap& drives, const HubEntry& hub) {
+        platform::openText(drives, hub.logFileName, reader);
     }
     ~HubLog() { platform::closeLines(reader); }
     HubLog(const HubLog&) = delete;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "shared/dates.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
 
@@ -28,10 +29,10 @@ std::size_t slot(int column) {
 }
 
 // Whether a conference may be counted: in the table and not excluded.
-bool countable(const RunContext& ctx, int conference) {
+bool countable(const ScanContext& ctx, int conference) {
     if (conference < 0 || conference > ctx.results.traffic.maxConference) return false;
     if (static_cast<std::size_t>(conference) >= ctx.results.traffic.rows.size()) return false;
-    return !contains(ctx.config.exclude, conference);
+    return !contains(ctx.exclude, conference);
 }
 
 // The last two characters of a number's decimal text, a blank in front of a
@@ -39,14 +40,6 @@ bool countable(const RunContext& ctx, int conference) {
 void appendLastTwo(std::string& out, int value) {
     std::string text = (value >= 0 ? " " : "") + std::to_string(value);
     out += text.substr(text.size() - 2);
-}
-
-// A yymmdd value as a number that orders across the century: 96-04-15 gives
-// 19960415, 05-04-15 gives 20050415.
-std::int32_t centuryOrdered(std::int32_t yymmdd) {
-    std::int32_t yy = yymmdd / 10000;
-    std::int32_t year = yy >= 96 ? 1900 + yy : 2000 + yy;
-    return year * 10000 + yymmdd % 10000;
 }
 
 }  // namespace
@@ -61,19 +54,19 @@ void createTrafficTable(TrafficTable& table, std::int32_t maxConference) {
     table.rows.assign(static_cast<std::size_t>(std::max<std::int32_t>(maxConference, 0)) + 1, {});
 }
 
-void countImported(RunContext& ctx, int column, int conference, std::int32_t count) {
+void countImported(const ScanContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
     addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in, count);
     addTo(ctx.results.dailyTotals[slot(column)].in, count);
 }
 
-void countExported(RunContext& ctx, int column, int conference, std::int32_t count) {
+void countExported(const ScanContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
     addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out, count);
     addTo(ctx.results.dailyTotals[slot(column)].out, count);
 }
 
-void countAutoResponse(RunContext& ctx, int column) {
+void countAutoResponse(const ScanContext& ctx, int column) {
     if (!validColumn(column)) return;
     addTo(ctx.results.autoResponseCounts[slot(column)], 1);
     addTo(ctx.results.dailyTotals[slot(column)].in, 1);
@@ -81,7 +74,7 @@ void countAutoResponse(RunContext& ctx, int column) {
     ctx.results.autoResponseSeen = true;
 }
 
-void countForwarded(RunContext& ctx, int column) {
+void countForwarded(const ScanContext& ctx, int column) {
     if (!validColumn(column)) return;
     addTo(ctx.results.forwardedCounts[slot(column)], 1);
     addTo(ctx.results.dailyTotals[slot(column)].in, 1);
@@ -89,14 +82,7 @@ void countForwarded(RunContext& ctx, int column) {
     ctx.results.forwardedSeen = true;
 }
 
-bool isRealYymmdd(std::int32_t value) {
-    if (value < 0 || value > 999999) return false;
-    int month = (value / 100) % 100;
-    int day = value % 100;
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-void recordTransferDate(RunContext& ctx, std::string_view dateText) {
+void recordTransferDate(const ScanContext& ctx, std::string_view dateText) {
     std::int32_t n = roundedValue(dateText);
     if (!isRealYymmdd(n)) return;
     auto& dates = ctx.results.latestDates;
@@ -153,17 +139,12 @@ ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateSt
                 key += ' ';
                 key.append(monthName(roundedValue(mm)));
                 key += ' ';
-                std::int32_t year = roundedValue(yy);
-                key += std::to_string(year > 95 ? year + 1900 : year + 2000);
+                key += std::to_string(fullYear(roundedValue(yy)));
                 break;
             }
         }
     }
     return keys;
-}
-
-ColumnKeys buildColumnKeys(const RunContext& ctx, DateStyle style) {
-    return buildColumnKeys(ctx.results.columnDate, style);
 }
 
 int matchColumn(std::string_view line, const ColumnKeys& keys) {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "shared/run_context.h"
+#include "scan/scan_context.h"
+#include "shared/scan_results.h"
 
 namespace kestral::scan {
 
@@ -18,23 +19,20 @@ void createTrafficTable(TrafficTable& table, std::int32_t maxConference);
 // Received and sent messages of a conference in a column (1..4). A conference
 // outside 0 to the maximum, or in the exclude set, gets nothing; otherwise the
 // cell and the column's daily total grow by count.
-void countImported(RunContext& ctx, int column, int conference, std::int32_t count);
-void countExported(RunContext& ctx, int column, int conference, std::int32_t count);
+void countImported(const ScanContext& ctx, int column, int conference, std::int32_t count);
+void countExported(const ScanContext& ctx, int column, int conference, std::int32_t count);
 
 // One automated information response, or one message forwarded to a downline
 // node: its own counter and both daily totals of the column grow by one,
 // whatever the exclude set holds.
-void countAutoResponse(RunContext& ctx, int column);
-void countForwarded(RunContext& ctx, int column);
+void countAutoResponse(const ScanContext& ctx, int column);
+void countForwarded(const ScanContext& ctx, int column);
 
 // Files a transfer date (a yymmdd text) into the four latest dates: kept in
 // descending order by the century window (yy 96-99 are 1996-1999, yy 00-95
 // are 2000-2095), no duplicates, the oldest dropped. A value that is not a
 // real yymmdd (month 01-12, day 01-31) is not filed; an empty text gives 0.
-void recordTransferDate(RunContext& ctx, std::string_view dateText);
-
-// True for a value 0 to 999999 whose month is 01-12 and day 01-31.
-bool isRealYymmdd(std::int32_t value);
+void recordTransferDate(const ScanContext& ctx, std::string_view dateText);
 
 // The column date a latest-dates slot gives for the traffic pass: six digits
 // with leading zeros, "0" for an empty slot.
@@ -63,8 +61,7 @@ using ColumnKeys = std::array<std::string, 4>;
 inline constexpr std::string_view kUndatedKey = "\xFD\xFD\xFD\xFD";
 
 // The four keys a run's start line is matched against, from the first-form
-// column dates in ctx.results.columnDate.
-ColumnKeys buildColumnKeys(const RunContext& ctx, DateStyle style);
+// column dates of the traffic pass.
 ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateStyle style);
 
 // The first column (1..4) whose key occurs anywhere in the line, 0 for none.
@@ -73,7 +70,8 @@ int matchColumn(std::string_view line, const ColumnKeys& keys);
 // A run's start line dated as one of the columns makes that column the one
 // the run's messages count in; false, the column left as it was, for a line
 // of no column's date.
-inline bool takeRunColumn(RunContext& ctx, std::string_view startLine, const ColumnKeys& keys) {
+inline bool takeRunColumn(const ScanContext& ctx, std::string_view startLine,
+                          const ColumnKeys& keys) {
     const int column = matchColumn(startLine, keys);
     if (column == 0) return false;
     ctx.results.column = column;

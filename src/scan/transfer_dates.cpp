@@ -1,6 +1,5 @@
 #include "scan/transfer_dates.h"
 
-#include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/tnet_hub_name.h"
 #include "scan/traffic_log.h"
@@ -21,7 +20,8 @@ using platform::TextPlace;
 namespace {
 
 // One transfer of the hub: the date is filed and lastTransfer becomes date + time.
-void recordTransfer(RunContext& ctx, HubEntry& hub, std::string_view date, std::string_view time) {
+void recordTransfer(const ScanContext& ctx, HubEntry& hub, std::string_view date,
+                    std::string_view time) {
     recordTransferDate(ctx, date);
     hub.lastTransfer.assign(date);
     hub.lastTransfer.append(time);
@@ -40,7 +40,7 @@ std::string pickDate(std::string_view text, std::size_t yearAt, std::size_t mont
 
 // The lines of a run after its start line, up to the line beginning with
 // stopText: the first that names the hub makes the run one of its transfers.
-void recordIfHubInRun(RunContext& ctx, HubEntry& hub, LineReader& log, LineFilter& inRun,
+void recordIfHubInRun(const ScanContext& ctx, HubEntry& hub, LineReader& log, LineFilter& inRun,
                       std::string_view stopText, std::string_view date, std::string_view time) {
     std::string_view line;
     while (nextLogLineWith(log, inRun, line)) {
@@ -56,8 +56,7 @@ void recordIfHubInRun(RunContext& ctx, HubEntry& hub, LineReader& log, LineFilte
 
 // TNET: a run of the hub (after its "Hub name:" line) whose import completed
 // is followed by a line "... completed on yy-mm-dd at hh:mmpm".
-void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     bool inHub = false;  // the latest "Hub name:" line names this hub
     std::string_view line;
@@ -82,8 +81,7 @@ void scanTnetTransferDates(RunContext& ctx, LineReader& log) {
 // WILDMail: a run from " Start Time" to " Stop Time" in which the hub's id
 // appears is a transfer dated by its start line. The version line that follows
 // the first start line of the run must show a version above 4.
-void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanWildmailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string startLine, date, time;
     std::string_view line;
@@ -110,8 +108,7 @@ void scanWildmailTransferDates(RunContext& ctx, LineReader& log) {
 // Platinum Xpress: a wide "----" header carrying the date after its first
 // blank, followed by the tosser's "BEGIN TOSSER" line, which also names the
 // program's version the first time it is seen.
-void scanPlatinumTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string dateText;
     std::string_view line;
@@ -136,7 +133,7 @@ void scanPlatinumTransferDates(RunContext& ctx, LineReader& log) {
     }
 }
 
-bool viaMailHeaderDate(std::string_view header, std::string& date) {
+bool viamailHeaderDate(std::string_view header, std::string& date) {
     std::string_view text = header;
     std::size_t twoBlanks = positionOf(text, "  ");
     if (twoBlanks > 0) text = trimLeading(from(text, twoBlanks));
@@ -159,17 +156,16 @@ bool viaMailHeaderDate(std::string_view header, std::string& date) {
 
 // ViaMail: under a date header, the first "  From: " line naming the hub is
 // the transfer; the time stands at its start.
-void scanViaMailTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanViamailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     std::string date;
     std::string_view line;
     LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
     LineFilter underHeader = lineFilter({{"------", TextPlace::LineStart}, {"  From: "}});
     while (nextLogLineWith(log, headers, line)) {
-        if (!beginsWith(line, "----") || !viaMailHeaderDate(line, date)) continue;
+        if (!beginsWith(line, "----") || !viamailHeaderDate(line, date)) continue;
         while (nextLogLineWith(log, underHeader, line)) {
             if (beginsWith(line, "------")) {
-                if (viaMailHeaderDate(line, date)) continue;
+                if (viamailHeaderDate(line, date)) continue;
                 break;
             }
             if (positionOf(line, "  From: ") > 10 && contains(line, hub.hubId)) {
@@ -183,8 +179,7 @@ void scanViaMailTransferDates(RunContext& ctx, LineReader& log) {
 // GOMail: a run from "Started" to "Finished" in which the hub's id appears is a
 // transfer dated by its start line. The first banner naming GOMail must be of
 // a 92- release.
-void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanGomailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string date, time;
     std::string_view line;
@@ -206,8 +201,7 @@ void scanGomailTransferDates(RunContext& ctx, LineReader& log) {
 
 // wcUUCP: every "Starting Import" line is a transfer, dated mm/dd/yy with a
 // 12-hour clock further along the line.
-void scanWcuucpTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanWcuucpTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string_view line;
     LineFilter imports = lineFilter({{"Starting Import"}});
@@ -226,8 +220,7 @@ void scanWcuucpTransferDates(RunContext& ctx, LineReader& log) {
 
 // wcGATE and wcECHO: every banner line of a version 4 run is a transfer; the
 // date and time follow "IMPORT)" when the run imported.
-void scanWcgateTransferDates(RunContext& ctx, LineReader& log) {
-    HubEntry& hub = currentHubEntry(ctx);
+void scanWcgateTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string upper;
     std::string_view line;

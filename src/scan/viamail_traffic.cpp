@@ -1,4 +1,4 @@
-#include "scan/viamail_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -12,8 +12,8 @@ namespace kestral::scan {
 
 namespace {
 
-struct ViaMailScan {
-    RunContext& ctx;
+struct ViamailScan {
+    const ScanContext& ctx;
     LogCursor log;
     std::string_view hubId;
 
@@ -44,7 +44,7 @@ struct ViaMailScan {
             const std::size_t p = positionOf(log.line, "msg(s) for ");
             if (p > 25)
                 ctx.results.currentConference = unsignedConference(mid(log.line, p + 11, 5));
-            if (ctx.results.currentConference <= ctx.makewild.maxConference) break;
+            if (ctx.results.currentConference <= ctx.maxConference) break;
         }
         while (log.next()) {
             if (contains(log.line, "------")) return;
@@ -54,7 +54,7 @@ struct ViaMailScan {
     }
 
     void run() {
-        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::DayMonthYear);
+        const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::DayMonthYear);
         // Between runs only a header matters; in a run, a header or a section start.
         platform::LineFilter headers =
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
@@ -69,7 +69,7 @@ struct ViaMailScan {
             for (;;) {
                 if (!log.nextWith(runLines)) return;
                 if (beginsWith(log.line, "------")) break;  // tested as a header
-                if (ctx.results.firstLog.viaMail && contains(log.line, "Scanning Echomail"))
+                if (ctx.results.firstLog.viamail && contains(log.line, "Scanning Echomail"))
                     scannedEchomail();
                 else if (contains(log.line, " (Qualified)") && positionOf(log.line, hubId) > 10)
                     addedMessages();
@@ -80,10 +80,10 @@ struct ViaMailScan {
 
 }  // namespace
 
-void countViaMailTraffic(RunContext& ctx, platform::LineReader& log, std::string_view hubId) {
-    ViaMailScan scan{ctx, {log, {}}, hubId};
+void scanViamailTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log) {
+    ViamailScan scan{ctx, {log, {}}, hub.hubId};
     scan.run();
-    ctx.results.firstLog.viaMail = false;
+    ctx.results.firstLog.viamail = false;
 }
 
 }  // namespace kestral::scan

@@ -1,4 +1,4 @@
-#include "scan/wcgate_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <string_view>
 
@@ -12,8 +12,8 @@ namespace kestral::scan {
 
 namespace {
 
-struct WcGateScan {
-    RunContext& ctx;
+struct WcgateScan {
+    const ScanContext& ctx;
     LogCursor log;
 
     bool closesSection() const {
@@ -61,7 +61,7 @@ struct WcGateScan {
     }
 
     void run() {
-        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+        const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" starting"}});
         bool haveLine = log.nextWith(starts);
@@ -95,8 +95,8 @@ struct WcGateScan {
 
 }  // namespace
 
-void countWcGateTraffic(RunContext& ctx, platform::LineReader& log) {
-    WcGateScan scan{ctx, {log, {}}};
+void scanWcgateTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform::LineReader& log) {
+    WcgateScan scan{ctx, {log, {}}};
     scan.run();
 }
 

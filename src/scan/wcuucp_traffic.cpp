@@ -1,5 +1,7 @@
 #include "scan/wcuucp_traffic.h"
 
+#include "scan/traffic_scanners.h"
+
 #include <algorithm>
 
 #include "bbsdata/confdesc.h"
@@ -14,7 +16,7 @@ namespace kestral::scan {
 namespace {
 
 struct WcuucpScan {
-    RunContext& ctx;
+    const ScanContext& ctx;
     LogCursor log;
     const ConferenceNameIndex& index;
 
@@ -57,7 +59,7 @@ struct WcuucpScan {
     }
 
     void run() {
-        const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+        const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" Starting "}});
         while (log.nextWith(starts)) {
@@ -91,24 +93,23 @@ int conferenceByName(const ConferenceNameIndex& index, std::string_view line, st
     return found;
 }
 
-void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
-                        const ConferenceNameIndex& index) {
-    WcuucpScan scan{ctx, {log, {}}, index};
-    scan.run();
-}
-
-void scanWcuucpTraffic(RunContext& ctx) {
-    const std::int32_t maxConference = ctx.makewild.maxConference;
+void prepareWcuucpTraffic(const ScanContext& ctx) {
+    const std::int32_t maxConference = ctx.maxConference;
     if (maxConference > kWcuucpConferenceLimit)
         stopWithMessage("Unable to handle wcUUCP on a system with " +
                         std::to_string(maxConference) + " conferences.");
-    std::vector<std::string> names(static_cast<std::size_t>(maxConference) + 1);
-    bbsdata::loadConferenceNames(ctx, names);
-    const ConferenceNameIndex index =
-        indexConferenceNames(names, ctx.scanState.highestStoredConference);
+    bbsdata::ConferenceNames loaded =
+        bbsdata::loadConferenceNames(ctx.host, ctx.confdescFileName, maxConference);
+    ScanState& kept = ctx.scanState;
+    kept.wcuucpNames = std::move(loaded.names);
+    kept.highestStoredConference = std::max(kept.highestStoredConference, loaded.highestStored);
+}
 
-    HubLog log(ctx);
-    countWcuucpTraffic(ctx, log.reader, index);
+void scanWcuucpTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform::LineReader& log) {
+    const ConferenceNameIndex index =
+        indexConferenceNames(ctx.scanState.wcuucpNames, ctx.scanState.highestStoredConference);
+    WcuucpScan scan{ctx, {log, {}}, index};
+    scan.run();
 }
 
 }  // namespace kestral::scan

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/line_reader.h"
-#include "shared/run_context.h"
 
 namespace kestral::scan {
 
@@ -27,13 +26,5 @@ ConferenceNameIndex indexConferenceNames(const std::vector<std::string>& names, 
 // by its full name or its short name (before a "(" past the fifth character);
 // -1 when no conference has that name.
 int conferenceByName(const ConferenceNameIndex& index, std::string_view line, std::size_t r);
-
-// Ends the run when the system has too many conferences, loads the conference
-// names, then opens the current hub's log (it exists), counts it and closes it.
-void scanWcuucpTraffic(RunContext& ctx);
-
-// Counts the traffic of an open wcUUCP log, read to its end.
-void countWcuucpTraffic(RunContext& ctx, platform::LineReader& log,
-                        const ConferenceNameIndex& index);
 
 }  // namespace kestral::scan

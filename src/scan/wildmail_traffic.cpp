@@ -3,10 +3,9 @@
 // "@  From:" line in blocks of "#" lines opened by a "#  Conf# " heading; the
 // mail sent is given on "#  Conf:" lines, which only the first WILDMail log of
 // the traffic pass counts.
-#include "scan/current_hub.h"
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
-#include "scan/traffic_scans.h"
+#include "scan/traffic_scanners.h"
 #include "scan/traffic_table.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
@@ -25,7 +24,7 @@ enum class Place { LookingForRun, InRun, InHubSection };
 // wide) begins with a digit: that conference becomes the current one, and the
 // seven-character count field at countAt is read when the line is long enough.
 // Any other line counts 0 for the conference of an earlier line.
-std::int32_t countedEntry(RunContext& ctx, std::string_view line, std::size_t conferenceAt,
+std::int32_t countedEntry(const ScanContext& ctx, std::string_view line, std::size_t conferenceAt,
                           std::size_t conferenceLength, std::size_t countAt) {
     std::string_view field = trimLeading(mid(line, conferenceAt, conferenceLength));
     if (field.empty() || !isDigit(field.front())) return 0;
@@ -34,20 +33,20 @@ std::int32_t countedEntry(RunContext& ctx, std::string_view line, std::size_t co
 }
 
 // A "#" entry of an import block: conference in columns 4-8, count in 45-51.
-void importEntry(RunContext& ctx, std::string_view line) {
+void importEntry(const ScanContext& ctx, std::string_view line) {
     const std::int32_t count = countedEntry(ctx, line, 4, 5, 45);
     countImported(ctx, ctx.results.column, ctx.results.currentConference, count);
 }
 
 // A "#  Conf:" line: conference in columns 9-15, count in 53-59.
-void exportLine(RunContext& ctx, std::string_view line) {
+void exportLine(const ScanContext& ctx, std::string_view line) {
     const std::int32_t count = countedEntry(ctx, line, 9, 7, 53);
     countExported(ctx, ctx.results.column, ctx.results.currentConference, count);
 }
 
 // Every line beginning with "#" after the heading is an entry; the first
 // other line ends the block and stays the current line.
-SectionEnd readImportBlock(RunContext& ctx, LogCursor& log) {
+SectionEnd readImportBlock(const ScanContext& ctx, LogCursor& log) {
     while (log.next()) {
         if (log.line.empty() || log.line.front() != '#') return SectionEnd::AtLine;
         importEntry(ctx, log.line);
@@ -57,9 +56,8 @@ SectionEnd readImportBlock(RunContext& ctx, LogCursor& log) {
 
 }  // namespace
 
-void scanWildmailTraffic(RunContext& ctx, LineReader& reader) {
-    const ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
-    const HubEntry& hub = currentHubEntry(ctx);
+void scanWildmailTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& reader) {
+    const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
     const bool countSent = ctx.results.firstLog.wildmail;
     Place place = Place::LookingForRun;
     LogCursor log{reader, {}};

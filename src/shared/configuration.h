@@ -8,21 +8,25 @@
 
 namespace kestral {
 
+// The most output lines and hubs a configuration holds.
+inline constexpr int kMaxOutputs = 15;
+inline constexpr int kMaxHubs = 15;
+
 // One BULLETIN=, HELLO=, TOMCAT= or WCMAIL= line, upper-cased, key included.
 using OutputSpec = std::string;
 
 struct HubEntry {
     std::string logFileName;  // upper case, trimmed
     LogType logType = LogType::None;
-    std::string hubId;        // upper case, trimmed, one blank on each side; empty when not given
-    std::string networkName;  // case kept, trimmed, at most 58 characters
-    std::string lastTransfer; // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
+    std::string hubId;         // upper case, trimmed, one blank on each side; empty when not given
+    std::string networkName;   // case kept, trimmed, at most 58 characters
+    std::string lastTransfer;  // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
 };
 
 struct Configuration {
     std::string bbsName;
-    std::vector<OutputSpec> outputs;  // at most 15, in file order
-    std::vector<HubEntry> hubs;       // at most 15, in file order
+    std::vector<OutputSpec> outputs;  // at most kMaxOutputs, in file order
+    std::vector<HubEntry> hubs;       // at most kMaxHubs, in file order
     ConferenceSet highlight;
     bool highlightGiven = false;
     ConferenceSet exclude;

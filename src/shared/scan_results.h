@@ -25,11 +25,12 @@ struct DailyTotal {
 };
 
 // Which tool's sent-mail sections are still to be read from its first log.
+// The mail-tool table names each tool's flag; the traffic pass sets them all.
 struct FirstLogFlags {
-    bool goMail = false;
+    bool gomail = false;
     bool wildmail = false;
-    bool platinumXpress = false;
-    bool viaMail = false;
+    bool platinum = false;
+    bool viamail = false;
 };
 
 // The results of the two log passes, read by the bulletin writers.

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "shared/version.h"
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"
 #include "view/terminal_output.h"
 #include "view/view_options.h"
-
-#ifndef KESTRAL_VERSION
-#define KESTRAL_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -44,7 +41,7 @@ int main(int argc, char** argv) {
             std::cout << viewHelpText();
             return std::cout.flush() ? kShown : kCannotRead;
         case ViewCommand::Version:
-            std::cout << "kestral-view " KESTRAL_VERSION "\n";
+            std::cout << "kestral-view " << kestral::kVersionText << "\n";
             return std::cout.flush() ? kShown : kCannotRead;
         case ViewCommand::UsageError:
             std::cerr << "kestral-view: " << parsed.error << "\n"

@@ -24,10 +24,14 @@ std::string record(std::size_t size, int lengthByte, const std::string& chars) {
     return r;
 }
 
+constexpr const char* kFileName = "C:\\CONFDESC.DAT";
+
 // A BBS home folder of its own, mapped as drive C, holding CONFDESC.DAT.
 struct Home {
     fs::path dir;
-    RunContext ctx;
+    platform::HostState host;
+    MakewildInfo makewild;
+    ConfdescState file;
 
     explicit Home(const std::string& bytes, int version = 3, int fileAreas = 8, int maxConf = 10) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -35,15 +39,15 @@ struct Home {
               ("confdesc_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ctx.host.drives.hostRoot[2] = dir.string();
-        ctx.confdescFileName = "C:\\CONFDESC.DAT";
-        ctx.makewild.packageVersion = version;
-        ctx.makewild.maxFileAreas = fileAreas;
-        ctx.makewild.maxConference = maxConf;
+        host.drives.hostRoot[2] = dir.string();
+        makewild.packageVersion = version;
+        makewild.maxFileAreas = fileAreas;
+        makewild.maxConference = maxConf;
+        file = confdescFile(kFileName, makewild);
         write(bytes);
     }
     ~Home() {
-        closeConferenceFile(ctx);
+        closeConferenceFile(file, host);
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
@@ -94,9 +98,9 @@ TEST(ConferenceName, ReadsEachRecordOfBothLayouts) {
             {200, ""},  // beyond the end by more than one read brings in
         };
         for (const auto& c : cases)
-            EXPECT_EQ(conferenceName(home.ctx, c.conference), c.name)
+            EXPECT_EQ(conferenceName(home.file, home.host, c.conference), c.name)
                 << "record size " << size << ", conference " << c.conference;
-        EXPECT_FALSE(home.ctx.confdesc.uninitialised);
+        EXPECT_FALSE(home.file.uninitialised);
     }
 }
 
@@ -110,10 +114,11 @@ TEST(ConferenceName, RisingLookupsOverAFileOfManyRecords) {
     for (int n = 0; n < count; ++n) file += record(size, 6, nameOf(n));
     file += record(size, 4, "LAST").substr(0, 3);  // record 300 cut after "LA"
     Home home(file, 4, 40, 400);
-    for (int n = 0; n < count; ++n) ASSERT_EQ(conferenceName(home.ctx, n), nameOf(n)) << n;
-    EXPECT_EQ(conferenceName(home.ctx, count), "LA  ");
-    EXPECT_EQ(conferenceName(home.ctx, count + 1), "");
-    EXPECT_EQ(conferenceName(home.ctx, 89), "CONF89");  // back again: read anew
+    for (int n = 0; n < count; ++n)
+        ASSERT_EQ(conferenceName(home.file, home.host, n), nameOf(n)) << n;
+    EXPECT_EQ(conferenceName(home.file, home.host, count), "LA  ");
+    EXPECT_EQ(conferenceName(home.file, home.host, count + 1), "");
+    EXPECT_EQ(conferenceName(home.file, home.host, 89), "CONF89");  // back again: read anew
 }
 
 TEST(ConferenceName, EmptyFirstRecordMeansUninitialisedOnlyWhenLookedUpFirst) {
@@ -121,38 +126,38 @@ TEST(ConferenceName, EmptyFirstRecordMeansUninitialisedOnlyWhenLookedUpFirst) {
                              std::string(600, 0) + std::string(600, 0) + record(600, 4, "FIVE");
     {
         Home home(file);
-        EXPECT_EQ(conferenceName(home.ctx, 0), "");
-        EXPECT_TRUE(home.ctx.confdesc.uninitialised);
+        EXPECT_EQ(conferenceName(home.file, home.host, 0), "");
+        EXPECT_TRUE(home.file.uninitialised);
     }
     {
         Home home(file);
-        EXPECT_EQ(conferenceName(home.ctx, 5), "FIVE");
-        EXPECT_EQ(conferenceName(home.ctx, 0), "");
-        EXPECT_EQ(conferenceName(home.ctx, 1), "FIRST");
-        EXPECT_FALSE(home.ctx.confdesc.uninitialised);
+        EXPECT_EQ(conferenceName(home.file, home.host, 5), "FIVE");
+        EXPECT_EQ(conferenceName(home.file, home.host, 0), "");
+        EXPECT_EQ(conferenceName(home.file, home.host, 1), "FIRST");
+        EXPECT_FALSE(home.file.uninitialised);
     }
 }
 
 TEST(ConferenceName, FileStaysOpenUntilClosed) {
     Home home(record(600, 3, "ONE") + record(600, 3, "TWO"));
-    EXPECT_EQ(conferenceName(home.ctx, 1), "TWO");
-    EXPECT_NE(home.ctx.confdesc.handle, 0);
+    EXPECT_EQ(conferenceName(home.file, home.host, 1), "TWO");
+    EXPECT_NE(home.file.handle, 0);
     home.write(record(600, 5, "OTHER") + record(600, 5, "THREE"));  // same file, rewritten in place
-    EXPECT_EQ(conferenceName(home.ctx, 1), "THREE");
-    closeConferenceFile(home.ctx);
-    EXPECT_EQ(home.ctx.confdesc.handle, 0);
-    closeConferenceFile(home.ctx);  // a second close is harmless
+    EXPECT_EQ(conferenceName(home.file, home.host, 1), "THREE");
+    closeConferenceFile(home.file, home.host);
+    EXPECT_EQ(home.file.handle, 0);
+    closeConferenceFile(home.file, home.host);  // a second close is harmless
 }
 
 TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
     Home home("", 3);
     std::filesystem::remove(home.dir / "CONFDESC.DAT");
     try {
-        conferenceName(home.ctx, 1);
+        conferenceName(home.file, home.host, 1);
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
-        EXPECT_EQ(home.ctx.host.ecode, 258);
+        EXPECT_EQ(home.host.ecode, 258);
         EXPECT_EQ(stop.message, "ERROR reading CONFDESC.DAT");
     }
 }
@@ -180,15 +185,14 @@ TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
     home.write(record(600, 4, "MAIN") + record(600, 5, "LOCAL"));
     if (!mount.remountReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
     try {
-        EXPECT_EQ(conferenceName(home.ctx, 1), "LOCAL");
-        std::vector<std::string> table(4);
-        loadConferenceNames(home.ctx, table);
-        EXPECT_EQ(table[0], "MAIN");
-        EXPECT_EQ(table[1], "LOCAL");
-        closeConferenceFile(home.ctx);
+        EXPECT_EQ(conferenceName(home.file, home.host, 1), "LOCAL");
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 3);
+        EXPECT_EQ(loaded.names[0], "MAIN");
+        EXPECT_EQ(loaded.names[1], "LOCAL");
+        closeConferenceFile(home.file, home.host);
     } catch (const RunStop&) {
-        ADD_FAILURE() << "stopped with ECode " << home.ctx.host.ecode;
-        home.ctx.confdesc.handle = 0;  // the failed open left no handle
+        ADD_FAILURE() << "stopped with ECode " << home.host.ecode;
+        home.file.handle = 0;  // the failed open left no handle
     }
 }
 
@@ -230,29 +234,26 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
     };
     for (const auto& c : cases) {
         Home home(c.file, c.version, 100, c.maxConference);
-        std::vector<std::string> table(static_cast<std::size_t>(c.maxConference) + 1);
-        loadConferenceNames(home.ctx, table);
-        EXPECT_EQ(table, c.table) << c.what;
-        EXPECT_EQ(home.ctx.scanState.highestStoredConference, c.highest) << c.what;
-        EXPECT_EQ(home.ctx.confdesc.handle, 0) << c.what;
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, c.maxConference);
+        EXPECT_EQ(loaded.names, c.table) << c.what;
+        EXPECT_EQ(loaded.highestStored, c.highest) << c.what;
+        EXPECT_EQ(home.file.handle, 0) << c.what;
     }
 }
 
-TEST(LoadConferenceNames, HighestStoredIsOnlyEverRaised) {
+TEST(LoadConferenceNames, TheTableCoversEveryConferenceBeyondTheFile) {
     Home home(record(600, 1, "A") + record(600, 1, "B"), 3, 8, 10);
-    home.ctx.scanState.highestStoredConference = 7;
-    std::vector<std::string> table(11);
-    loadConferenceNames(home.ctx, table);
-    EXPECT_EQ(home.ctx.scanState.highestStoredConference, 7);
-    EXPECT_EQ(table[1], "B");
+    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 10);
+    EXPECT_EQ(loaded.names.size(), 11u);
+    EXPECT_EQ(loaded.names[1], "B");
+    EXPECT_EQ(loaded.highestStored, 1);
 }
 
 TEST(LoadConferenceNames, MissingFileIsAFatalConfigurationMessage) {
     Home home("", 3);
     std::filesystem::remove(home.dir / "CONFDESC.DAT");
-    std::vector<std::string> table(11);
     try {
-        loadConferenceNames(home.ctx, table);
+        loadConferenceNames(home.host, kFileName, 10);
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);

@@ -24,11 +24,12 @@ using testsupport::ScopedEnv;
 // WCHOME and PATH are set as given, unset otherwise.
 struct MakewildFixture {
     BbsTree tree{"mw"};
-    RunContext ctx;
+    platform::HostState host;
+    MakewildInfo makewild;
 
     MakewildFixture() {
         tree.makeFolder("WORK");
-        ctx.host.drives.hostRoot[2] = tree.root.string();
+        host.drives.hostRoot[2] = tree.root.string();
     }
 };
 
@@ -41,7 +42,7 @@ std::optional<RunStop> readOutcome(MakewildFixture& f, const std::optional<std::
     ScopedEnv search("PATH", path);
     ScopedCwd here(f.tree.path("WORK"));
     try {
-        readMakewild(f.ctx);
+        f.makewild = readMakewild(f.host);
         return std::nullopt;
     } catch (const RunStop& stop) {
         return stop;
@@ -113,11 +114,10 @@ TEST(ReadMakewild, TakesVersionNameAndLimitsOrStopsWithItsMessage) {
             continue;
         }
         ASSERT_FALSE(stop) << stop->message;
-        EXPECT_EQ(f.ctx.makewild.packageVersion, c.version);
-        EXPECT_EQ(f.ctx.makewild.maxConference, c.maxConference);
-        EXPECT_EQ(f.ctx.makewild.maxFileAreas, c.maxFileAreas);
-        EXPECT_EQ(f.ctx.makewild.bbsName, c.bbsName);
-        EXPECT_EQ(f.ctx.config.bbsName, c.bbsName);
+        EXPECT_EQ(f.makewild.packageVersion, c.version);
+        EXPECT_EQ(f.makewild.maxConference, c.maxConference);
+        EXPECT_EQ(f.makewild.maxFileAreas, c.maxFileAreas);
+        EXPECT_EQ(f.makewild.bbsName, c.bbsName);
     }
 }
 
@@ -155,9 +155,9 @@ TEST(ReadMakewild, FindsTheHomeDirectoryThroughWchomeTheCurrentDirectoryOrThePat
         f.tree.write(c.fileAt + "/MAKEWILD.DAT", makewildBytes({}));
         auto stop = readOutcome(f, c.wchome ? std::optional(host(*c.wchome)) : std::nullopt,
                                 c.path ? std::optional(host(*c.path)) : std::nullopt);
-        ASSERT_FALSE(stop) << stop->message << " ECode " << f.ctx.host.ecode;
-        EXPECT_EQ(f.ctx.makewild.homeDirectory, c.home);
-        EXPECT_EQ(f.ctx.makewild.fileName, c.home + "MAKEWILD.DAT");
+        ASSERT_FALSE(stop) << stop->message << " ECode " << f.host.ecode;
+        EXPECT_EQ(f.makewild.homeDirectory, c.home);
+        EXPECT_EQ(f.makewild.fileName, c.home + "MAKEWILD.DAT");
     }
 }
 
@@ -171,7 +171,7 @@ TEST(ReadMakewild, FoundNowhereLeavesTheFailedPathSearchInECode) {
         ASSERT_TRUE(stop);
         EXPECT_EQ(stop->kind, StopKind::ErrorReport);
         EXPECT_EQ(stop->message, "Unable to locate MAKEWILD.DAT in the DOS path.");
-        EXPECT_EQ(f.ctx.host.ecode, 258);
+        EXPECT_EQ(f.host.ecode, 258);
     }
 }
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/run_context.h"
+#include "bbsdata/confdesc.h"
+#include "bulletin/output_kinds.h"
+#include "driver/run_context.h"
 #include "support/bbs_tree.h"
 
-namespace kestral::bulletin::testing {
+namespace kestral::testsupport {
 
 // Lines each ended with CR LF, as every bulletin line is written.
 using testsupport::dosLines;
@@ -53,6 +55,7 @@ struct WriterTest : ::testing::Test {
         ctx.makewild.packageVersion = 3;
         ctx.makewild.maxFileAreas = 8;
         ctx.confdescFileName = "C:\\CONFDESC.DAT";
+        ctx.confdesc = bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
         ctx.results.columnDate = {" - - - -", " - - - -", " - - - -", " - - - -"};
         sizeTraffic(10);
     }
@@ -76,4 +79,4 @@ struct WriterTest : ::testing::Test {
     }
 };
 
-}  // namespace kestral::bulletin::testing
+}  // namespace kestral::testsupport

@@ -7,7 +7,7 @@
 namespace kestral::bulletin {
 namespace {
 
-using namespace testing;
+using namespace testsupport;
 
 std::vector<std::string> splitCrlf(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -31,7 +31,7 @@ TEST_F(DoorScreen, TomcatInColourWithClsAndPause) {
     addHub("C", "");
     ctx.results.dailyTotals[0] = {1500, 0};
 
-    writeDoorScreen(ctx, "TOMCAT=C:\\OUT\\TOMCAT.BBS CLS PAUSE");
+    writeOutput(forBulletins(ctx), "TOMCAT=C:\\OUT\\TOMCAT.BBS CLS PAUSE");
 
     const std::string q = "\"";
     const std::string name = sp(12) + "The Twenty Char BBS!" + sp(11);
@@ -71,7 +71,7 @@ TEST_F(DoorScreen, TomcatInColourWithClsAndPause) {
 
 TEST_F(DoorScreen, TomcatPictureIs67CharactersWideInPlainText) {
     addHub("A", "96122514:35");
-    writeDoorScreen(ctx, "TOMCAT=C:\\OUT\\TOMCAT.TXT");
+    writeOutput(forBulletins(ctx), "TOMCAT=C:\\OUT\\TOMCAT.TXT");
     const std::vector<std::string> lines = splitCrlf(tree.read("OUT/TOMCAT.TXT"));
     ASSERT_EQ(lines.size(), 14u);
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(lines[i].size(), 67u) << "line " << i + 1;
@@ -82,7 +82,7 @@ TEST_F(DoorScreen, TomcatPictureIs67CharactersWideInPlainText) {
 
 TEST_F(DoorScreen, WcmailInPlainTextWithoutAnyTransfer) {
     ctx.config.bbsName = "";
-    writeDoorScreen(ctx, "WCMAIL=C:\\OUT\\WCMAIL.TXT ENTER");
+    writeOutput(forBulletins(ctx), "WCMAIL=C:\\OUT\\WCMAIL.TXT ENTER");
     EXPECT_EQ(
         tree.read("OUT/WCMAIL.TXT"),
         dosLines({
@@ -104,7 +104,7 @@ TEST_F(DoorScreen, WcmailInColour) {
     ctx.config.bbsName = "BBS";
     addHub("A", "96071923:10");
     ctx.results.dailyTotals[0] = {3, 1234};
-    writeDoorScreen(ctx, "WCMAIL=C:\\OUT\\WCMAIL.BBS");
+    writeOutput(forBulletins(ctx), "WCMAIL=C:\\OUT\\WCMAIL.BBS");
     EXPECT_EQ(
         tree.read("OUT/WCMAIL.BBS"),
         dosLines({
@@ -130,7 +130,7 @@ TEST_F(DoorScreen, NameTextCentredOrCut) {
                  {42, 1, 0}, {43, 0, 0},  {60, 0, 0}};
     for (const auto& c : cases) {
         ctx.config.bbsName = std::string(c.length, 'N');
-        writeDoorScreen(ctx, "WCMAIL=C:\\OUT\\NAME.TXT");
+        writeOutput(forBulletins(ctx), "WCMAIL=C:\\OUT\\NAME.TXT");
         const std::vector<std::string> lines = splitCrlf(tree.read("OUT/NAME.TXT"));
         ASSERT_GE(lines.size(), 4u);
         const std::size_t shown = std::min<std::size_t>(c.length, 43);
@@ -166,7 +166,8 @@ TEST(NewestTransfer, CenturyWindowStrictlyNewerAndFirstHubWins) {
             hub.lastTransfer = t;
             ctx.config.hubs.push_back(hub);
         }
-        EXPECT_EQ(newestTransfer(ctx), c.newest) << ::testing::PrintToString(c.transfers);
+        EXPECT_EQ(newestTransfer(ctx.config.hubs), c.newest)
+            << ::testing::PrintToString(c.transfers);
     }
 }
 

@@ -7,7 +7,7 @@
 namespace kestral::bulletin {
 namespace {
 
-using namespace testing;
+using namespace testsupport;
 
 struct HelloBulletin : WriterTest {
     void twoHubs() {
@@ -22,7 +22,7 @@ TEST_F(HelloBulletin, ColourWithClsEnterAndTheSummaryNumber) {
     ctx.results.dailyTotals[0] = {1, 0};
     ctx.results.dailyTotals[1] = {99, 99};  // only the most recent date counts
 
-    writeHelloBulletin(ctx, "HELLO=C:\\OUT\\HELLO.BBS CLS ENTER");
+    writeOutput(forBulletins(ctx), "HELLO=C:\\OUT\\HELLO.BBS CLS ENTER");
 
     EXPECT_EQ(tree.read("OUT/HELLO.BBS"),
               dosLines({
@@ -52,7 +52,7 @@ TEST_F(HelloBulletin, PlainWithoutSummaryNumber) {
     twoHubs();
     ctx.results.dailyTotals[0] = {1234, 1};
 
-    writeHelloBulletin(ctx, "HELLO=C:\\OUT\\HELLO.TXT");
+    writeOutput(forBulletins(ctx), "HELLO=C:\\OUT\\HELLO.TXT");
 
     EXPECT_EQ(tree.read("OUT/HELLO.TXT"),
               dosLines({
@@ -74,7 +74,7 @@ TEST_F(HelloBulletin, PlainWithoutSummaryNumber) {
 }
 
 TEST_F(HelloBulletin, PlainClsIsAFormFeedAndPauseIsStillWritten) {
-    writeHelloBulletin(ctx, "HELLO=C:\\OUT\\HELLO.TXT CLS PAUSE");
+    writeOutput(forBulletins(ctx), "HELLO=C:\\OUT\\HELLO.TXT CLS PAUSE");
     const std::string bytes = tree.read("OUT/HELLO.TXT");
     EXPECT_EQ(bytes.substr(0, 3), "\f\r\n");
     ASSERT_GE(bytes.size(), 9u);

@@ -11,7 +11,7 @@
 namespace kestral::bulletin {
 namespace {
 
-using namespace testing;
+using namespace testsupport;
 
 // One date column of a row: colour, 6-character count, colour, 4-character count, blank.
 std::string cell(const std::string& colour, const std::string& in6, const std::string& out4) {
@@ -47,7 +47,7 @@ TEST_F(TrafficSummary, ColourRipOutputWithCompanionHighlightsAndExtraRows) {
     // The companion's empty lines are dropped.
     tree.write("KESTRAL.RIP", "!|RIP ONE\r\n\r\n!|RIP TWO\r\n\r\n\r\n!|RIP THREE");
 
-    writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\BULL5.RIP CLS PAUSE ENTER");
+    writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\BULL5.RIP CLS PAUSE ENTER");
 
     const std::string zeros1 = cell("@0F@", "     0", "   0");
     const std::string zeros2 = cell("@0B@", "     0", "   0");
@@ -104,7 +104,7 @@ TEST_F(TrafficSummary, PlainTextWithoutExtraRowsAndAnEmptyBbsName) {
     insert(ctx.config.highlight, 2);
     tree.write("KESTRAL.RIP", "!|NOT FOR TEXT FILES\r\n");
 
-    writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\SUMMARY.TXT");
+    writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\SUMMARY.TXT");
 
     const std::string zeros = "     0   0 ";
     const std::string expected = dosLines({
@@ -144,7 +144,7 @@ TEST_F(TrafficSummary, NameBoxIndentForShortAndLongNames) {
     } cases[] = {{0, 37}, {1, 36}, {20, 27}, {45, 14}, {74, 0}, {80, 0}};
     for (const auto& c : cases) {
         ctx.config.bbsName = std::string(c.length, 'N');
-        writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\BOX.TXT");
+        writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\BOX.TXT");
         const std::string bytes = tree.read("OUT/BOX.TXT");
         const std::string middle =
             sp(c.indent) + cp({186}) + " " + std::string(c.length, 'N') + " " + cp({186});
@@ -167,7 +167,7 @@ TEST_F(TrafficSummary, ListedWhenInPlusOutOfAColumnIsAboveZero) {
     for (const auto& c : cases) {
         sizeTraffic(1);
         ctx.results.traffic.rows[1][c.column] = {c.in, c.out};
-        writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\LISTED.TXT");
+        writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\LISTED.TXT");
         const bool listed =
             tree.read("OUT/LISTED.TXT").find("\r\n     1 Probe ") != std::string::npos;
         EXPECT_EQ(listed, c.listed) << c.in << " + " << c.out << " in column " << c.column + 1;
@@ -176,7 +176,7 @@ TEST_F(TrafficSummary, ListedWhenInPlusOutOfAColumnIsAboveZero) {
 
 TEST_F(TrafficSummary, ShortLineIsSkippedWithoutTouchingAnything) {
     tree.write("OUT/X", "old");
-    writeTrafficSummary(ctx, "BULLETIN=X");
+    writeOutput(forBulletins(ctx), "BULLETIN=X");
     EXPECT_EQ(tree.read("OUT/X"), "old");
     EXPECT_FALSE(std::filesystem::exists(tree.path("X")));
 }
@@ -188,7 +188,7 @@ TEST_F(TrafficSummary, UninitialisedConfdescLeavesTheEarlierSummary) {
     const std::string earlier = "last night's summary\r\n";
     tree.write("OUT/BULL5.BBS", earlier);
     try {
-        writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\BULL5.BBS");
+        writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\BULL5.BBS");
         FAIL() << "the run went on";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);
@@ -213,7 +213,7 @@ TEST_F(TrafficSummary, LongTablesLoseNoLine) {
     addHub("@NET.TXT", "");
     ctx.results.columnDate[0] = "04-15-96";
 
-    writeTrafficSummary(ctx, "BULLETIN=C:\\OUT\\LONG.TXT");
+    writeOutput(forBulletins(ctx), "BULLETIN=C:\\OUT\\LONG.TXT");
 
     std::string expected = dosLines({
         " ",

@@ -7,12 +7,12 @@
 namespace kestral::bulletin {
 namespace {
 
-using namespace testing;
+using namespace testsupport;
 
 struct TransferTable : WriterTest {
     std::vector<std::string> staged(ColourMode mode) {
         LineBuffer buffer;
-        appendTransferTable(ctx, colourSetFor(mode), buffer);
+        appendTransferTable(forBulletins(ctx), colourSetFor(mode), buffer);
         return buffer.lines;
     }
 

@@ -9,8 +9,8 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::ConsoleCapture;
-using kestral::testing::shownOn;
+using kestral::testsupport::ConsoleCapture;
+using kestral::testsupport::shownOn;
 
 std::string rule(unsigned char left, unsigned char middle, unsigned char right) {
     return std::string(1, static_cast<char>(left)) + std::string(77, static_cast<char>(middle)) +
@@ -18,22 +18,24 @@ std::string rule(unsigned char left, unsigned char middle, unsigned char right) 
 }
 
 TEST(Frame, BordersAndSideBarsFillColumns1To79) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
 
-    EXPECT_EQ(rowText(ctx.console.screen, 1, 1, 79), rule(201, 205, 187));
-    EXPECT_EQ(rowText(ctx.console.screen, 25, 1, 79), rule(200, 205, 188));
+    EXPECT_EQ(rowText(ctx.screen, 1, 1, 79), rule(201, 205, 187));
+    EXPECT_EQ(rowText(ctx.screen, 25, 1, 79), rule(200, 205, 188));
     for (int row = 2; row <= 24; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(cellAt(ctx.console.screen, row, 1)->ch, 186);
-        EXPECT_EQ(cellAt(ctx.console.screen, row, 79)->ch, 186);
+        EXPECT_EQ(cellAt(ctx.screen, row, 1)->ch, 186);
+        EXPECT_EQ(cellAt(ctx.screen, row, 79)->ch, 186);
     }
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(cellAt(ctx.console.screen, row, 80)->ch, ' ');
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(cellAt(ctx.screen, row, 80)->ch, ' ');
     // The frame is drawn in 7 on 0 as mapped for a colour display.
-    EXPECT_EQ(kestral::testing::coloursAt(ctx, 1, 1), (kestral::testing::CellColours{11, 1}));
-    EXPECT_EQ(kestral::testing::coloursAt(ctx, 12, 40), (kestral::testing::CellColours{11, 1}));
-    EXPECT_EQ(ctx.console.screen.scrollBottom, 25);
+    EXPECT_EQ(kestral::testsupport::coloursAt(ctx, 1, 1),
+              (kestral::testsupport::CellColours{11, 1}));
+    EXPECT_EQ(kestral::testsupport::coloursAt(ctx, 12, 40),
+              (kestral::testsupport::CellColours{11, 1}));
+    EXPECT_EQ(ctx.screen.scrollBottom, 25);
 }
 
 TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
@@ -52,17 +54,17 @@ TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title1) + "|" + c.title2 + "|" + c.title3);
-        RunContext ctx;
+        ConsoleState ctx;
         ConsoleCapture capture(ctx);
-        ctx.console.title1 = c.title1;
-        ctx.console.title2 = c.title2;
-        ctx.console.title3 = c.title3;
+        ctx.title1 = c.title1;
+        ctx.title2 = c.title2;
+        ctx.title3 = c.title3;
         drawFrame(ctx);
         EXPECT_EQ(shownOn(ctx, 2), trimBlanks(c.title1));
         if (c.separatorRow != 3) {
             EXPECT_EQ(shownOn(ctx, 3), c.title2);
         }
-        EXPECT_EQ(ctx.console.separatorRow, c.separatorRow);
+        EXPECT_EQ(ctx.separatorRow, c.separatorRow);
         for (int row = 3; row <= 5; ++row) {
             const bool titleRow =
                 (row == 3 && c.title2[0] != '\0') || (row == 4 && c.title3[0] != '\0');
@@ -70,40 +72,40 @@ TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
             const std::string expected = row == c.separatorRow
                                              ? rule(204, 205, 185)
                                              : "\xBA" + std::string(77, ' ') + "\xBA";
-            EXPECT_EQ(rowText(ctx.console.screen, row, 1, 79), expected) << "row " << row;
+            EXPECT_EQ(rowText(ctx.screen, row, 1, 79), expected) << "row " << row;
         }
     }
 }
 
 TEST(Frame, SeparatorRowIsKeptWhenTheTitlesAreEmptiedForALaterFrame) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
-    ctx.console.title1 = "First";
-    ctx.console.title3 = "Third";
+    ctx.title1 = "First";
+    ctx.title3 = "Third";
     drawFrame(ctx);
-    ctx.console.title1.clear();
-    ctx.console.title3.clear();
+    ctx.title1.clear();
+    ctx.title3.clear();
     drawFrame(ctx);
-    EXPECT_EQ(ctx.console.separatorRow, 5);
-    EXPECT_EQ(rowText(ctx.console.screen, 5, 1, 79), rule(204, 205, 185));
+    EXPECT_EQ(ctx.separatorRow, 5);
+    EXPECT_EQ(rowText(ctx.screen, 5, 1, 79), rule(204, 205, 185));
     for (int row = 2; row <= 4; ++row) EXPECT_EQ(shownOn(ctx, row), "") << "row " << row;
 }
 
 TEST(Frame, HerculesAdapterDrawsTheBottomBorderOnRow24) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kHercules);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kHercules);
     drawFrame(ctx);
-    EXPECT_EQ(ctx.console.screenRows, 24);
-    EXPECT_EQ(rowText(ctx.console.screen, 24, 1, 79), rule(200, 205, 188));
-    EXPECT_EQ(rowText(ctx.console.screen, 25, 1, 79), std::string(79, ' '));
+    EXPECT_EQ(ctx.screenRows, 24);
+    EXPECT_EQ(rowText(ctx.screen, 24, 1, 79), rule(200, 205, 188));
+    EXPECT_EQ(rowText(ctx.screen, 25, 1, 79), std::string(79, ' '));
 }
 
 TEST(Frame, TooFewRowsReportedIsTakenAs24) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 0, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 0, kestral::testsupport::kColour);
     drawFrame(ctx);
-    EXPECT_EQ(ctx.console.screenRows, 24);
-    EXPECT_EQ(rowText(ctx.console.screen, 24, 1, 79), rule(200, 205, 188));
+    EXPECT_EQ(ctx.screenRows, 24);
+    EXPECT_EQ(rowText(ctx.screen, 24, 1, 79), rule(200, 205, 188));
 }
 
 }  // namespace

@@ -11,13 +11,13 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::ConsoleCapture;
+using kestral::testsupport::ConsoleCapture;
 using Lines = std::vector<std::string>;
 
 TEST(PlainMode, PrintsEachMessageOnceAndNotItsDoneRedraw) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
-    ctx.console.title1 = " KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail ";
+    ctx.title1 = " KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail ";
     drawFrame(ctx);
 
     setColours(ctx, 15, 0);
@@ -56,11 +56,11 @@ TEST(PlainMode, PrintsEachMessageOnceAndNotItsDoneRedraw) {
                                    "Output file is complete.",
                                }));
     // The model still holds what a terminal would show.
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 13), "Writing: C:\\WC\\DISP\\BULL5.BBS");
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx, 13), "Writing: C:\\WC\\DISP\\BULL5.BBS");
 }
 
 TEST(PlainMode, ClearingARowForgetsWhatWasPrintedThere) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     setColours(ctx, 15, 0);
     showStatus(ctx, 10, "A.LOG not found - skipping.");
@@ -74,7 +74,7 @@ TEST(PlainMode, ClearingARowForgetsWhatWasPrintedThere) {
 }
 
 TEST(PlainMode, NoEscapeCodesAndNoWaiting) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     const auto start = std::chrono::steady_clock::now();
@@ -90,12 +90,12 @@ TEST(PlainMode, NoEscapeCodesAndNoWaiting) {
 }
 
 TEST(PlainMode, StartConsoleChoosesPlainLinesWhenNotOnATerminal) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
-    ctx.console.mode = DisplayMode::Terminal;
+    ctx.mode = DisplayMode::Terminal;
     startConsole(ctx);
-    EXPECT_EQ(ctx.console.mode, DisplayMode::Plain);
-    EXPECT_EQ(ctx.console.screen.rows, 25);
+    EXPECT_EQ(ctx.mode, DisplayMode::Plain);
+    EXPECT_EQ(ctx.screen.rows, 25);
 }
 
 }  // namespace

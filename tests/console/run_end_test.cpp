@@ -17,10 +17,10 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::CellColours;
-using kestral::testing::coloursAt;
-using kestral::testing::ConsoleCapture;
-using kestral::testing::shownOn;
+using kestral::testsupport::CellColours;
+using kestral::testsupport::coloursAt;
+using kestral::testsupport::ConsoleCapture;
+using kestral::testsupport::shownOn;
 using Lines = std::vector<std::string>;
 
 enum class Screen { Framed, Bare };
@@ -167,7 +167,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RunContext ctx;
+        ConsoleState ctx;
         ConsoleCapture capture(ctx);
         if (c.screen == Screen::Framed) {
             drawFrame(ctx);
@@ -178,8 +178,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
         // The message a stop carries: the error report shows it above the traceback.
         RunStop stop = c.stop;
         if (!c.errorMessage.empty()) stop.message = c.errorMessage;
-        ctx.host.ecode = c.ecode;
-        EXPECT_EQ(reportStop(ctx, stop), c.status);
+        EXPECT_EQ(reportStop(ctx, stop, c.ecode), c.status);
         EXPECT_EQ(shownOn(ctx, 20), c.row20);
         EXPECT_EQ(shownOn(ctx, 21), c.row21);
         EXPECT_EQ(shownOn(ctx, 22), c.row22);
@@ -191,18 +190,18 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
 }
 
 TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     (void)errorScreen(ctx, 53);
     const std::string text = " ++ TRACEBACK: 53";
-    EXPECT_EQ(rowText(ctx.console.screen, 21, 40 - 8, 40 - 8 + 16), text);
-    EXPECT_EQ(ctx.console.statusText, " Program will terminate in 5 seconds - or strike any key ");
+    EXPECT_EQ(rowText(ctx.screen, 21, 40 - 8, 40 - 8 + 16), text);
+    EXPECT_EQ(ctx.statusText, " Program will terminate in 5 seconds - or strike any key ");
 }
 
 TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
     setColours(ctx, 15, 0);
     (void)errorScreen(ctx, 71);
@@ -211,8 +210,8 @@ TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
 }
 
 TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kMonochrome);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kMonochrome);
     drawFrame(ctx);
     setColours(ctx, 11, 0);
     showStatus(ctx, 7, "Reading configuration file");
@@ -220,9 +219,11 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     showStatus(ctx, 24, "below the cleared rows");
     const std::size_t before = capture.lines().size();
 
-    const ExitStatus status = reportStop(
-        ctx, RunStop{StopKind::FatalConfiguration, 0,
-                     "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "});
+    const ExitStatus status =
+        reportStop(ctx,
+                   RunStop{StopKind::FatalConfiguration, 0,
+                           "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "},
+                   0);
     EXPECT_EQ(status, ExitStatus::FatalConfiguration);
     for (int row = 6; row <= 23; ++row) {
         if (row != 12) {
@@ -232,28 +233,10 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     EXPECT_EQ(shownOn(ctx, 24), "below the cleared rows");
     const std::string message = "Configuration file: KESTRAL.CFG not in path.  See documentation.";
     EXPECT_EQ(shownOn(ctx, 12), message);
-    EXPECT_EQ(ctx.console.statusText, message);
+    EXPECT_EQ(ctx.statusText, message);
     EXPECT_EQ(coloursAt(ctx, 12, 40), (CellColours{15, 0}));
     const Lines printed = capture.lines();
     EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
-}
-
-TEST(ErrorEnds, OpenConferenceFileIsClosedAndECodeKept) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx);
-    ctx.host.drives.hostRoot[2] = "/";
-    platform::openFile(ctx.host, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
-    ASSERT_NE(ctx.confdesc.handle, 0);
-    // The descriptor the platform holds for the handle, to see it released.
-    const int fd =
-        static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
-    ctx.confdesc.opened = true;
-    ctx.host.ecode = 258;
-    EXPECT_EQ(errorScreen(ctx, 53), ExitStatus::FileErrorReport);
-    EXPECT_EQ(ctx.confdesc.handle, 0);
-    EXPECT_FALSE(ctx.confdesc.opened);
-    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
-    EXPECT_EQ(shownOn(ctx, 22), "ECode error: 258, Element: 0");
 }
 
 TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {
@@ -277,19 +260,19 @@ TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {
 }
 
 TEST(EndRun, LeavesTheScreenAsDrawnWithTheCursorOnTheLastRow) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
     setColoursDirect(ctx, 14, 1);
     showStatus(ctx, 15, "Output file is complete.");
     endRun(ctx);
     EXPECT_EQ(shownOn(ctx, 15), "Output file is complete.");
-    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.console.screen, 25, 1, 1)[0]), 200);
-    EXPECT_EQ(ctx.console.screen.scrollBottom, 0);  // the whole screen scrolls again
-    EXPECT_EQ(ctx.console.screen.cursorRow, 25);
-    EXPECT_EQ(ctx.console.screen.cursorColumn, 79);
-    EXPECT_EQ(ctx.console.foreground, 7);
-    EXPECT_EQ(ctx.console.background, 0);
+    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.screen, 25, 1, 1)[0]), 200);
+    EXPECT_EQ(ctx.screen.scrollBottom, 0);  // the whole screen scrolls again
+    EXPECT_EQ(ctx.screen.cursorRow, 25);
+    EXPECT_EQ(ctx.screen.cursorColumn, 79);
+    EXPECT_EQ(ctx.foreground, 7);
+    EXPECT_EQ(ctx.background, 0);
     EXPECT_EQ(capture.lines(), Lines{"Output file is complete."});
 }
 

@@ -10,10 +10,10 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::CellColours;
-using kestral::testing::coloursAt;
-using kestral::testing::ConsoleCapture;
-using kestral::testing::shownOn;
+using kestral::testsupport::CellColours;
+using kestral::testsupport::coloursAt;
+using kestral::testsupport::ConsoleCapture;
+using kestral::testsupport::shownOn;
 
 TEST(ShowStatus, CentresOnColumn40AndCutsAt76) {
     struct Case {
@@ -31,20 +31,19 @@ TEST(ShowStatus, CentresOnColumn40AndCutsAt76) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        RunContext ctx;
+        ConsoleState ctx;
         ConsoleCapture capture(ctx);
         drawFrame(ctx);
         showStatus(ctx, 12, c.text);
-        EXPECT_EQ(ctx.console.statusText, c.kept);
-        EXPECT_EQ(rowText(ctx.console.screen, 12, c.column, c.column + int(c.kept.size()) - 1),
-                  c.kept);
-        EXPECT_EQ(cellAt(ctx.console.screen, 12, c.column - 1)->ch, c.column == 2 ? 186 : ' ');
-        EXPECT_EQ(cellAt(ctx.console.screen, 12, 79)->ch, 186);
+        EXPECT_EQ(ctx.statusText, c.kept);
+        EXPECT_EQ(rowText(ctx.screen, 12, c.column, c.column + int(c.kept.size()) - 1), c.kept);
+        EXPECT_EQ(cellAt(ctx.screen, 12, c.column - 1)->ch, c.column == 2 ? 186 : ' ');
+        EXPECT_EQ(cellAt(ctx.screen, 12, 79)->ch, 186);
     }
 }
 
 TEST(ShowStatus, LeavesTheRestOfTheRowAlone) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
     showStatus(ctx, 10, "LOG1.LOG not found - skipping.");
@@ -55,8 +54,8 @@ TEST(ShowStatus, LeavesTheRestOfTheRowAlone) {
 }
 
 TEST(ClearRows, BlanksTheInteriorAndKeepsTheSideBars) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
     for (int row = 20; row <= 24; ++row) showStatus(ctx, row, std::string(76, '#'));
     setColours(ctx, 15, 0);
@@ -64,23 +63,23 @@ TEST(ClearRows, BlanksTheInteriorAndKeepsTheSideBars) {
     EXPECT_EQ(shownOn(ctx, 21), std::string(76, '#'));
     EXPECT_EQ(shownOn(ctx, 24), std::string(76, '#'));
     for (int row = 22; row <= 23; ++row) {
-        EXPECT_EQ(rowText(ctx.console.screen, row, 1, 79), "\xBA" + std::string(77, ' ') + "\xBA");
+        EXPECT_EQ(rowText(ctx.screen, row, 1, 79), "\xBA" + std::string(77, ' ') + "\xBA");
         EXPECT_EQ(coloursAt(ctx, row, 2), (CellColours{14, 1}));  // in the current colours
     }
 
     // A bottom row beyond the screen is taken as the last screen row.
     clearRows(ctx, 24, 40);
     EXPECT_EQ(shownOn(ctx, 24), "");
-    EXPECT_EQ(rowText(ctx.console.screen, 25, 1, 79), "\xC8" + std::string(77, ' ') + "\xBC");
+    EXPECT_EQ(rowText(ctx.screen, 25, 1, 79), "\xC8" + std::string(77, ' ') + "\xBC");
 }
 
 TEST(ClearRows, OnTheBareScreenAsksTheDisplayForItsRows) {
-    RunContext ctx;
+    ConsoleState ctx;
     ConsoleCapture capture(ctx, 25);
     clearRows(ctx, 20, 30);
-    EXPECT_EQ(ctx.console.screenRows, 25);
-    EXPECT_EQ(ctx.console.screen.rows, 25);
-    EXPECT_EQ(rowText(ctx.console.screen, 25, 2, 78), std::string(77, ' '));
+    EXPECT_EQ(ctx.screenRows, 25);
+    EXPECT_EQ(ctx.screen.rows, 25);
+    EXPECT_EQ(rowText(ctx.screen, 25, 2, 78), std::string(77, ' '));
 }
 
 TEST(Colours, MappingForColourAndMonochromeDisplays) {
@@ -89,8 +88,8 @@ TEST(Colours, MappingForColourAndMonochromeDisplays) {
         int fg, bg;
         int wantFg, wantBg;
     };
-    const int colour = kestral::testing::kColour;
-    const int mono = kestral::testing::kMonochrome;
+    const int colour = kestral::testsupport::kColour;
+    const int mono = kestral::testsupport::kMonochrome;
     const Case cases[] = {
         {colour, 7, 0, 11, 1},
         {colour, 11, 0, 11, 1},
@@ -106,7 +105,7 @@ TEST(Colours, MappingForColourAndMonochromeDisplays) {
         {mono, 0, 7, 0, 7},
         {mono, 14, 7, 0, 7},
         {mono, 8, 1, 15, 0},
-        {colour | kestral::testing::kHercules, 15, 0, 14, 1},
+        {colour | kestral::testsupport::kHercules, 15, 0, 14, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "flags " << c.flags << ": " << c.fg << " on " << c.bg);
@@ -115,7 +114,7 @@ TEST(Colours, MappingForColourAndMonochromeDisplays) {
         EXPECT_EQ(pair.bg, c.wantBg);
 
         // What a status line is drawn in after setColours.
-        RunContext ctx;
+        ConsoleState ctx;
         ConsoleCapture capture(ctx, 25, c.flags);
         setColours(ctx, c.fg, c.bg);
         showStatus(ctx, 12, "Reading configuration file");
@@ -124,8 +123,8 @@ TEST(Colours, MappingForColourAndMonochromeDisplays) {
 }
 
 TEST(Colours, DirectColoursSkipTheMapping) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kMonochrome);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kMonochrome);
     drawFrame(ctx);
     setColoursDirect(ctx, 14, 1);
     showStatus(ctx, 15, "Output file is complete.");
@@ -133,17 +132,17 @@ TEST(Colours, DirectColoursSkipTheMapping) {
 }
 
 TEST(Colours, EachColourChangeAsksTheDisplayAgain) {
-    RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     setColours(ctx, 15, 0);
-    EXPECT_EQ(ctx.console.screenRows, 25);
-    ctx.console.fixedRows = 50;
-    ctx.console.fixedFlags = kestral::testing::kMonochrome;
+    EXPECT_EQ(ctx.screenRows, 25);
+    ctx.fixedRows = 50;
+    ctx.fixedFlags = kestral::testsupport::kMonochrome;
     setColours(ctx, 15, 0);
-    EXPECT_EQ(ctx.console.screenRows, 50);
-    EXPECT_EQ(ctx.console.videoFlags, 0);
-    EXPECT_EQ(ctx.console.foreground, 15);
-    EXPECT_EQ(ctx.console.background, 0);
+    EXPECT_EQ(ctx.screenRows, 50);
+    EXPECT_EQ(ctx.videoFlags, 0);
+    EXPECT_EQ(ctx.foreground, 15);
+    EXPECT_EQ(ctx.background, 0);
     showStatus(ctx, 48, "deep row");
     EXPECT_EQ(shownOn(ctx, 48), "deep row");
 }

@@ -24,7 +24,7 @@
 namespace kestral::console {
 namespace {
 
-using kestral::testing::shownOn;
+using kestral::testsupport::shownOn;
 
 struct Child {
     pid_t pid = -1;
@@ -79,17 +79,17 @@ TEST(TerminalMode, FrameAndStatusLineAppearOnThePseudoTerminal) {
         if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
         if (child.pid == 0) {
             if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
-            RunContext ctx;
+            ConsoleState ctx;
             startConsole(ctx);
             int code = 0;
-            if (ctx.console.mode != DisplayMode::Terminal) code = 2;
-            ctx.console.title1 = " KESTRAL version 2.59 ";
+            if (ctx.mode != DisplayMode::Terminal) code = 2;
+            ctx.title1 = " KESTRAL version 2.59 ";
             drawFrame(ctx);
             setColours(ctx, 15, 0);
             showStatus(ctx, 7, "Reading configuration file");
             if (shownOn(ctx, 7) != "Reading configuration file") code = 3;
-            if (ctx.console.screenRows != 25) code = 4;
-            if (((ctx.console.videoFlags & 0x80) != 0) != c.colour) code = 5;
+            if (ctx.screenRows != 25) code = 4;
+            if (((ctx.videoFlags & 0x80) != 0) != c.colour) code = 5;
             endRun(ctx);
             _exit(code);
         }
@@ -125,13 +125,13 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
         Child child = startOnTerminal(c.rows, c.columns);
         if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
         if (child.pid == 0) {
-            RunContext ctx;
+            ConsoleState ctx;
             startConsole(ctx);
-            ctx.console.title1 = "Title";
+            ctx.title1 = "Title";
             drawFrame(ctx);
             int code = 0;
-            if (ctx.console.mode != c.mode) code = 2;
-            if (ctx.console.screenRows != c.rows) code = 3;
+            if (ctx.mode != c.mode) code = 2;
+            if (ctx.screenRows != c.rows) code = 3;
             endRun(ctx);
             _exit(code);
         }
@@ -153,11 +153,11 @@ TEST(TerminalMode, AsciiLookAlikesWhenTheLocaleIsNotUtf8) {
     if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
     if (child.pid == 0) {
         setenv("LC_ALL", "C", 1);
-        RunContext ctx;
+        ConsoleState ctx;
         startConsole(ctx);
         drawFrame(ctx);
         endRun(ctx);
-        _exit(ctx.console.glyphs == GlyphSet::AsciiLookAlike ? 0 : 2);
+        _exit(ctx.glyphs == GlyphSet::AsciiLookAlike ? 0 : 2);
     }
     std::string seen;
     readFrom(child.master, "", seen);
@@ -171,7 +171,7 @@ TEST(TerminalMode, AKeyCutsThePauseShortAndAnEscapeSequenceIsOneKey) {
     Child child = startOnTerminal();
     if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
     if (child.pid == 0) {
-        RunContext ctx;
+        ConsoleState ctx;
         startConsole(ctx);
         write(STDOUT_FILENO, "READY\n", 6);
         const auto start = std::chrono::steady_clock::now();
@@ -208,7 +208,7 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
         Child child = startOnTerminal();
         if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
         if (child.pid == 0) {
-            RunContext ctx;
+            ConsoleState ctx;
             startConsole(ctx);
             drawFrame(ctx);
             platform::setPendingTemporary(temporary.c_str());
@@ -236,7 +236,7 @@ TEST(TerminalMode, UncaughtFailureStillRestoresTheKeyboard) {
     Child child = startOnTerminal();
     if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
     if (child.pid == 0) {
-        RunContext ctx;
+        ConsoleState ctx;
         startConsole(ctx);
         write(STDOUT_FILENO, "READY\n", 6);
         const rlimit noCore{0, 0};

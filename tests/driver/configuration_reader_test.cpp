@@ -19,14 +19,14 @@ using testsupport::dosLines;
 // Reads text as C:\KESTRAL.CFG, drive C being a fresh folder.
 struct ConfigurationFixture {
     BbsTree tree{"cfg"};
-    RunContext ctx;
+    platform::DriveMap drives;
+    Configuration config;
 
     explicit ConfigurationFixture(const std::string& text) {
         tree.write("KESTRAL.CFG", text);
-        ctx.host.drives.hostRoot[2] = tree.root.string();
-        ctx.config.bbsName = "From MAKEWILD";
+        drives.hostRoot[2] = tree.root.string();
     }
-    void read() { readConfiguration(ctx, "C:\\KESTRAL.CFG"); }
+    void read() { config = readConfiguration(drives, "C:\\KESTRAL.CFG", "From MAKEWILD"); }
 };
 
 std::string repeated(const std::string& line, int times) {
@@ -76,11 +76,10 @@ TEST(ReadConfiguration, ReadsEachKeyAsItsLineSays) {
          [](const Configuration& c) {
              std::vector<LogType> types;
              for (const auto& h : c.hubs) types.push_back(h.logType);
-             EXPECT_EQ(types,
-                       (std::vector<LogType>{
-                           LogType::Wildmail, LogType::Wildmail, LogType::Wildmail,
-                           LogType::WcGateEcho, LogType::WcGateEcho, LogType::Tnet, LogType::None,
-                           LogType::PlatinumXpress, LogType::ViaMail, LogType::WcUucp}));
+             EXPECT_EQ(types, (std::vector<LogType>{
+                                  LogType::Wildmail, LogType::Wildmail, LogType::Wildmail,
+                                  LogType::Wcgate, LogType::Wcgate, LogType::Tnet, LogType::None,
+                                  LogType::Platinum, LogType::Viamail, LogType::Wcuucp}));
          }},
         {"the first hub id wins, with one blank on each side",
          dosLines({"HUBID=early", "LOGFILE=A", "HUBID=  hub1 ", "HUBID=HUB2", "LOGFILE=B",
@@ -135,7 +134,7 @@ TEST(ReadConfiguration, ReadsEachKeyAsItsLineSays) {
         SCOPED_TRACE(c.name);
         ConfigurationFixture f(c.text);
         ASSERT_NO_THROW(f.read());
-        c.check(f.ctx.config);
+        c.check(f.config);
     }
 }
 
@@ -179,7 +178,7 @@ TEST(ReadConfiguration, AFileThatCannotBeReadHasABadFormat) {
         ConfigurationFixture f("");
         f.tree.makeFolder("FOLDER");
         try {
-            readConfiguration(f.ctx, name);
+            readConfiguration(f.drives, name, "From MAKEWILD");
             ADD_FAILURE() << "the run went on";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);

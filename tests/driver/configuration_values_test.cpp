@@ -120,22 +120,22 @@ TEST(ValidateHubs, StopsAtTheFirstHubThatFails) {
         {"no log type", {hub(LogType::None, " NET1 ")}, bad},
         {"TNET without hub id", {hub(LogType::Tnet, "")}, bad},
         {"WILDMail without hub id", {hub(LogType::Wildmail, "")}, bad},
-        {"ViaMail without hub id", {hub(LogType::ViaMail, "")}, bad},
-        {"GOMail without hub id", {hub(LogType::GoMail, "")}, bad},
+        {"ViaMail without hub id", {hub(LogType::Viamail, "")}, bad},
+        {"GOMail without hub id", {hub(LogType::Gomail, "")}, bad},
         {"tools that need no hub id",
-         {hub(LogType::PlatinumXpress, ""), hub(LogType::PlatinumXpress, ""),
-          hub(LogType::WcUucp, ""), hub(LogType::WcGateEcho, "")},
+         {hub(LogType::Platinum, ""), hub(LogType::Platinum, ""), hub(LogType::Wcuucp, ""),
+          hub(LogType::Wcgate, "")},
          std::nullopt},
         {"two Platinum Xpress hubs share an id",
-         {hub(LogType::PlatinumXpress, " NET1 "), hub(LogType::PlatinumXpress, " NET1 ")},
+         {hub(LogType::Platinum, " NET1 "), hub(LogType::Platinum, " NET1 ")},
          std::nullopt},
         {"two TNET hubs share an id",
          {hub(LogType::Tnet, " NET1 "), hub(LogType::Tnet, " NET1 ")},
          duplicate},
         {"TNET and GOMail share an id",
-         {hub(LogType::Tnet, " NET1 "), hub(LogType::GoMail, " NET1 ")},
+         {hub(LogType::Tnet, " NET1 "), hub(LogType::Gomail, " NET1 ")},
          std::nullopt},
-        {"no network name", {hub(LogType::WcUucp, "", "")}, bad},
+        {"no network name", {hub(LogType::Wcuucp, "", "")}, bad},
         {"the duplicate is found before the missing network name",
          {hub(LogType::Tnet, " NET1 ", ""), hub(LogType::Tnet, " NET1 ")},
          duplicate},
@@ -144,10 +144,8 @@ TEST(ValidateHubs, StopsAtTheFirstHubThatFails) {
          duplicate},
     };
     for (const auto& c : cases) {
-        RunContext ctx;
-        ctx.config.hubs = c.hubs;
         try {
-            validateHubs(ctx);
+            validateHubs(c.hubs);
             EXPECT_FALSE(c.fatal) << c.name << ": passed";
         } catch (const RunStop& stop) {
             ASSERT_TRUE(c.fatal) << c.name << ": stopped with " << stop.message;

@@ -19,7 +19,7 @@ using testsupport::dosLines;
 struct LogPasses : ::testing::Test {
     BbsTree tree{"logs"};
     RunContext ctx;
-    testing::ConsoleCapture capture{ctx};
+    testsupport::ConsoleCapture capture{ctx.console};
 
     void SetUp() override {
         ctx.host.drives.hostRoot[2] = tree.root.string();
@@ -40,8 +40,8 @@ struct LogPasses : ::testing::Test {
 TEST_F(LogPasses, HubsInOrderMissingLogSkippedInBothPasses) {
     addHub(LogType::Tnet, "NET1", "TNET.LOG");
     addHub(LogType::Wildmail, "NET2", "WILD.LOG");  // not written
-    addHub(LogType::GoMail, "NET3", "GO1.LOG");
-    addHub(LogType::GoMail, "NET4", "GO2.LOG");
+    addHub(LogType::Gomail, "NET3", "GO1.LOG");
+    addHub(LogType::Gomail, "NET4", "GO2.LOG");
     tree.write("LOGS/TNET.LOG", dosLines({
                                     "Hub name: NET1",
                                     "TNET started 04-15-96 21:00",
@@ -93,9 +93,9 @@ TEST_F(LogPasses, HubsInOrderMissingLogSkippedInBothPasses) {
     // Sent mail is read from the first GOMail log of the pass only.
     EXPECT_EQ(rows[3][0].out, 2);
     EXPECT_EQ(rows[8][2].out, 0);
-    EXPECT_FALSE(ctx.results.firstLog.goMail);
+    EXPECT_FALSE(ctx.results.firstLog.gomail);
     EXPECT_TRUE(ctx.results.firstLog.wildmail);  // its only log was missing
-    EXPECT_TRUE(ctx.results.firstLog.platinumXpress);
+    EXPECT_TRUE(ctx.results.firstLog.platinum);
 }
 
 TEST_F(LogPasses, OneHubOrNoneSaysLog) {
@@ -112,7 +112,7 @@ TEST_F(LogPasses, OneHubOrNoneSaysLog) {
 }
 
 TEST_F(LogPasses, YearsFromTwoThousandAreNewerAndDated) {
-    addHub(LogType::WcGateEcho, "", "WCGATE.LOG");
+    addHub(LogType::Wcgate, "", "WCGATE.LOG");
     tree.write("LOGS/WCGATE.LOG", dosLines({
                                       "wcGATE v4.0 (Import) 12/31/99 23:00",
                                       "wcGATE v4.0 (Import) 04/15/05 07:00",
@@ -133,7 +133,7 @@ TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
         {LogType::Wildmail,
          {" Start Time: 21:05     04/15/1996", "   Version  4.00", " Stop Time"},
          "OBSOLETE WILDMail version, not supported."},
-        {LogType::GoMail,
+        {LogType::Gomail,
          {"GOMail 1.0 91-12-01", "Started 04/15/96"},
          "OBSOLETE GOMail version, not supported."},
     };
@@ -160,7 +160,7 @@ TEST_F(LogPasses, ObsoleteLogStopsTheRun) {
 
 // The colours the driver asked for when it last wrote the row, before the
 // screen's own colour mapping.
-kestral::testing::CellColours askedColours(const RunContext& run, int row) {
+kestral::testsupport::CellColours askedColours(const RunContext& run, int row) {
     const auto& line = run.console.plainLines.at(static_cast<std::size_t>(row));
     return {line.requestedFg, line.requestedBg};
 }
@@ -195,20 +195,21 @@ TEST_F(LogPasses, StatusRowsAndColours) {
         tree.makeFolder("LOGS/DIR.LOG");
         scan::createTrafficTable(first.results.traffic, 20);
         EXPECT_THROW(runLogPasses(first), RunStop);
-        EXPECT_EQ(kestral::testing::shownOn(first, 9), "Scanning logs for transfer dates");
-        EXPECT_EQ(askedColours(first, 9), (kestral::testing::CellColours{15, 0}));
-        EXPECT_EQ(kestral::testing::shownOn(first, 10), shortText);
-        EXPECT_EQ(kestral::testing::shownOn(first, 11), "");
+        EXPECT_EQ(kestral::testsupport::shownOn(first.console, 9),
+                  "Scanning logs for transfer dates");
+        EXPECT_EQ(askedColours(first, 9), (kestral::testsupport::CellColours{15, 0}));
+        EXPECT_EQ(kestral::testsupport::shownOn(first.console, 10), shortText);
+        EXPECT_EQ(kestral::testsupport::shownOn(first.console, 11), "");
     }
 
     runLogPasses(ctx);
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 9), "Scanning logs for transfer dates");
-    EXPECT_EQ(askedColours(ctx, 9), (kestral::testing::CellColours{11, 0}));
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 11), "Reading logs for message traffic");
-    EXPECT_EQ(askedColours(ctx, 11), (kestral::testing::CellColours{11, 0}));
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 9), "Scanning logs for transfer dates");
+    EXPECT_EQ(askedColours(ctx, 9), (kestral::testsupport::CellColours{11, 0}));
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 11), "Reading logs for message traffic");
+    EXPECT_EQ(askedColours(ctx, 11), (kestral::testsupport::CellColours{11, 0}));
     const std::string row10 = centredOver(centredOver("", longText), shortText);
-    EXPECT_EQ(kestral::testing::shownOn(ctx, 10), std::string(trimBlanks(row10)));
-    EXPECT_EQ(askedColours(ctx, 10), (kestral::testing::CellColours{15, 0}));
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 10), std::string(trimBlanks(row10)));
+    EXPECT_EQ(askedColours(ctx, 10), (kestral::testsupport::CellColours{15, 0}));
 }
 
 // A log that is there but cannot be read as a file ends the run.

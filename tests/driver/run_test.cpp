@@ -2,6 +2,7 @@
 // progress screen shows, read back from the screen model.
 #include "driver/run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "console/run_end.h"
+#include "platform/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
@@ -17,10 +19,10 @@
 namespace kestral::driver {
 namespace {
 
-using kestral::testing::CellColours;
-using kestral::testing::coloursAt;
-using kestral::testing::ConsoleCapture;
-using kestral::testing::shownOn;
+using kestral::testsupport::CellColours;
+using kestral::testsupport::coloursAt;
+using kestral::testsupport::ConsoleCapture;
+using kestral::testsupport::shownOn;
 using testsupport::BbsTree;
 using testsupport::ScopedCwd;
 using testsupport::ScopedEnv;
@@ -56,7 +58,7 @@ TEST(RunKestral, SetsUpTheRunFromMakewildAndTheConfiguration) {
     BbsTree tree;
     testsupport::writeMinimalBbs(tree);
     RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kColour);
+    ConsoleCapture capture(ctx.console, 25, kestral::testsupport::kColour);
     auto stop = runOn(tree, ctx, {});
     ASSERT_FALSE(stop) << capture.printed();
 
@@ -66,26 +68,29 @@ TEST(RunKestral, SetsUpTheRunFromMakewildAndTheConfiguration) {
     EXPECT_EQ(ctx.confdescFileName, "C:\\WC\\CONFDESC.DAT");
     EXPECT_EQ(ctx.config.bbsName, "Test");
 
-    EXPECT_EQ(shownOn(ctx, 2), "KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail");
-    EXPECT_NE(shownOn(ctx, 3), "");
-    EXPECT_NE(shownOn(ctx, 4), "");
+    EXPECT_EQ(shownOn(ctx.console, 2),
+              "KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail");
+    EXPECT_NE(shownOn(ctx.console, 3), "");
+    EXPECT_NE(shownOn(ctx.console, 4), "");
     const std::string reading = "Reading configuration file";
-    EXPECT_EQ(shownOn(ctx, 7), reading);
+    EXPECT_EQ(shownOn(ctx.console, 7), reading);
     // Redrawn in the done colours: 11 on 0, light cyan on blue on a colour screen.
-    EXPECT_EQ(coloursAt(ctx, 7, statusColumn(reading)), (CellColours{11, 1}));
+    EXPECT_EQ(coloursAt(ctx.console, 7, statusColumn(reading)), (CellColours{11, 1}));
     const std::string complete = "Output file is complete.";
-    EXPECT_EQ(shownOn(ctx, 15), complete);  // two rows below the output row 13
-    EXPECT_EQ(coloursAt(ctx, 15, statusColumn(complete)), (CellColours{14, 1}));
+    EXPECT_EQ(shownOn(ctx.console, 15), complete);  // two rows below the output row 13
+    EXPECT_EQ(coloursAt(ctx.console, 15, statusColumn(complete)), (CellColours{14, 1}));
 }
 
 TEST(RunKestral, TheCompletionMessageIsYellowOnBlueEvenOnAMonochromeScreen) {
     BbsTree tree;
     testsupport::writeMinimalBbs(tree);
     RunContext ctx;
-    ConsoleCapture capture(ctx, 25, kestral::testing::kMonochrome);
+    ConsoleCapture capture(ctx.console, 25, kestral::testsupport::kMonochrome);
     ASSERT_FALSE(runOn(tree, ctx, {})) << capture.printed();
-    EXPECT_EQ(coloursAt(ctx, 7, statusColumn("Reading configuration file")), (CellColours{15, 0}));
-    EXPECT_EQ(coloursAt(ctx, 15, statusColumn("Output file is complete.")), (CellColours{14, 1}));
+    EXPECT_EQ(coloursAt(ctx.console, 7, statusColumn("Reading configuration file")),
+              (CellColours{15, 0}));
+    EXPECT_EQ(coloursAt(ctx.console, 15, statusColumn("Output file is complete.")),
+              (CellColours{14, 1}));
 }
 
 struct LocateCase {
@@ -132,7 +137,7 @@ TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
         tree.makeFolder("DOS");
         tree.write(c.cfgAt, "BBSNAME=Test\r\n");
         RunContext ctx;
-        ConsoleCapture capture(ctx);
+        ConsoleCapture capture(ctx.console);
         auto stop = runOn(tree, ctx, c.setting);
         ASSERT_FALSE(stop) << capture.printed();
         EXPECT_EQ(ctx.configFileName, c.configFileName);
@@ -163,7 +168,7 @@ TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
         std::string hostName = c.relative.empty() ? outside.path("kestral.cfg").string()
                                                   : tree.root.string() + "/" + c.relative;
         RunContext ctx;
-        ConsoleCapture capture(ctx);
+        ConsoleCapture capture(ctx.console);
         auto stop = runOn(tree, ctx,
                           {.cwd = "WC", .wchome = {}, .path = {}, .commandTail = hostName + " "});
         if (c.configFileName) {
@@ -171,8 +176,8 @@ TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
             EXPECT_EQ(ctx.configFileName, *c.configFileName);
         } else {
             ASSERT_TRUE(stop);
-            EXPECT_EQ(console::reportStop(ctx, *stop), ExitStatus::FatalConfiguration);
-            EXPECT_EQ(shownOn(ctx, 12),
+            EXPECT_EQ(reportStoppedRun(ctx, *stop), ExitStatus::FatalConfiguration);
+            EXPECT_EQ(shownOn(ctx.console, 12),
                       "Configuration file: KESTRAL.CFG not in path.  See documentation.");
         }
     }
@@ -184,12 +189,12 @@ TEST(RunKestral, AFatalConfigurationMessageReplacesTheStatusRows) {
         tree, testsupport::dosLines({"LOGFILE=A", "LOGTYPE=GOMAIL", "HUBID=net1", "NETNAME=One",
                                      "LOGFILE=B", "LOGTYPE=GOMAIL", "HUBID=NET1", "NETNAME=Two"}));
     RunContext ctx;
-    ConsoleCapture capture(ctx);
+    ConsoleCapture capture(ctx.console);
     auto stop = runOn(tree, ctx, {});
     ASSERT_TRUE(stop);
-    EXPECT_EQ(console::reportStop(ctx, *stop), ExitStatus::FatalConfiguration);
-    EXPECT_EQ(shownOn(ctx, 12), "Duplicate HUB name found in the configuration:  NET1");
-    EXPECT_EQ(shownOn(ctx, 7), "");  // rows 6 to 23 were cleared first
+    EXPECT_EQ(reportStoppedRun(ctx, *stop), ExitStatus::FatalConfiguration);
+    EXPECT_EQ(shownOn(ctx.console, 12), "Duplicate HUB name found in the configuration:  NET1");
+    EXPECT_EQ(shownOn(ctx.console, 7), "");  // rows 6 to 23 were cleared first
 }
 
 TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
@@ -200,7 +205,7 @@ TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
     tree.write("BBS/WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
     tree.write("OUTSIDE/KESTRAL.CFG", "BBSNAME=Test\r\n");
     RunContext ctx;
-    ConsoleCapture capture(ctx);
+    ConsoleCapture capture(ctx.console);
     ScopedEnv drives("KESTRAL_DRIVES", "C=" + tree.path("BBS").string());
     ScopedEnv home("WCHOME", "C:\\WC");
     ScopedEnv search("PATH", std::nullopt);
@@ -212,6 +217,28 @@ TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
         EXPECT_EQ(ctx.host.ecode, 259);
     }
+}
+
+// A stopped run closes CONFDESC.DAT before the report, which still shows the
+// ECode of the failure.
+TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
+    RunContext ctx;
+    ConsoleCapture capture(ctx.console);
+    ctx.host.drives.hostRoot[2] = "/";
+    platform::openFile(ctx.host, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    ASSERT_NE(ctx.confdesc.handle, 0);
+    // The descriptor the platform holds for the handle, to see it released.
+    const int fd =
+        static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
+    ctx.confdesc.opened = true;
+    ctx.host.ecode = 258;
+    EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, 53, {}}),
+              ExitStatus::FileErrorReport);
+    EXPECT_EQ(ctx.confdesc.handle, 0);
+    EXPECT_FALSE(ctx.confdesc.opened);
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(ctx.host.ecode, 258);
+    EXPECT_EQ(shownOn(ctx.console, 22), "ECode error: 258, Element: 0");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ std::string rowText(const RunContext& ctx, int row, int column, std::size_t leng
 struct WritingPhase : ::testing::Test {
     BbsTree tree{"writing"};
     RunContext ctx;
-    testing::ConsoleCapture capture{ctx};
+    testsupport::ConsoleCapture capture{ctx.console};
 
     void SetUp() override {
         ctx.host.drives.hostRoot[2] = tree.root.string();

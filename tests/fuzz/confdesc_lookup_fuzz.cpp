@@ -19,14 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.makewild.packageVersion = static_cast<int>(version);
     ctx.makewild.maxFileAreas = static_cast<int>(fileAreas);
     ctx.makewild.maxConference = 32760;
-    ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
+    ctx.confdesc = bbsdata::confdescFile("C:\\WC\\CONFDESC.DAT", ctx.makewild);
     try {
-        bbsdata::conferenceName(ctx, static_cast<int>(first));
-        if (!ctx.confdesc.uninitialised) bbsdata::conferenceName(ctx, static_cast<int>(second));
+        bbsdata::conferenceName(ctx.confdesc, ctx.host, static_cast<int>(first));
+        if (!ctx.confdesc.uninitialised)
+            bbsdata::conferenceName(ctx.confdesc, ctx.host, static_cast<int>(second));
     } catch (const RunStop&) {
     }
     try {
-        bbsdata::closeConferenceFile(ctx);
+        bbsdata::closeConferenceFile(ctx.confdesc, ctx.host);
     } catch (const RunStop&) {
     }
     return 0;

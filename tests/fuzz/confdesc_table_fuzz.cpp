@@ -14,11 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunContext ctx;
     fuzz::prepareContext(ctx);
-    ctx.makewild.maxConference = static_cast<std::int32_t>(maxConference);
-    ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
-    std::vector<std::string> table(maxConference + 1);
     try {
-        bbsdata::loadConferenceNames(ctx, table);
+        bbsdata::loadConferenceNames(ctx.host, "C:\\WC\\CONFDESC.DAT",
+                                     static_cast<std::int32_t>(maxConference));
     } catch (const RunStop&) {
     }
     return 0;

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::prepareContext(ctx);
     ctx.makewild.maxConference = 100;
     try {
-        driver::readConfiguration(ctx, "C:\\WC\\KESTRAL.CFG");
-        driver::validateHubs(ctx);
+        ctx.config = driver::readConfiguration(ctx.host.drives, "C:\\WC\\KESTRAL.CFG", "BBS");
+        driver::validateHubs(ctx.config.hubs);
     } catch (const RunStop&) {
     }
 

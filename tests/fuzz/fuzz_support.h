@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "driver/run_context.h"
 #include "platform/host.h"
-#include "shared/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::fuzz {

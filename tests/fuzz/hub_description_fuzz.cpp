@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (bulletin::ColourMode mode : {bulletin::ColourMode::Plain, bulletin::ColourMode::Colour}) {
         bulletin::LineBuffer buffer;
         try {
-            bulletin::appendTransferTable(ctx, bulletin::colourSetFor(mode), buffer);
+            bulletin::appendTransferTable(forBulletins(ctx), bulletin::colourSetFor(mode), buffer);
         } catch (const RunStop&) {
         }
     }

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RunContext ctx;
     fuzz::prepareContext(ctx);
     try {
-        bbsdata::readMakewild(ctx);
+        ctx.makewild = bbsdata::readMakewild(ctx.host);
     } catch (const RunStop&) {
     }
     return 0;

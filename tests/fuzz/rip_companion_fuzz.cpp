@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::OutputFile file;
     try {
         platform::createOutput(ctx.host.drives, file, request.fileName);
-        bulletin::copyRipCompanion(ctx, request, file);
+        bulletin::copyRipCompanion(forBulletins(ctx), request, file);
     } catch (const RunStop&) {
     }
     platform::discardOutput(file);

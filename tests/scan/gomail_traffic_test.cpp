@@ -8,6 +8,8 @@
 namespace kestral::scan {
 namespace {
 
+using testsupport::ScanWorld;
+
 using testsupport::addHub;
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -85,25 +87,25 @@ TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
     for (const auto& c : cases) {
-        RunContext ctx = scanContext(20);
+        ScanWorld ctx = scanContext(20);
         setColumns(ctx, {960415, 960414, 0, 0});
-        ctx.results.firstLog.goMail = true;
-        addHub(ctx, LogType::GoMail, "NET1");
+        ctx.results.firstLog.gomail = true;
+        addHub(ctx, LogType::Gomail, "NET1");
         runScan(ctx, Pass::Traffic, c.log);
         EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        EXPECT_FALSE(ctx.results.firstLog.goMail) << c.name;
+        EXPECT_FALSE(ctx.results.firstLog.gomail) << c.name;
     }
 }
 
 TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {
-    RunContext ctx = scanContext(20);
+    ScanWorld ctx = scanContext(20);
     setColumns(ctx, {960415, 0, 0, 0});
-    ctx.results.firstLog.goMail = true;
-    addHub(ctx, LogType::GoMail, "NET1");
+    ctx.results.firstLog.gomail = true;
+    addHub(ctx, LogType::Gomail, "NET1");
     runScan(ctx, Pass::Traffic,
             {"Started 04/15/96", "From - NET1 x", "CONF 1: A Toss : 5", "Creating", "Scanned",
              "CONF 3: A Fwrd : 7", "Finished"});
-    addHub(ctx, LogType::GoMail, "NET2");
+    addHub(ctx, LogType::Gomail, "NET2");
     runScan(ctx, Pass::Traffic,
             {"Started 04/15/96", "From - NET2 x", "CONF 2: A Toss : 6", "Creating", "Scanned",
              "CONF 4: A Fwrd : 9", "Finished"});

@@ -1,4 +1,4 @@
-#include "scan/platinum_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 
 namespace kestral::scan {
 namespace {
+
+using testsupport::currentHub;
+using testsupport::forScan;
+using testsupport::ScanWorld;
 
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -68,7 +72,7 @@ const std::vector<std::string> kOlderLog = {
 };
 
 // What the older-layout log counts with the first-log flag on.
-void expectOlderLogCounts(const RunContext& ctx) {
+void expectOlderLogCounts(const ScanWorld& ctx) {
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {2, 3, 1, 0},
                                      {3, 2, 0, 4},
@@ -80,33 +84,33 @@ void expectOlderLogCounts(const RunContext& ctx) {
     EXPECT_EQ(ctx.results.dailyTotals[0].in, 3);
     EXPECT_EQ(ctx.results.dailyTotals[0].out, 3);
     EXPECT_EQ(ctx.results.dailyTotals[1].out, 7);
-    EXPECT_FALSE(ctx.results.firstLog.platinumXpress);
+    EXPECT_FALSE(ctx.results.firstLog.platinum);
 }
 
 TEST(PlatinumTraffic, OlderLayoutCountsTosserLinesAndScannerEntries) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(kOlderLog);
-    countPlatinumTraffic(ctx, log.reader);
+    scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
     expectOlderLogCounts(ctx);
 }
 
 TEST(PlatinumTraffic, EntryLineSurvivesTheReadOfTheLineAfterIt) {
     // A buffer of a few bytes is refilled on every line, moving what was read.
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(kOlderLog);
     log.reader.buffer.resize(16);
-    countPlatinumTraffic(ctx, log.reader);
+    scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
     expectOlderLogCounts(ctx);
 }
 
 TEST(PlatinumTraffic, SentMailOnlyFromTheFirstLog) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     {
         OpenLog first(kOlderLog, "first");
-        countPlatinumTraffic(ctx, first.reader);
+        scanPlatinumTraffic(forScan(ctx), currentHub(ctx), first.reader);
     }
     OpenLog second(kOlderLog, "second");
-    countPlatinumTraffic(ctx, second.reader);
+    scanPlatinumTraffic(forScan(ctx), currentHub(ctx), second.reader);
     // Received mail twice, sent mail once. Without the scanner sections the
     // second pass meets the tosser under the 04/05 header while still in the
     // 04/14 run, so that section counts in column 2.
@@ -145,10 +149,10 @@ TEST(PlatinumTraffic, NewerLayoutReadsConfAtNineAndCountsAfterMsgs) {
         "SCANNER STATISTICS",
         padTo("02:00:09 > 1:2/3", 45) + "msgs: 8",
     };
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     ctx.scanState.platinumNewFormat = true;
     OpenLog log(lines);
-    countPlatinumTraffic(ctx, log.reader);
+    scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {3, 2, 0, 5},
                                      {4, 2, 0, 9},
@@ -166,10 +170,10 @@ TEST(PlatinumTraffic, ScannerSectionWaitsForTheFirstLogFlag) {
         "BEGIN TOSSER",
         "01:00:02 " + kBullet + "3    ) Fred to All",
     };
-    RunContext ctx = trafficContext();
-    ctx.results.firstLog.platinumXpress = false;
+    ScanWorld ctx = trafficContext();
+    ctx.results.firstLog.platinum = false;
     OpenLog log(lines);
-    countPlatinumTraffic(ctx, log.reader);
+    scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
     // Without the flag "BEGIN SCANNER" is an ordinary line; the tosser after it counts.
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{3, 1, 1, 0}}));
 }

@@ -8,6 +8,8 @@
 namespace kestral::scan {
 namespace {
 
+using testsupport::ScanWorld;
+
 using testsupport::addHub;
 using testsupport::Cell;
 using testsupport::joined;
@@ -19,8 +21,8 @@ using testsupport::setColumns;
 using testsupport::TrafficCase;
 
 // Column 1 is 04-15, column 2 is 04-14; conferences 0 to 20; hub NET1.
-RunContext tnetContext() {
-    RunContext ctx = scanContext(20);
+ScanWorld tnetContext() {
+    ScanWorld ctx = scanContext(20);
     setColumns(ctx, {960415, 960414, 0, 0});
     addHub(ctx, LogType::Tnet, "NET1");
     return ctx;
@@ -94,14 +96,14 @@ TEST(TnetTraffic, ImportAndExportSectionsOfTheHubsDatedRuns) {
          {{1, 1, 2, 0}}},
     };
     for (const auto& c : cases) {
-        RunContext ctx = tnetContext();
+        ScanWorld ctx = tnetContext();
         runScan(ctx, Pass::Traffic, c.log);
         EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
     }
 }
 
 TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {
-    RunContext ctx = tnetContext();
+    ScanWorld ctx = tnetContext();
     insert(ctx.config.exclude, 5);
     runScan(ctx, Pass::Traffic, importRun("04-15", {"12 into #5", "3 into #6", "9 into #25"}));
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{6, 1, 3, 0}}));
@@ -112,7 +114,7 @@ TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {
 }
 
 TEST(TnetTraffic, UndatedColumnsMatchNothing) {
-    RunContext ctx = scanContext(20);
+    ScanWorld ctx = scanContext(20);
     setColumns(ctx, {960415, 0, 0, 0});
     addHub(ctx, LogType::Tnet, "NET1");
     runScan(ctx, Pass::Traffic,

@@ -1,59 +1,85 @@
 // A log whose reading fails part-way ends the run instead of passing for a
-// shorter log.
+// shorter log: every reader of both passes, each tool through the mail-tool
+// table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "scan/platinum_traffic.h"
-#include "scan/viamail_traffic.h"
-#include "scan/wcgate_traffic.h"
-#include "scan/wcuucp_traffic.h"
+#include "platform/host.h"
+#include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "support/scan_fixture.h"
 
 namespace kestral::scan {
 namespace {
 
-enum class Scanner { Platinum, ViaMail, Wcuucp, WcGate };
+using testsupport::forScan;
+using testsupport::ScanWorld;
 
-TEST(TrafficReadFailure, EndsTheRunThroughTheErrorReport) {
-    // Reading a folder fails on the first read (EISDIR).
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("kestral-unreadable-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::vector<std::string> names;
-    const ConferenceNameIndex index = indexConferenceNames(names, 0);
-    for (Scanner scanner :
-         {Scanner::Platinum, Scanner::ViaMail, Scanner::Wcuucp, Scanner::WcGate}) {
-        RunContext ctx = testsupport::trafficContext();
-        platform::LineReader reader;
-        ASSERT_EQ(platform::openLines(reader, folder.string()), 0);
-        try {
-            switch (scanner) {
-                case Scanner::Platinum:
-                    countPlatinumTraffic(ctx, reader);
-                    break;
-                case Scanner::ViaMail:
-                    countViaMailTraffic(ctx, reader, " NET1 ");
-                    break;
-                case Scanner::Wcuucp:
-                    countWcuucpTraffic(ctx, reader, index);
-                    break;
-                case Scanner::WcGate:
-                    countWcGateTraffic(ctx, reader);
-                    break;
-            }
-            ADD_FAILURE() << "scanner " << static_cast<int>(scanner) << " did not stop";
-        } catch (const RunStop& stop) {
-            EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-            EXPECT_NE(stop.errorNumber, 0);
+// A log that gives its lines, then fails with an input/output error: the
+// master side of a pseudo-terminal whose other side wrote the lines and
+// closed. The reader's own file is swapped for it; both close with the guard.
+struct FailingLog {
+    platform::LineReader reader;
+    int master = -1;
+
+    explicit FailingLog(const std::string& bytes) {
+        int slave = -1;
+        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            ADD_FAILURE() << "openpty failed";
+            return;
         }
-        platform::closeLines(reader);
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+        EXPECT_EQ(::write(slave, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(slave);
+        // A reader opened on any file, then set to read the terminal instead.
+        EXPECT_EQ(platform::openLines(reader, "/dev/null"), 0);
+        ::close(static_cast<int>(reader.file));
+        reader.file = master;
     }
-    std::filesystem::remove(folder);
+    ~FailingLog() { platform::closeLines(reader); }
+    FailingLog(const FailingLog&) = delete;
+    FailingLog& operator=(const FailingLog&) = delete;
+};
+
+// Lines no reader acts on, and enough of them to be read in more than one go.
+std::string ordinaryLines() {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "an ordinary line of the log " + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+TEST(TrafficReadFailure, EveryReaderEndsTheRunPartWayThroughTheLog) {
+    enum class Pass { TransferDates, Traffic };
+    for (const MailTool& tool : mailTools()) {
+        for (Pass pass : {Pass::TransferDates, Pass::Traffic}) {
+            SCOPED_TRACE(std::string(tool.name) +
+                         (pass == Pass::TransferDates ? " transfer dates" : " traffic"));
+            ScanWorld ctx = testsupport::trafficContext();
+            HubEntry& hub = testsupport::addHub(ctx, tool.type, "NET1");
+            FailingLog log(ordinaryLines());
+            try {
+                if (pass == Pass::TransferDates)
+                    tool.transferDates(forScan(ctx), hub, log.reader);
+                else
+                    tool.traffic(forScan(ctx), hub, log.reader);
+                ADD_FAILURE() << "the run went on";
+            } catch (const RunStop& stop) {
+                EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+                EXPECT_EQ(stop.errorNumber, platform::errorNumberOfErrno(EIO));
+            }
+            EXPECT_EQ(log.reader.readErrno, EIO);
+        }
+    }
 }
 
 }  // namespace

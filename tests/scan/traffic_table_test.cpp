@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "support/scan_fixture.h"
+
 namespace kestral::scan {
 namespace {
 
+using testsupport::forScan;
+using testsupport::ScanWorld;
+
 using Dates = std::array<std::int32_t, 4>;
 
-RunContext contextWithTable(std::int32_t maxConference = 10) {
-    RunContext ctx;
+ScanWorld contextWithTable(std::int32_t maxConference = 10) {
+    ScanWorld ctx;
     createTrafficTable(ctx.results.traffic, maxConference);
     return ctx;
 }
@@ -63,9 +68,9 @@ TEST(RecordTransferDate, FilesDistinctDatesNewestFirst) {
         {"short text reads as a small number", {}, {"0415"}, {415, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        RunContext ctx = contextWithTable();
+        ScanWorld ctx = contextWithTable();
         ctx.results.latestDates = c.before;
-        for (const auto& d : c.filed) recordTransferDate(ctx, d);
+        for (const auto& d : c.filed) recordTransferDate(forScan(ctx), d);
         EXPECT_EQ(ctx.results.latestDates, c.after) << c.name;
     }
 }
@@ -107,9 +112,9 @@ TEST(BuildColumnKeys, ThreeStylesAndUndatedColumns) {
 }
 
 TEST(BuildColumnKeys, ReadsTheContextsColumnDates) {
-    RunContext ctx;
+    ScanWorld ctx;
     ctx.results.columnDate = {"961231", "961230", "0", "0"};
-    ColumnKeys keys = buildColumnKeys(ctx, DateStyle::Slash);
+    ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
     EXPECT_EQ(keys[0], "12/31");
     EXPECT_EQ(keys[1], "12/30");
 }
@@ -187,7 +192,7 @@ TEST(ConferenceValue, LeadingNumberRoundedHalfToEven) {
 }
 
 TEST(CountOperations, ImportedAndExportedRespectRangeAndExcludeSet) {
-    RunContext ctx = contextWithTable(10);
+    ScanWorld ctx = contextWithTable(10);
     insert(ctx.config.exclude, 4);
     struct Call {
         bool imported;
@@ -200,9 +205,9 @@ TEST(CountOperations, ImportedAndExportedRespectRangeAndExcludeSet) {
     };
     for (const auto& c : calls) {
         if (c.imported)
-            countImported(ctx, c.column, c.conference, c.count);
+            countImported(forScan(ctx), c.column, c.conference, c.count);
         else
-            countExported(ctx, c.column, c.conference, c.count);
+            countExported(forScan(ctx), c.column, c.conference, c.count);
     }
     const auto& rows = ctx.results.traffic.rows;
     EXPECT_EQ(rows[5][1].in, 15);
@@ -222,21 +227,21 @@ TEST(CountOperations, ImportedAndExportedRespectRangeAndExcludeSet) {
 }
 
 TEST(CountOperations, CountersHoldAtTheirEndsInsteadOfWrapping) {
-    RunContext ctx = contextWithTable(1);
-    countImported(ctx, 1, 1, 2147483647);
-    countImported(ctx, 1, 1, 10);
+    ScanWorld ctx = contextWithTable(1);
+    countImported(forScan(ctx), 1, 1, 2147483647);
+    countImported(forScan(ctx), 1, 1, 10);
     EXPECT_EQ(ctx.results.traffic.rows[1][0].in, 2147483647);
     EXPECT_EQ(ctx.results.dailyTotals[0].in, 2147483647);
 }
 
 TEST(CountOperations, AutoResponsesAndForwardsCountBothTotalsWhateverIsExcluded) {
-    RunContext ctx = contextWithTable(3);
+    ScanWorld ctx = contextWithTable(3);
     for (int c = 0; c <= 3; ++c) insert(ctx.config.exclude, c);
-    countAutoResponse(ctx, 1);
-    countAutoResponse(ctx, 1);
+    countAutoResponse(forScan(ctx), 1);
+    countAutoResponse(forScan(ctx), 1);
     EXPECT_TRUE(ctx.results.autoResponseSeen);
     EXPECT_FALSE(ctx.results.forwardedSeen);
-    countForwarded(ctx, 3);
+    countForwarded(forScan(ctx), 3);
     EXPECT_TRUE(ctx.results.forwardedSeen);
     EXPECT_EQ(ctx.results.autoResponseCounts[0], 2);
     EXPECT_EQ(ctx.results.forwardedCounts[2], 1);

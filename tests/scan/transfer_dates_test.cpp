@@ -11,6 +11,8 @@
 namespace kestral::scan {
 namespace {
 
+using testsupport::ScanWorld;
+
 using testsupport::addHub;
 using testsupport::joined;
 using testsupport::Pass;
@@ -29,7 +31,7 @@ struct LogCase {
 // Scans each log for hub NET1 of the log type in a fresh run.
 void expectTransfers(LogType type, const std::vector<LogCase>& cases) {
     for (const auto& c : cases) {
-        RunContext ctx = scanContext();
+        ScanWorld ctx = scanContext();
         HubEntry& hub = addHub(ctx, type, "NET1");
         runScan(ctx, Pass::TransferDates, c.lines);
         EXPECT_EQ(hub.lastTransfer, c.lastTransfer) << c.name;
@@ -116,7 +118,7 @@ TEST(TnetTransferDates, CompletionLinesOfTheHubsImports) {
 }
 
 TEST(TnetTransferDates, DateAndTimeTextsCarryIntoTheNextHubsLog) {
-    RunContext ctx = scanContext();
+    ScanWorld ctx = scanContext();
     HubEntry& first = addHub(ctx, LogType::Tnet, "NET1");
     runScan(ctx, Pass::TransferDates, tnetRun("NET1", "  completed on 96-04-15 at  9:05pm"));
     HubEntry& second = addHub(ctx, LogType::Tnet, "NET2");
@@ -186,7 +188,7 @@ TEST(WildmailTransferDates, VersionMustBeAboveFourOncePerRun) {
         {"no Version word stops", place({{1, "   Release"}, {13, "4.11"}}), true},
     };
     for (const auto& c : cases) {
-        RunContext ctx = scanContext();
+        ScanWorld ctx = scanContext();
         addHub(ctx, LogType::Wildmail, "NET1");
         std::vector<std::string> log = {wildStart("21:05", "04/15/1996"), c.versionLine,
                                         "  NET1 (1:2/3)", " Stop Time"};
@@ -206,7 +208,7 @@ TEST(WildmailTransferDates, VersionMustBeAboveFourOncePerRun) {
     }
 
     // Once passed, a later log of an older version is not checked again.
-    RunContext ctx = scanContext();
+    ScanWorld ctx = scanContext();
     addHub(ctx, LogType::Wildmail, "NET1");
     runScan(ctx, Pass::TransferDates, {wildStart("21:05", "04/15/1996"), wildVersion("5")});
     HubEntry& second = addHub(ctx, LogType::Wildmail, "NET2");
@@ -224,7 +226,7 @@ std::string platinumHeader(const std::string& date, std::size_t dashes = 70) {
 TEST(PlatinumTransferDates, TosserRunsUnderWideHeaders) {
     const std::string tosser = "21:05 BEGIN TOSSER, Platinum Xpress Tosser v1.21";
     expectTransfers(
-        LogType::PlatinumXpress,
+        LogType::Platinum,
         {
             {"one transfer", {platinumHeader("04/15/96"), tosser}, "96041521:05", {960415}},
             {"blank at position 68 is too early", {platinumHeader("04/15/96", 67), tosser}, "", {}},
@@ -257,8 +259,8 @@ TEST(PlatinumTransferDates, VersionTextIsTakenOnce) {
         bool newFormat;
     } cases[] = {{"1.2", false}, {"1.21", true}, {"1.3", true}, {"1.1", false}};
     for (const auto& c : cases) {
-        RunContext ctx = scanContext();
-        addHub(ctx, LogType::PlatinumXpress, "");
+        ScanWorld ctx = scanContext();
+        addHub(ctx, LogType::Platinum, "");
         runScan(
             ctx, Pass::TransferDates,
             {platinumHeader("04/15/96"), std::string("21:05 BEGIN TOSSER, Tosser v") + c.version,
@@ -276,7 +278,7 @@ std::string viaFrom(const std::string& time, const std::string& who) {
 
 TEST(ViaMailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
     expectTransfers(
-        LogType::ViaMail,
+        LogType::Viamail,
         {
             {"one transfer",
              {"----------  Monday 15 Apr 96", viaFrom("21:05", "NET1")},
@@ -323,7 +325,7 @@ TEST(ViaMailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
 TEST(GomailTransferDates, RunsInWhichTheHubAppears) {
     const std::string banner = "GOMail 1.1 92-06-01";
     expectTransfers(
-        LogType::GoMail,
+        LogType::Gomail,
         {
             {"one transfer",
              {banner, "Started 04/15/96 at 21:05", "From - NET1 (1:2/3)", "Finished"},
@@ -351,8 +353,8 @@ TEST(GomailTransferDates, RunsInWhichTheHubAppears) {
 }
 
 TEST(GomailTransferDates, BannerMustBeOfA92Release) {
-    RunContext ctx = scanContext();
-    addHub(ctx, LogType::GoMail, "NET1");
+    ScanWorld ctx = scanContext();
+    addHub(ctx, LogType::Gomail, "NET1");
     try {
         runScan(ctx, Pass::TransferDates, {"GOMail 1.0 91-12-01", "Started 04/15/96 at 21:05"});
         ADD_FAILURE() << "the run went on";
@@ -362,8 +364,8 @@ TEST(GomailTransferDates, BannerMustBeOfA92Release) {
     }
 
     // Checked on the first banner of the run only.
-    RunContext later = scanContext();
-    addHub(later, LogType::GoMail, "NET1");
+    ScanWorld later = scanContext();
+    addHub(later, LogType::Gomail, "NET1");
     runScan(later, Pass::TransferDates, {"gomail is not the banner", "GOMail 1.1 92-06-01"});
     EXPECT_TRUE(later.scanState.gomailVersionChecked);
     EXPECT_NO_THROW(runScan(later, Pass::TransferDates, {"GOMail 1.0 91-12-01"}));
@@ -373,7 +375,7 @@ TEST(GomailTransferDates, BannerMustBeOfA92Release) {
 
 TEST(WcuucpTransferDates, EveryStartingImportLine) {
     expectTransfers(
-        LogType::WcUucp,
+        LogType::Wcuucp,
         {
             {"pm clock", {"x Starting Import  batch on 04/15/96  9:05pm"}, "96041521:05", {960415}},
             {"noon", {"Starting Import  batch on 04/15/96 12:05pm"}, "96041512:05", {960415}},
@@ -392,7 +394,7 @@ TEST(WcuucpTransferDates, EveryStartingImportLine) {
 
 TEST(WcgateTransferDates, VersionFourBannerLines) {
     expectTransfers(
-        LogType::WcGateEcho,
+        LogType::Wcgate,
         {
             {"import banner", {"wcGATE v4.0 (Import) 04/15/96 21:05"}, "96041521:05", {960415}},
             {"echo banner, any case",
@@ -413,10 +415,10 @@ TEST(WcgateTransferDates, VersionFourBannerLines) {
 }
 
 TEST(TransferDates, KeptTextsCarryFromOneHubToTheNext) {
-    RunContext ctx = scanContext();
-    addHub(ctx, LogType::WcGateEcho, "");
+    ScanWorld ctx = scanContext();
+    addHub(ctx, LogType::Wcgate, "");
     runScan(ctx, Pass::TransferDates, {"wcGATE v4.0 (Import) 04/15/96 21:05"});
-    HubEntry& echo = addHub(ctx, LogType::WcGateEcho, "");
+    HubEntry& echo = addHub(ctx, LogType::Wcgate, "");
     runScan(ctx, Pass::TransferDates, {"wcECHO v4.0 (Export)"});
     EXPECT_EQ(echo.lastTransfer, "96041521:05");
 }
@@ -436,7 +438,7 @@ TEST(TransferDates, ViaMailHeaderDates) {
     };
     for (const auto& c : cases) {
         std::string date = "unset";
-        EXPECT_EQ(viaMailHeaderDate(c.header, date), c.ok) << c.header;
+        EXPECT_EQ(viamailHeaderDate(c.header, date), c.ok) << c.header;
         if (c.ok) {
             EXPECT_EQ(date, c.date) << c.header;
         }

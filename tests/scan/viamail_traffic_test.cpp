@@ -1,4 +1,4 @@
-#include "scan/viamail_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 
 namespace kestral::scan {
 namespace {
+
+using testsupport::forScan;
+using testsupport::hubWithId;
+using testsupport::ScanWorld;
 
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -52,9 +56,9 @@ const std::vector<std::string> kLog = {
 };
 
 TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(kLog);
-    countViaMailTraffic(ctx, log.reader, " NET1 ");
+    scanViamailTraffic(forScan(ctx), hubWithId(" NET1 "), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 3, 0, 1},
                                      {2, 1, 1, 0},  // the column of the run before
@@ -64,17 +68,17 @@ TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
                                  }));
     EXPECT_EQ(ctx.results.dailyTotals[0].in, 4);
     EXPECT_EQ(ctx.results.dailyTotals[0].out, 2);
-    EXPECT_FALSE(ctx.results.firstLog.viaMail);
+    EXPECT_FALSE(ctx.results.firstLog.viamail);
 }
 
 TEST(ViaMailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     {
         OpenLog first(kLog, "first");
-        countViaMailTraffic(ctx, first.reader, " NET1 ");
+        scanViamailTraffic(forScan(ctx), hubWithId(" NET1 "), first.reader);
     }
     OpenLog second(kLog, "second");
-    countViaMailTraffic(ctx, second.reader, " NET2 ");
+    scanViamailTraffic(forScan(ctx), hubWithId(" NET2 "), second.reader);
     // NET2's one message follows NET1's counts; no second set of extracted messages.
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 3, 0, 1},
@@ -95,10 +99,10 @@ TEST(ViaMailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
         " 12:00:03 Extracted msg #1",
         " 12:00:04 Extracted msg #2",
     };
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     ctx.results.currentConference = 99;
     OpenLog log(lines);
-    countViaMailTraffic(ctx, log.reader, " NET1 ");
+    scanViamailTraffic(forScan(ctx), hubWithId(" NET1 "), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{2, 1, 0, 2}}));
 }
 

@@ -1,4 +1,4 @@
-#include "scan/wcgate_traffic.h"
+#include "scan/traffic_scanners.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 
 namespace kestral::scan {
 namespace {
+
+using testsupport::currentHub;
+using testsupport::forScan;
+using testsupport::ScanWorld;
 
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -49,10 +53,10 @@ const std::vector<std::string> kLog = {
 };
 
 TEST(WcGateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     insert(ctx.config.exclude, 9);
     OpenLog log(kLog);
-    countWcGateTraffic(ctx, log.reader);
+    scanWcgateTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 2, 6, 0},
                                      {2, 2, 5, 0},
@@ -84,9 +88,9 @@ TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
         "  - Exported 4 msgs",                          // no "ference": names no conference
         "04/15/96 02:00:01 wcECHO Ending",
     };
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(lines);
-    countWcGateTraffic(ctx, log.reader);
+    scanWcgateTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {0, 1, 2, 0},
                                      {4, 1, 123, 0},
@@ -99,9 +103,9 @@ TEST(WcGateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
     // A start line that opens no section, as the last line or before others,
     // is passed over once.
     for (const std::string ending : {"", "\r\n04/15/96 wcGATE Ending"}) {
-        RunContext ctx = trafficContext();
+        ScanWorld ctx = trafficContext();
         OpenLog log("04/15/96 01:00:00 wcGATE starting (PACK)" + ending);
-        countWcGateTraffic(ctx, log.reader);
+        scanWcgateTraffic(forScan(ctx), currentHub(ctx), log.reader);
         EXPECT_TRUE(nonZeroCells(ctx).empty());
     }
 }

@@ -1,5 +1,8 @@
 #include "scan/wcuucp_traffic.h"
 
+#include "scan/hub_scan.h"
+#include "scan/traffic_scanners.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +14,10 @@
 
 namespace kestral::scan {
 namespace {
+
+using testsupport::currentHub;
+using testsupport::forScan;
+using testsupport::ScanWorld;
 
 using testsupport::Cell;
 using testsupport::nonZeroCells;
@@ -86,9 +93,11 @@ const std::vector<std::string> kLog = {
 };
 
 TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
-    RunContext ctx = trafficContext();
+    ScanWorld ctx = trafficContext();
     OpenLog log(kLog);
-    countWcuucpTraffic(ctx, log.reader, indexConferenceNames(kNames, 10));
+    ctx.scanState.wcuucpNames = kNames;
+    ctx.scanState.highestStoredConference = 10;
+    scanWcuucpTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {0, 1, 4, 0},
                                      {1, 1, 12, 6},
@@ -104,7 +113,7 @@ TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
 // A BBS at C:\WC with CONFDESC.DAT and the log C:\WC\UUCP.LOG as hub 1.
 struct WcuucpBbs {
     testsupport::BbsTree tree{"wcuucp"};
-    RunContext ctx;
+    ScanWorld ctx;
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
         tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(kNames));
@@ -115,21 +124,20 @@ struct WcuucpBbs {
         ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
         HubEntry hub;
         hub.logFileName = "C:\\WC\\UUCP.LOG";
-        hub.logType = LogType::WcUucp;
+        hub.logType = LogType::Wcuucp;
         ctx.config.hubs.push_back(hub);
-        ctx.currentHub = 1;
     }
 };
 
 TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     WcuucpBbs bbs(998);
-    scanWcuucpTraffic(bbs.ctx);
+    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
     EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, 10);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 12);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[7][0].out, 2);
     EXPECT_EQ(bbs.ctx.results.dailyTotals[0].in, 19);
     // A second wcUUCP hub reads the names again and counts its log again.
-    scanWcuucpTraffic(bbs.ctx);
+    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
 }
 
@@ -137,7 +145,7 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
     for (const std::int32_t maxConference : {999, 1200}) {
         WcuucpBbs bbs(maxConference);
         try {
-            scanWcuucpTraffic(bbs.ctx);
+            scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);

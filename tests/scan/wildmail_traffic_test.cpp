@@ -8,6 +8,8 @@
 namespace kestral::scan {
 namespace {
 
+using testsupport::ScanWorld;
+
 using testsupport::addHub;
 using testsupport::Cell;
 using testsupport::joined;
@@ -100,7 +102,7 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
     for (const auto& c : cases) {
-        RunContext ctx = scanContext(20);
+        ScanWorld ctx = scanContext(20);
         setColumns(ctx, {960415, 960414, 0, 0});
         ctx.results.firstLog.wildmail = true;
         addHub(ctx, LogType::Wildmail, "NET1");
@@ -122,7 +124,7 @@ TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
                                              entry("2", "6"),
                                              "",
                                              kStop};
-    RunContext ctx = scanContext(20);
+    ScanWorld ctx = scanContext(20);
     setColumns(ctx, {960415, 0, 0, 0});
     ctx.results.firstLog.wildmail = true;
     addHub(ctx, LogType::Wildmail, "NET1");
@@ -135,7 +137,7 @@ TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
 }
 
 TEST(WildmailTraffic, ConferenceCarriesIntoTheNextLog) {
-    RunContext ctx = scanContext(20);
+    ScanWorld ctx = scanContext(20);
     setColumns(ctx, {960415, 0, 0, 0});
     addHub(ctx, LogType::Wildmail, "NET1");
     runScan(ctx, Pass::Traffic,

@@ -29,6 +29,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/makewild_layout.h"
+
 namespace kestral::testsupport {
 
 // A unique temporary folder for one test (pid, test name and a tag in its
@@ -117,17 +119,9 @@ struct MakewildSpec {
     std::size_t size = 1280;  // bytes in the file (the package's file is longer)
 };
 
-// Offsets of the fields of each layout.
-struct MakewildOffsets {
-    std::size_t bbsName, maxFileAreas, maxConference;
-};
-inline MakewildOffsets makewildOffsets(int layout) {
-    return layout == 3 ? MakewildOffsets{64, 801, 803} : MakewildOffsets{99, 1105, 1107};
-}
-
 inline std::string makewildBytes(const MakewildSpec& spec) {
-    std::string bytes(std::max<std::size_t>(spec.size, 1280), '\0');
-    auto at = makewildOffsets(spec.layout);
+    std::string bytes(std::max<std::size_t>(spec.size, bbsdata::kMakewildHeaderBytes), '\0');
+    const bbsdata::MakewildLayout& at = bbsdata::makewildLayout(spec.layout);
     putCounted(bytes, 0, spec.versionText);
     putCounted(bytes, at.bbsName, spec.bbsName);
     putWord(bytes, at.maxFileAreas, spec.maxFileAreas);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "console/console_state.h"
 #include "console/screen_model.h"
-#include "shared/run_context.h"
 #include "shared/text.h"
 
-namespace kestral::testing {
+namespace kestral::testsupport {
 
 inline constexpr int kMonochrome = 0;
 inline constexpr int kColour = 0x80;
@@ -20,16 +20,17 @@ inline constexpr int kHercules = 0x40;
 
 class ConsoleCapture {
 public:
-    explicit ConsoleCapture(RunContext& ctx, int rows = 25, int flags = kMonochrome) : ctx_(ctx) {
+    explicit ConsoleCapture(console::ConsoleState& console, int rows = 25, int flags = kMonochrome)
+        : console_(console) {
         stream_ = open_memstream(&buffer_, &size_);
-        ctx.console.out = stream_;
-        ctx.console.mode = console::DisplayMode::Plain;
-        ctx.console.videoSource = console::VideoSource::Fixed;
-        ctx.console.fixedRows = rows;
-        ctx.console.fixedFlags = flags;
+        console.out = stream_;
+        console.mode = console::DisplayMode::Plain;
+        console.videoSource = console::VideoSource::Fixed;
+        console.fixedRows = rows;
+        console.fixedFlags = flags;
     }
     ~ConsoleCapture() {
-        ctx_.console.out = nullptr;
+        console_.out = nullptr;
         std::fclose(stream_);
         std::free(buffer_);
     }
@@ -48,15 +49,15 @@ public:
     }
 
 private:
-    RunContext& ctx_;
+    console::ConsoleState& console_;
     std::FILE* stream_ = nullptr;
     char* buffer_ = nullptr;
     std::size_t size_ = 0;
 };
 
 // Row `row` of the screen model without its frame and outer blanks.
-inline std::string shownOn(const RunContext& ctx, int row) {
-    return std::string(trimBlanks(console::rowText(ctx.console.screen, row, 2, 78)));
+inline std::string shownOn(const console::ConsoleState& console, int row) {
+    return std::string(trimBlanks(console::rowText(console.screen, row, 2, 78)));
 }
 
 struct CellColours {
@@ -69,9 +70,9 @@ inline std::ostream& operator<<(std::ostream& out, const CellColours& colours) {
     return out << colours.fg << " on " << colours.bg;
 }
 
-inline CellColours coloursAt(const RunContext& ctx, int row, int column) {
-    const console::Cell* cell = console::cellAt(ctx.console.screen, row, column);
+inline CellColours coloursAt(const console::ConsoleState& console, int row, int column) {
+    const console::Cell* cell = console::cellAt(console.screen, row, column);
     return cell == nullptr ? CellColours{-1, -1} : CellColours{cell->fg, cell->bg};
 }
 
-}  // namespace kestral::testing
+}  // namespace kestral::testsupport

@@ -1,7 +1,8 @@
 #pragma once
-// Scanner fixtures: run contexts with a traffic table, hubs, logs written in
-// the test and opened for line reading, one scanner run over such a log, and
-// the table's non-zero cells for comparison. Header-only.
+// Scanner fixtures: the state a scan works on with a traffic table, hubs,
+// logs written in the test and opened for line reading, one scanner run over
+// such a log through the mail-tool table, and the table's non-zero cells for
+// comparison. Header-only.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,27 +13,59 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_state.h"
 #include "platform/line_reader.h"
-#include "scan/current_hub.h"
-#include "scan/traffic_scans.h"
+#include "scan/mail_tools.h"
+#include "scan/scan_context.h"
 #include "scan/traffic_table.h"
-#include "scan/transfer_dates.h"
-#include "shared/run_context.h"
+#include "shared/configuration.h"
+#include "shared/makewild_info.h"
+#include "shared/scan_results.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::testsupport {
 
-// ---- Contexts and hubs ------------------------------------------------------
+// ---- The state a scan works on ---------------------------------------------
 
-// A context with a traffic table of conferences 0 to maxConference.
-inline RunContext scanContext(std::int32_t maxConference = 20) {
-    RunContext ctx;
+// What the run driver holds for the scans, in the driver's names.
+struct ScanWorld {
+    platform::HostState host;
+    Configuration config;
+    MakewildInfo makewild;
+    ScanResults results;
+    scan::ScanState scanState;
+    std::string confdescFileName;
+};
+
+inline scan::ScanContext forScan(ScanWorld& world) {
+    return scan::ScanContext{
+        world.host,           world.results,          world.scanState,
+        world.config.exclude, world.confdescFileName, world.makewild.maxConference};
+}
+
+// The hub added last, which the scanners of a test read for; a hub of
+// neither type nor id when the test added none.
+inline HubEntry& currentHub(ScanWorld& world) {
+    if (world.config.hubs.empty()) world.config.hubs.emplace_back();
+    return world.config.hubs.back();
+}
+
+// A hub known by its id text alone (" NET1 ").
+inline HubEntry hubWithId(std::string hubId) {
+    HubEntry hub;
+    hub.hubId = std::move(hubId);
+    return hub;
+}
+
+// A world with a traffic table of conferences 0 to maxConference.
+inline ScanWorld scanContext(std::int32_t maxConference = 20) {
+    ScanWorld ctx;
     scan::createTrafficTable(ctx.results.traffic, maxConference);
     return ctx;
 }
 
 // The column dates of the traffic pass, newest first (0 for an empty one).
-inline void setColumns(RunContext& ctx, std::array<std::int32_t, 4> dates) {
+inline void setColumns(ScanWorld& ctx, std::array<std::int32_t, 4> dates) {
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(dates[c]);
 }
@@ -40,17 +73,17 @@ inline void setColumns(RunContext& ctx, std::array<std::int32_t, 4> dates) {
 // A traffic-pass context: the table, the highest conference in MAKEWILD.DAT's
 // place, columns 1 to 3 dated 15, 14 and 13 April 1996, column 4 undated, and
 // every tool's first-log flag on.
-inline RunContext trafficContext(std::int32_t maxConference = 10) {
-    RunContext ctx = scanContext(maxConference);
+inline ScanWorld trafficContext(std::int32_t maxConference = 10) {
+    ScanWorld ctx = scanContext(maxConference);
     ctx.makewild.maxConference = maxConference;
     setColumns(ctx, {960415, 960414, 960413, 0});
-    ctx.results.firstLog = {true, true, true, true};
+    ctx.results.firstLog = scan::everyFirstLog();
     return ctx;
 }
 
 // Adds a hub the way the configuration holds it (id with a blank on each
-// side) and makes it the current hub.
-inline HubEntry& addHub(RunContext& ctx, LogType type, const std::string& id,
+// side); it is the current hub until the next is added.
+inline HubEntry& addHub(ScanWorld& ctx, LogType type, const std::string& id,
                         const std::string& logFile = "MAIL.LOG") {
     HubEntry hub;
     hub.logType = type;
@@ -58,7 +91,6 @@ inline HubEntry& addHub(RunContext& ctx, LogType type, const std::string& id,
     hub.hubId = id.empty() ? std::string() : " " + id + " ";
     hub.networkName = "Net " + id;
     ctx.config.hubs.push_back(hub);
-    ctx.currentHub = static_cast<int>(ctx.config.hubs.size());
     return ctx.config.hubs.back();
 }
 
@@ -115,54 +147,26 @@ struct OpenLog {
 
 enum class Pass { TransferDates, Traffic };
 
+// Runs the reader of the current hub's log type for the pass over an open
+// log, as the log passes choose it.
+inline void runScanOn(ScanWorld& ctx, Pass pass, platform::LineReader& reader) {
+    const scan::MailTool* tool = scan::mailTool(currentHub(ctx).logType);
+    ASSERT_NE(tool, nullptr) << "hub without a log type";
+    if (pass == Pass::TransferDates) {
+        tool->transferDates(forScan(ctx), currentHub(ctx), reader);
+    } else {
+        if (tool->beforeTraffic != nullptr) tool->beforeTraffic(forScan(ctx));
+        tool->traffic(forScan(ctx), currentHub(ctx), reader);
+    }
+}
+
 // Writes the lines as a DOS log and runs the reader of the current hub's log
 // type for the pass over it.
-inline void runScan(RunContext& ctx, Pass pass, const std::vector<std::string>& lines) {
+inline void runScan(ScanWorld& ctx, Pass pass, const std::vector<std::string>& lines) {
     OpenLog log(lines);
     if (log.reader.file == platform::kNoHostFile)
         return;  // the failure to open is reported already
-    const LogType type = scan::currentHubEntry(ctx).logType;
-    if (pass == Pass::TransferDates) {
-        switch (type) {
-            case LogType::Tnet:
-                scan::scanTnetTransferDates(ctx, log.reader);
-                break;
-            case LogType::Wildmail:
-                scan::scanWildmailTransferDates(ctx, log.reader);
-                break;
-            case LogType::PlatinumXpress:
-                scan::scanPlatinumTransferDates(ctx, log.reader);
-                break;
-            case LogType::ViaMail:
-                scan::scanViaMailTransferDates(ctx, log.reader);
-                break;
-            case LogType::GoMail:
-                scan::scanGomailTransferDates(ctx, log.reader);
-                break;
-            case LogType::WcUucp:
-                scan::scanWcuucpTransferDates(ctx, log.reader);
-                break;
-            case LogType::WcGateEcho:
-                scan::scanWcgateTransferDates(ctx, log.reader);
-                break;
-            case LogType::None:
-                FAIL() << "hub without a log type";
-        }
-    } else {
-        switch (type) {
-            case LogType::Tnet:
-                scan::scanTnetTraffic(ctx, log.reader);
-                break;
-            case LogType::Wildmail:
-                scan::scanWildmailTraffic(ctx, log.reader);
-                break;
-            case LogType::GoMail:
-                scan::scanGomailTraffic(ctx, log.reader);
-                break;
-            default:
-                FAIL() << "no traffic reader here for this log type";
-        }
-    }
+    runScanOn(ctx, pass, log.reader);
 }
 
 // ---- The traffic table's counts ---------------------------------------------
@@ -182,7 +186,7 @@ inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
 }
 
 // The table's non-zero cells, by conference, then column.
-inline std::vector<Cell> nonZeroCells(const RunContext& ctx) {
+inline std::vector<Cell> nonZeroCells(const ScanWorld& ctx) {
     std::vector<Cell> cells;
     const auto& rows = ctx.results.traffic.rows;
     for (std::size_t conf = 0; conf < rows.size(); ++conf)

@@ -1,0 +1,22 @@
+#pragma once
+// What the bulletin writers read: the configuration, the results of the log
+// passes, CONFDESC.DAT for the conference names, the RIP header template, and
+// the host they write through. The run driver makes it from its own state.
+#include <string_view>
+
+#include "bbsdata/confdesc_state.h"
+#include "platform/host_state.h"
+#include "shared/configuration.h"
+#include "shared/scan_results.h"
+
+namespace kestral::bulletin {
+
+struct BulletinSources {
+    platform::HostState& host;
+    const Configuration& config;
+    const ScanResults& results;
+    bbsdata::ConfdescState& confdesc;  // opened at the summary's first lookup
+    std::string_view ripTemplateName;  // KESTRAL.RIP, in the current folder
+};
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,55 @@
+#include "bulletin/output_kinds.h"
+
+#include <array>
+
+#include "bulletin/door_screen.h"
+#include "bulletin/finish_output.h"
+#include "bulletin/hello_bulletin.h"
+#include "bulletin/rip_companion.h"
+#include "bulletin/traffic_summary.h"
+
+namespace kestral::bulletin {
+
+namespace {
+
+constexpr std::array<OutputKind, 4> kOutputKinds{{
+    {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
+    {"HELLO=", "hello", 10, writeHelloBulletinBody},
+    {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
+    {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
+}};
+
+}  // namespace
+
+std::span<const OutputKind> outputKinds() {
+    return kOutputKinds;
+}
+
+const OutputKind* outputKindOf(std::string_view line) {
+    for (const OutputKind& kind : kOutputKinds)
+        if (line.starts_with(kind.key)) return &kind;
+    return nullptr;
+}
+
+std::optional<OutputRequest> outputRequestOf(std::string_view line) {
+    const OutputKind* kind = outputKindOf(line);
+    if (kind == nullptr) return std::nullopt;
+    return prepareOutput(line, kind->key.size(), kind->minimumLength);
+}
+
+void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
+    const OutputKind* kind = outputKindOf(line);
+    if (kind == nullptr) return;
+    const std::optional<OutputRequest> request =
+        prepareOutput(line, kind->key.size(), kind->minimumLength);
+    if (!request) return;
+
+    platform::OutputFile file;
+    platform::createOutput(sources.host.drives, file, request->fileName);
+    copyRipCompanion(sources, *request, file);
+    if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
+    kind->body(sources, *request, file);
+    finishOutput(*request, file);
+}
+
+}  // namespace kestral::bulletin

@@ -1,0 +1,53 @@
+#pragma once
+// The run-wide state, held by the run driver alone: the driver hands each
+// layer the part of it that layer works on.
+#include <string>
+
+#include "bbsdata/confdesc_state.h"
+#include "bulletin/bulletin_sources.h"
+#include "console/console_state.h"
+#include "platform/host_state.h"
+#include "scan/scan_context.h"
+#include "scan/scan_state.h"
+#include "shared/configuration.h"
+#include "shared/found_through.h"
+#include "shared/makewild_info.h"
+#include "shared/scan_results.h"
+
+namespace kestral {
+
+// The run's fixed names.
+inline constexpr std::string_view kDefaultConfigurationName = "KESTRAL.CFG";
+inline constexpr std::string_view kRipTemplateName = "KESTRAL.RIP";
+
+// One instance, alive for the whole run.
+struct RunContext {
+    // What the run driver finds.
+    std::string commandTail;
+    std::string configFileName;
+    FoundThrough configFoundThrough = FoundThrough::NotFound;
+    std::string confdescFileName;
+    int outputRow = 13;
+
+    Configuration config;
+    MakewildInfo makewild;
+    ScanResults results;
+    scan::ScanState scanState;
+    bbsdata::ConfdescState confdesc;
+    console::ConsoleState console;
+    platform::HostState host;
+};
+
+// The state a scan of a hub's log works on.
+inline scan::ScanContext forScan(RunContext& ctx) {
+    return scan::ScanContext{ctx.host,           ctx.results,          ctx.scanState,
+                             ctx.config.exclude, ctx.confdescFileName, ctx.makewild.maxConference};
+}
+
+// What the bulletin writers read.
+inline bulletin::BulletinSources forBulletins(RunContext& ctx) {
+    return bulletin::BulletinSources{ctx.host, ctx.config, ctx.results, ctx.confdesc,
+                                     kRipTemplateName};
+}
+
+}  // namespace kestral
