@@ -1,8 +1,10 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON builds with warnings as errors (CI does).
+WERROR ?= OFF
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
-.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install clean
+.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install format format-check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -36,7 +38,7 @@ install: all
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
-		-DCMAKE_BUILD_TYPE=Debug -DKESTRAL_SANITIZE=ON
+		-DCMAKE_BUILD_TYPE=Debug -DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -44,7 +46,8 @@ test-sanitize:
 # libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
 # Each fuzz target for FUZZ_SECONDS from its seed corpus, all at once.
@@ -68,6 +71,13 @@ bench: configure
 microbench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestral_microbench
 	$(BUILD)/kestral_microbench
+
+# Every source file in the repository's clang-format style.
+FORMAT_FILES = $(shell find src tests bench tools -name '*.cpp' -o -name '*.h' | grep -v /corpus/)
+format:
+	@clang-format -i $(FORMAT_FILES)
+format-check:
+	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz

@@ -140,7 +140,7 @@ std::string conferenceNameFor(int n) {
 
 // ---- Everything a log writer needs -----------------------------------------
 
-enum class Tool { Tnet, Wildmail, Platinum, ViaMail, GoMail, WcUucp, WcGate, WcEcho };
+enum class Tool { Tnet, Wildmail, Platinum, Viamail, Gomail, Wcuucp, Wcgate, Wcecho };
 
 struct HubSpec {
     Tool tool;
@@ -228,7 +228,7 @@ std::vector<int> sectionConferences(Rng& rng, const LogJob& job, bool newest, in
     if (newest && !job.sweep.empty()) return job.sweep;
     std::vector<int> list;
     for (int i = 0; i < count; ++i)
-        list.push_back(job.hub.tool == Tool::WcUucp ? pickUucpConference(rng, job)
+        list.push_back(job.hub.tool == Tool::Wcuucp ? pickUucpConference(rng, job)
                                                     : pickConference(rng, job.maxConference));
     return list;
 }
@@ -470,7 +470,7 @@ void wcUucpDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int r
 }
 
 void wcGateDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int runs) {
-    const char* tool = job.hub.tool == Tool::WcEcho ? "wcECHO" : "wcGATE";
+    const char* tool = job.hub.tool == Tool::Wcecho ? "wcECHO" : "wcGATE";
     for (int r = 0; r < runs; ++r) {
         Clock t{r * (1440 / runs) + rng.below(30), rng.below(60)};
         bool last = newest && r == runs - 1;
@@ -516,17 +516,17 @@ void writeDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest) {
         case Tool::Platinum:
             platinumDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::ViaMail:
+        case Tool::Viamail:
             viaMailDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::GoMail:
+        case Tool::Gomail:
             goMailDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::WcUucp:
+        case Tool::Wcuucp:
             wcUucpDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::WcGate:
-        case Tool::WcEcho:
+        case Tool::Wcgate:
+        case Tool::Wcecho:
             wcGateDay(out, rng, job, d, newest, 4);
             break;
     }
@@ -617,23 +617,23 @@ std::vector<HubSpec> hubsFor(const TreeSpec& spec) {
         {Tool::Tnet, "TNET", "FIDONET", "FidoNet Zone 1", "TNET1.LOG"},
         {Tool::Wildmail, "WILDMAIL", "WNET1", "WildNet", "WILDM1.LOG"},
         {Tool::Platinum, "PLATINUM", "", "PlatNet East", "PLAT1.LOG"},
-        {Tool::ViaMail, "VIAMAIL", "VNET1", "ViaNet", "VIAMAIL1.LOG"},
-        {Tool::GoMail, "GOMAIL", "GNET1", "GoNet", "GOMAIL1.LOG"},
-        {Tool::WcUucp, "WCUUCP", "", "Usenet News", "WCUUCP1.LOG"},
-        {Tool::WcGate, "WCGATE", "", "Internet Gateway", "WCGATE1.LOG"},
-        {Tool::WcEcho, "WCECHO", "", "EchoNet", "WCECHO1.LOG"},
+        {Tool::Viamail, "VIAMAIL", "VNET1", "ViaNet", "VIAMAIL1.LOG"},
+        {Tool::Gomail, "GOMAIL", "GNET1", "GoNet", "GOMAIL1.LOG"},
+        {Tool::Wcuucp, "WCUUCP", "", "Usenet News", "WCUUCP1.LOG"},
+        {Tool::Wcgate, "WCGATE", "", "Internet Gateway", "WCGATE1.LOG"},
+        {Tool::Wcecho, "WCECHO", "", "EchoNet", "WCECHO1.LOG"},
         {Tool::Tnet, "TNET", "RIMENET", "RIME Network", "TNET2.LOG"},
         {Tool::Wildmail, "WILDMAIL", "WNET2", "WildNet West", "WILDM2.LOG"},
         {Tool::Platinum, "PLATINUM", "", "PlatNet West", "PLAT2.LOG"},
-        {Tool::ViaMail, "VIAMAIL", "VNET2", "ViaNet South", "VIAMAIL2.LOG"},
-        {Tool::GoMail, "GOMAIL", "GNET2", "GoNet North", "GOMAIL2.LOG"},
-        {Tool::WcUucp, "WCUUCP", "", "Usenet Mail", "WCUUCP2.LOG"},
-        {Tool::WcGate, "WCGATE", "", "Internet Mail", "WCGATE2.LOG"},
+        {Tool::Viamail, "VIAMAIL", "VNET2", "ViaNet South", "VIAMAIL2.LOG"},
+        {Tool::Gomail, "GOMAIL", "GNET2", "GoNet North", "GOMAIL2.LOG"},
+        {Tool::Wcuucp, "WCUUCP", "", "Usenet Mail", "WCUUCP2.LOG"},
+        {Tool::Wcgate, "WCGATE", "", "Internet Mail", "WCGATE2.LOG"},
     };
     // wcUUCP handles at most 998 conferences: a bigger BBS carries no wcUUCP hub.
     if (spec.maxConference >= 999) {
-        hubs[5] = {Tool::WcEcho, "WCECHO", "", "EchoNet Two", "WCECHO2.LOG"};
-        hubs[13] = {Tool::WcEcho, "WCECHO", "", "EchoNet Three", "WCECHO3.LOG"};
+        hubs[5] = {Tool::Wcecho, "WCECHO", "", "EchoNet Two", "WCECHO2.LOG"};
+        hubs[13] = {Tool::Wcecho, "WCECHO", "", "EchoNet Three", "WCECHO3.LOG"};
     }
     return hubs;
 }

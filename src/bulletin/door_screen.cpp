@@ -30,11 +30,11 @@ std::string nameText(std::string_view bbsName) {
 
 FrameTexts frameTexts(const BulletinSources& sources) {
     const std::string newest = newestTransfer(sources.config.hubs);
-    const int month = roundedValue(piece(newest, 3, 2));
-    const int day = roundedValue(piece(newest, 5, 2));
+    const int month = roundedValue(mid(newest, 3, 2));
+    const int day = roundedValue(mid(newest, 5, 2));
     // "Dec 25th at 14:35"; its first six characters, "Dec 25" or "Dec 5 ", date the counts.
     const std::string when = std::string(monthName(month)) + " " + ordinalDay(day) + " at " +
-                             std::string(piece(newest, 7, 5));
+                             std::string(mid(newest, 7, 5));
     std::string shortDate = when.substr(0, 6);
     if (day < 10 && shortDate.size() == 6) shortDate[5] = ' ';
 

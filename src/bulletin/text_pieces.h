@@ -1,18 +1,12 @@
 #pragma once
-// Small text cuts the bulletin layouts are written in: a piece of a text by
-// character position, a text padded or cut to a width, the last characters.
+// Small text cuts the bulletin layouts are written in: a text padded or cut
+// to a width, the last characters, runs of one character. A piece of a text
+// by character position is mid, in shared/text.h.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kestral::bulletin {
-
-// Characters start to start + length - 1 (positions count from 1); what lies
-// beyond the end of the text is simply absent.
-inline std::string_view piece(std::string_view text, std::size_t start, std::size_t length) {
-    if (start < 1 || start > text.size()) return {};
-    return text.substr(start - 1, length);
-}
 
 // The text padded on the right with blanks, or cut, to exactly width characters.
 inline std::string fitTo(std::string_view text, std::size_t width) {

@@ -69,8 +69,8 @@ std::string dateHeading(const ColourSet& colours, const std::array<std::string, 
     std::string line = blanks(36);
     for (std::size_t u = 0; u < 4; ++u) {
         const std::string_view date = columnDates[u];
-        const int month = roundedValue(piece(date, 1, 2));
-        const int day = roundedValue(piece(date, 4, 2));
+        const int month = roundedValue(mid(date, 1, 2));
+        const int day = roundedValue(mid(date, 4, 2));
         const std::string head = std::string(monthName(month)) + " " + ordinalDay(day) + blanks(11);
         line += columnColour(colours, u);
         line += head.substr(0, 11);

@@ -7,6 +7,7 @@
 #include "shared/month_names.h"
 #include "shared/number_value.h"
 #include "shared/run_stop.h"
+#include "shared/text.h"
 
 namespace kestral::bulletin {
 
@@ -19,15 +20,15 @@ constexpr std::size_t kDescriptionWidth = 58;
 std::string datePart(const ColourSet& colours, std::string_view hubColour,
                      std::string_view lastTransfer) {
     if (lastTransfer.empty()) return std::string(colours.c0C) + "  NO ACTIVITY   ";
-    const int month = roundedValue(piece(lastTransfer, 3, 2));
-    const int day = roundedValue(piece(lastTransfer, 5, 2));
+    const int month = roundedValue(mid(lastTransfer, 3, 2));
+    const int day = roundedValue(mid(lastTransfer, 5, 2));
     std::string part = " ";
     part += hubColour;
     part += monthName(month);
     part += day < 10 ? "  " : " ";
     part += ordinalDay(day);
     part += "  ";
-    part += piece(lastTransfer, 7, 5);
+    part += mid(lastTransfer, 7, 5);
     return part;
 }
 

@@ -17,6 +17,11 @@ enum class GlyphSet { Unicode, AsciiLookAlike };
 // fixed numbers (a display that cannot be asked, and the tests).
 enum class VideoSource { Detect, Fixed };
 
+// Where plain mode prints a message: the progress of a run goes to standard
+// output, the lines of an error end to standard error, so that a cron job
+// that throws standard output away mails the sysop only a failed run.
+enum class PlainStream { Progress, Errors };
+
 struct Cell {
     std::uint8_t ch = ' ';  // code page 437
     std::uint8_t fg = 7;
@@ -24,6 +29,7 @@ struct Cell {
 };
 
 inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenRows = 25;  // the fewest rows the framed screen is drawn on
 
 // The screen model every console operation writes; rows and columns count from 1.
 struct ScreenModel {
@@ -53,15 +59,15 @@ struct ConsoleState {
     int background = 0;
     int requestedFg = 7;  // the colours the caller asked for, before adjustment
     int requestedBg = 0;
-    std::string statusText;  // StatusText
     std::string title1, title2, title3;
-    int separatorRow = 0;  // SeparatorRow
 
     VideoSource videoSource = VideoSource::Detect;
     int fixedRows = 25;  // used when videoSource is Fixed
     int fixedFlags = 0;
 
-    std::FILE* out = nullptr;           // where lines or terminal codes go; nullptr = stdout
+    std::FILE* out = nullptr;       // where lines or terminal codes go; nullptr = stdout
+    std::FILE* errorOut = nullptr;  // where plain error lines go; nullptr = stderr
+    PlainStream plainStream = PlainStream::Progress;
     std::vector<PlainLine> plainLines;  // indexed by row
     int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
     int penBg = -1;

@@ -35,6 +35,7 @@ std::string_view hardwareMessage(int errorNumber) {
 }  // namespace
 
 ExitStatus showFatalConfiguration(ConsoleState& console, std::string_view message) {
+    beginErrorEnd(console);
     clearRows(console, 6, 23);
     setColours(console, 15, 0);
     showStatus(console, 12, trimBlanks(message));
@@ -44,6 +45,7 @@ ExitStatus showFatalConfiguration(ConsoleState& console, std::string_view messag
 
 ExitStatus errorScreen(ConsoleState& console, int errorNumber, std::string_view message,
                        int ecode) {
+    beginErrorEnd(console);
     clearRows(console, 20, 23);
     console.screen.cursorRow = 20;
     console.screen.cursorColumn = 1;
@@ -54,8 +56,10 @@ ExitStatus errorScreen(ConsoleState& console, int errorNumber, std::string_view 
     if (errorNumber != 0) showStatus(console, 21, " ++ TRACEBACK:" + numberText(errorNumber));
     if (ecode != 0) return ecodeError(console, ecode);
     clearRows(console, 22, 23);
-    showStatus(console, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
-    showStatus(console, 23, " Program will terminate in 5 seconds - or strike any key ");
+    // The request and the notice speak to the person at the screen only: in
+    // plain mode there is no wait, and nobody to write anything down.
+    showRequest(console, 22, ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<");
+    showRequest(console, 23, " Program will terminate in 5 seconds - or strike any key ");
     pause(console, 5);
     endRun(console);
     return ExitStatus::ErrorReport;
@@ -72,7 +76,7 @@ ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber) {
         showStatus(console, 21, " ++ TRACEBACK:" + numberText(errorNumber));
     } else {
         setColoursDirect(console, 7, 0);
-        showStatus(console, 23, "Program will terminate in 15 seconds - or strike any key");
+        showRequest(console, 23, "Program will terminate in 15 seconds - or strike any key");
         pause(console, 15);
     }
     endRun(console);
@@ -80,6 +84,7 @@ ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber) {
 }
 
 ExitStatus ecodeError(ConsoleState& console, int ecode) {
+    beginErrorEnd(console);
     clearRows(console, 21, 23);
     showStatus(console, 22, "ECode error:" + numberText(ecode) + ", Element:" + " 0");
     endRun(console);
@@ -100,7 +105,7 @@ void endRun(ConsoleState& console) {
         renderCursor(console, rows, 79);
         renderLineEnd(console);
     }
-    platform::setInterruptRestoreText({});
+    platform::setInterruptRestore(platform::InterruptRestore::Nothing);
     platform::restoreTerminal();
 }
 

@@ -24,13 +24,19 @@ constexpr std::uint8_t kHorizontal = 205;
 constexpr std::uint8_t kVertical = 186;
 constexpr std::uint8_t kSeparatorLeft = 204;
 constexpr std::uint8_t kSeparatorRight = 185;
-constexpr int kFrameRight = 79;  // the frame's last column; column 80 is never written
+constexpr int kFrameRight = 79;     // the frame's last column; column 80 is never written
+constexpr int kInteriorRight = 78;  // the last column inside the frame
 constexpr std::size_t kStatusWidth = 76;
 
+// Plain mode draws on no display: its model is the 25-row screen the rows are
+// chosen for, whatever terminal the lines land on, so that the same run prints
+// the same lines everywhere (a 12-row terminal would otherwise put every
+// "Writing: " line on one row and hide a repeated name).
 platform::VideoInfo askVideo(const ConsoleState& console) {
     if (console.videoSource == VideoSource::Fixed) {
         return platform::VideoInfo{console.fixedRows, console.fixedFlags};
     }
+    if (console.mode == DisplayMode::Plain) return platform::VideoInfo{kScreenRows, 0};
     return platform::detectVideo();
 }
 
@@ -83,10 +89,22 @@ void printPlain(ConsoleState& console, int row, int column, std::string_view tex
     last.text = std::string(text);
     const std::string_view shown = trimBlanks(text);
     if (shown.empty()) return;
-    std::FILE* out = console.out != nullptr ? console.out : stdout;
+    std::FILE* out = console.plainStream == PlainStream::Errors
+                         ? (console.errorOut != nullptr ? console.errorOut : stderr)
+                         : (console.out != nullptr ? console.out : stdout);
     std::fwrite(shown.data(), 1, shown.size(), out);
     std::fputc('\n', out);
     std::fflush(out);
+}
+
+// A status text as shown: cut to 76 characters, centred on column 40.
+struct Centred {
+    std::string_view text;
+    int column;
+};
+Centred centred(std::string_view text) {
+    const std::string_view shown = text.substr(0, std::min(text.size(), kStatusWidth));
+    return {shown, 40 - static_cast<int>(shown.size() / 2)};
 }
 
 int tenthsOfDay() {
@@ -102,7 +120,7 @@ void startConsole(ConsoleState& console) {
     resizeModel(console.screen, frameRows(video.rows, 0));
     if (console.mode == DisplayMode::Terminal) {
         console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
-        platform::setInterruptRestoreText(interruptRestoreText(console.screen.rows));
+        platform::setInterruptRestore(platform::InterruptRestore::WholeScreen);
         platform::prepareKeyboard();
     }
 }
@@ -149,33 +167,45 @@ void drawFrame(ConsoleState& console) {
         writeAt(console, row, 1, bar);
         writeAt(console, row, kFrameRight, bar);
     }
+    // The separator follows the last title row that holds a title.
+    int separatorRow = 0;
     if (!console.title1.empty()) {
         showStatus(console, 2, console.title1);
-        console.separatorRow = 3;
+        separatorRow = 3;
     }
     if (!console.title2.empty()) {
         showStatus(console, 3, console.title2);
-        console.separatorRow = 4;
+        separatorRow = 4;
     }
     if (!console.title3.empty()) {
         showStatus(console, 4, console.title3);
-        console.separatorRow = 5;
+        separatorRow = 5;
     }
-    if (console.separatorRow != 0) {
-        writeAt(console, console.separatorRow, 1, frameRule(kSeparatorLeft, kSeparatorRight));
+    if (separatorRow != 0) {
+        writeAt(console, separatorRow, 1, frameRule(kSeparatorLeft, kSeparatorRight));
     }
 }
 
 void showStatus(ConsoleState& console, int row, std::string_view text) {
-    console.statusText = std::string(text.substr(0, std::min(text.size(), kStatusWidth)));
-    const int column = 40 - static_cast<int>(console.statusText.size() / 2);
-    writeAt(console, row, column, console.statusText);
-    printPlain(console, row, column, console.statusText);
+    const Centred shown = centred(text);
+    writeAt(console, row, shown.column, shown.text);
+    printPlain(console, row, shown.column, shown.text);
+}
+
+void showRequest(ConsoleState& console, int row, std::string_view text) {
+    const Centred shown = centred(text);
+    writeAt(console, row, shown.column, shown.text);
+    plainLineOf(console, row) = PlainLine{};  // the row no longer shows what was printed
 }
 
 void showAt(ConsoleState& console, int row, int column, std::string_view text) {
-    writeAt(console, row, column, text);
+    const std::size_t room = static_cast<std::size_t>(std::max(kInteriorRight - column + 1, 0));
+    writeAt(console, row, column, text.substr(0, std::min(text.size(), room)));
     printPlain(console, row, column, text);
+}
+
+void beginErrorEnd(ConsoleState& console) {
+    console.plainStream = PlainStream::Errors;
 }
 
 void clearRows(ConsoleState& console, int top, int bottom) {

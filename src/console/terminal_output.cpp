@@ -8,6 +8,7 @@
 #include "console/screen_model.h"
 #include "platform/terminal.h"
 #include "shared/cp437.h"
+#include "shared/pc_colours.h"
 
 namespace kestral::console {
 
@@ -25,9 +26,6 @@ void emit(ConsoleState& console, const std::optional<std::string>& sequence) {
     platform::writeTerminalString(outputOf(console), *sequence);
 }
 
-// The PC palette orders blue, green, cyan, red; ANSI orders red, green, yellow, blue.
-constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void emitPen(ConsoleState& console, int fg, int bg) {
     if (fg == console.penFg && bg == console.penBg) return;
     emit(console, terminalString(TerminalString::PlainAttributes));
@@ -36,14 +34,14 @@ void emitPen(ConsoleState& console, int fg, int bg) {
                            terminalString(TerminalString::Background).has_value();
     if ((console.videoFlags & kColourFlag) != 0 && colours >= 8 && canColour) {
         const bool bright = fg >= 8;
-        const int ansiFg = kAnsiOfPc[fg & 7];
+        const int ansiFg = ansiOfPc(fg);
         if (bright && colours >= 16) {
             emit(console, terminalString(TerminalString::Foreground, ansiFg + 8));
         } else {
             if (bright) emit(console, terminalString(TerminalString::Bold));
             emit(console, terminalString(TerminalString::Foreground, ansiFg));
         }
-        emit(console, terminalString(TerminalString::Background, kAnsiOfPc[bg & 7]));
+        emit(console, terminalString(TerminalString::Background, ansiOfPc(bg)));
     } else {
         // Monochrome: bright is bold, a light background is reverse video.
         if (fg >= 8) emit(console, terminalString(TerminalString::Bold));
@@ -72,9 +70,16 @@ bool terminalSpeaksUtf8() {
 bool openTerminal(const ConsoleState& console) {
     if (console.out != nullptr && console.out != stdout) return false;
     if (!platform::isTerminal(platform::StandardStream::Output)) return false;
+    // The error screens wait for a key: without the keyboard at the screen
+    // nobody could cut the wait short, and keys typed meanwhile would reach
+    // the shell.
+    if (!platform::keyboardOnDisplay()) return false;
     if (!platform::loadTerminalDescription()) return false;
     if (!terminalString(TerminalString::CursorAddress, 0, 0)) return false;
-    return platform::terminalColumns() >= kScreenColumns;
+    // The frame, its status rows and the error rows 20 to 23 need the whole
+    // 80 x 25 screen; a smaller one would lose them.
+    return platform::terminalColumns() >= kScreenColumns &&
+           platform::detectVideo().rows >= kScreenRows;
 }
 
 void renderCursor(ConsoleState& console, int row, int column) {
@@ -126,36 +131,6 @@ void renderBell(ConsoleState& console) {
         std::fputc('\a', outputOf(console));
     }
     std::fflush(outputOf(console));
-}
-
-namespace {
-
-// A sequence without its padding marks ("$<5>"), for writing raw.
-std::string withoutPadding(std::string_view sequence) {
-    std::string text;
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
-        if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
-            while (i < sequence.size() && sequence[i] != '>') ++i;
-            if (i == sequence.size()) break;
-            continue;
-        }
-        text += sequence[i];
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string interruptRestoreText(int rows) {
-    std::string text;
-    if (const auto csr = terminalString(TerminalString::ScrollRegion, 0, rows - 1))
-        text += withoutPadding(*csr);
-    if (const auto sgr0 = terminalString(TerminalString::PlainAttributes))
-        text += withoutPadding(*sgr0);
-    if (const auto cup = terminalString(TerminalString::CursorAddress, rows - 1, 0))
-        text += withoutPadding(*cup);
-    text += "\r\n";
-    return text;
 }
 
 }  // namespace kestral::console

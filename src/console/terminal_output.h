@@ -7,8 +7,10 @@
 
 namespace kestral::console {
 
-// True when stdout is a terminal of at least 80 columns whose terminfo entry
-// has cursor addressing.
+// True when the framed screen can be drawn: standard output a terminal of at
+// least 80 columns and 25 rows whose description has cursor addressing, and
+// standard input that same terminal, with the program in its foreground.
+// Anything else gets plain lines.
 bool openTerminal(const ConsoleState& console);
 
 // True when the locale's codeset is UTF-8 (the program itself keeps the C locale).
@@ -29,9 +31,5 @@ void renderCursor(ConsoleState& console, int row, int column);
 void renderLineEnd(ConsoleState& console);
 
 void renderBell(ConsoleState& console);
-
-// What puts a terminal of `rows` rows back in order when the run is cut short:
-// the whole screen scrolls again, plain attributes, a fresh line at the bottom.
-std::string interruptRestoreText(int rows);
 
 }  // namespace kestral::console

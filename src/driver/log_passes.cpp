@@ -125,6 +125,8 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
         const HubEntry& hub = hubs[index];
         step(index, [&] {
             if (!logExists(ctx, hub)) {
+                // The row may still hold a longer message of the first pass.
+                console::clearRows(ctx.console, kMissingRow, kMissingRow);
                 console::showStatus(ctx.console, kMissingRow, missingText(hub));
                 return;
             }

@@ -1,12 +1,15 @@
 // SIGINT and SIGTERM on a POSIX host: the terminal restored and the
 // unfinished bulletin removed from the signal handler itself.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
@@ -17,24 +20,102 @@ namespace kestral::platform {
 namespace {
 
 // Everything the signal handler reads is plain data set before it can run.
-char gRestoreText[256];
-volatile sig_atomic_t gRestoreLength = 0;
-char gPendingTemporary[4096];
-volatile sig_atomic_t gPendingSet = 0;
 
-// Writes the restore text, when one is set; safe in a signal handler.
-void writeRestoreText() {
-    const int length = gRestoreLength;
-    if (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, gRestoreText, static_cast<std::size_t>(length));
-        (void)written;
+// The restore text, in pieces: each piece's bytes, then, where the sequence
+// names the terminal's last row, that row's number as the sequence counts it
+// (from 0, or from 1), written when the run is cut short, since a resize may
+// have changed it since.
+struct RestorePiece {
+    char bytes[64];
+    int length = 0;
+    int rowBase = -1;  // -1: no row number follows; else the number is rows - 1 + rowBase
+};
+constexpr int kMaxPieces = 8;
+RestorePiece gPieces[kMaxPieces];
+volatile sig_atomic_t gPieceCount = 0;
+volatile sig_atomic_t gArmedRows = 25;  // the height when the pieces were made
+
+// A last row no terminal has, so that its digits can be found again in a
+// sequence that names it.
+constexpr int kMarkRow = 4242;
+
+// A sequence without its padding marks ("$<5>"), for writing raw.
+std::string withoutPadding(std::string_view sequence) {
+    std::string text;
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        if (sequence[i] == '$' && i + 1 < sequence.size() && sequence[i + 1] == '<') {
+            while (i < sequence.size() && sequence[i] != '>') ++i;
+            if (i == sequence.size()) break;
+            continue;
+        }
+        text += sequence[i];
     }
+    return text;
+}
+
+void addPiece(int& count, std::string_view bytes, int rowBase) {
+    if (count >= kMaxPieces || bytes.size() > sizeof gPieces[0].bytes) return;
+    RestorePiece& piece = gPieces[count++];
+    std::memcpy(piece.bytes, bytes.data(), bytes.size());
+    piece.length = static_cast<int>(bytes.size());
+    piece.rowBase = rowBase;
+}
+
+enum class LastRowAt { First, Second };  // which parameter of the sequence is the last row
+
+// The sequence for the last row, split where its number stands. A terminal
+// whose sequence does not write the row in decimal gets it for the height of now.
+void addRowSequence(int& count, TerminalString which, LastRowAt at, int rowsNow) {
+    auto sequenceFor = [&](int row) {
+        return at == LastRowAt::First ? terminalString(which, row, 0)
+                                      : terminalString(which, 0, row);
+    };
+    const auto marked = sequenceFor(kMarkRow);
+    if (!marked) return;
+    const std::string text = withoutPadding(*marked);
+    for (const int rowBase : {1, 0}) {
+        const std::string digits = std::to_string(kMarkRow + rowBase);
+        const std::size_t position = text.find(digits);
+        if (position == std::string::npos) continue;
+        addPiece(count, std::string_view(text).substr(0, position), rowBase);
+        addPiece(count, std::string_view(text).substr(position + digits.size()), -1);
+        return;
+    }
+    if (const auto now = sequenceFor(rowsNow - 1)) addPiece(count, withoutPadding(*now), -1);
+}
+
+// Writes the restore text for the terminal's height of this moment; safe in a
+// signal handler (ioctl, write and plain data only).
+void writeRestoreText() {
+    const int count = gPieceCount;
+    if (count == 0) return;
+    int rows = gArmedRows;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) rows = size.ws_row;
+    char text[kMaxPieces * (sizeof gPieces[0].bytes + 8) + 2];
+    std::size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        const RestorePiece& piece = gPieces[i];
+        std::memcpy(text + used, piece.bytes, static_cast<std::size_t>(piece.length));
+        used += static_cast<std::size_t>(piece.length);
+        if (piece.rowBase < 0) continue;
+        char digits[8];
+        int length = 0;
+        for (unsigned number = static_cast<unsigned>(rows - 1 + piece.rowBase);
+             length == 0 || number > 0; number /= 10)
+            digits[length++] = static_cast<char>('0' + number % 10);
+        while (length > 0) text[used++] = digits[--length];
+    }
+    text[used++] = '\r';
+    text[used++] = '\n';
+    ssize_t written = write(STDOUT_FILENO, text, used);
+    (void)written;
 }
 
 void onInterrupt(int signalNumber) {
     writeRestoreText();
     detail::restoreKeyboardFromSignal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     _exit(signalNumber == SIGINT ? 130 : 143);
 }
 
@@ -45,7 +126,7 @@ namespace detail {
 void restoreAndTerminate() {
     writeRestoreText();
     restoreTerminal();
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    detail::removePendingTemporary();
     std::abort();
 }
 
@@ -64,24 +145,19 @@ void installInterruptHandlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-void setInterruptRestoreText(std::string_view bytes) {
-    gRestoreLength = 0;
-    if (bytes.empty() || bytes.size() >= sizeof gRestoreText) return;
+void setInterruptRestore(InterruptRestore restore) {
+    gPieceCount = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gRestoreText, bytes.data(), bytes.size());
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the text is whole before it counts
-    gRestoreLength = static_cast<sig_atomic_t>(bytes.size());
-}
-
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = 0;
-    if (hostPath == nullptr) return;
-    const std::size_t length = std::strlen(hostPath);
-    if (length == 0 || length >= sizeof gPendingTemporary) return;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gPendingTemporary, hostPath, length + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
-    gPendingSet = 1;
+    if (restore == InterruptRestore::Nothing) return;
+    const int rows = detectVideo().rows;
+    int count = 0;
+    addRowSequence(count, TerminalString::ScrollRegion, LastRowAt::Second, rows);
+    if (const auto plain = terminalString(TerminalString::PlainAttributes))
+        addPiece(count, withoutPadding(*plain), -1);
+    addRowSequence(count, TerminalString::CursorAddress, LastRowAt::First, rows);
+    gArmedRows = rows;
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the pieces are whole before they count
+    gPieceCount = count;
 }
 
 }  // namespace kestral::platform

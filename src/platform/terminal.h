@@ -13,6 +13,12 @@ enum class StandardStream { Input, Output };
 
 bool isTerminal(StandardStream stream);
 
+// Whether standard input is the very terminal that standard output shows,
+// with this program in its foreground: only then do the keys typed at the
+// screen reach the program (not with `< /dev/null`, another terminal, or a
+// background job, whose keys go to the shell).
+bool keyboardOnDisplay();
+
 // ---- The display --------------------------------------------------------------
 
 struct VideoInfo {

@@ -1,5 +1,5 @@
-// The display on a POSIX host: terminals by isatty, the size by ioctl, the
-// control sequences from terminfo, the codeset from the locale.
+// The display on a POSIX host: the size by ioctl, the control sequences from
+// terminfo, the codeset from the locale.
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -77,10 +77,6 @@ int putToTarget(int ch) {
 }
 
 }  // namespace
-
-bool isTerminal(StandardStream stream) {
-    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
-}
 
 VideoInfo detectVideo() {
     VideoInfo info;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shared/text.h"
+
 namespace kestral::scan {
 
 inline bool beginsWith(std::string_view line, std::string_view text) {
@@ -46,17 +48,6 @@ inline std::size_t positionOf(std::string_view line, char c) {
     return at == std::string_view::npos ? 0 : at + 1;
 }
 
-// length characters from 1-based position start; shorter, or empty, when the
-// line ends first. A start of 0 is taken as 1.
-inline std::string_view mid(std::string_view line, std::size_t start, std::size_t length) {
-    if (start < 1) start = 1;
-    if (start > line.size()) return {};
-    return line.substr(start - 1, length);
-}
-
-// From 1-based position start to the end of the line.
-inline std::string_view from(std::string_view line, std::size_t start) {
-    return mid(line, start, std::string_view::npos);
-}
+// Pieces of a line by position: mid and from, in shared/text.h.
 
 }  // namespace kestral::scan

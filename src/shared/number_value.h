@@ -11,6 +11,8 @@ double numberValue(std::string_view text);
 // Rounded to the nearest integer, halves to the even neighbour, clamped to 32 bits.
 std::int32_t roundHalfEven(double value);
 
-inline std::int32_t roundedValue(std::string_view text) { return roundHalfEven(numberValue(text)); }
+inline std::int32_t roundedValue(std::string_view text) {
+    return roundHalfEven(numberValue(text));
+}
 
 }  // namespace kestral

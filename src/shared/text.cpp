@@ -2,7 +2,9 @@
 
 namespace kestral {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string upperAscii(std::string_view text) {
     std::string out(text);
@@ -22,7 +24,9 @@ std::string_view trimTrailing(std::string_view text) {
     return text.substr(0, n);
 }
 
-std::string_view trimBlanks(std::string_view text) { return trimTrailing(trimLeading(text)); }
+std::string_view trimBlanks(std::string_view text) {
+    return trimTrailing(trimLeading(text));
+}
 
 std::string directoryPrefix(std::string_view directory, char currentDrive) {
     std::string dir = upperAscii(directory);

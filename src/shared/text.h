@@ -17,6 +17,19 @@ std::string_view trimLeading(std::string_view text);   // blanks only
 std::string_view trimTrailing(std::string_view text);  // blanks only
 std::string_view trimBlanks(std::string_view text);
 
+// length characters from 1-based position start; shorter, or empty, when the
+// text ends first. A start of 0 is taken as 1.
+inline std::string_view mid(std::string_view text, std::size_t start, std::size_t length) {
+    if (start < 1) start = 1;
+    if (start > text.size()) return {};
+    return text.substr(start - 1, length);
+}
+
+// From 1-based position start to the end of the text.
+inline std::string_view from(std::string_view text, std::size_t start) {
+    return mid(text, start, std::string_view::npos);
+}
+
 // A directory text (current directory, WCHOME, a PATH entry) made into a file
 // name prefix: upper-cased, "/" taken as "\", drive letter and ":\" put in
 // front when missing (a bare "C:" gives "C:\"), ending in exactly one "\".

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shared/pc_colours.h"
+
 namespace kestral::view {
 namespace {
 
@@ -9,9 +11,6 @@ constexpr std::array<std::string_view, 16> kHtml = {
     "#000000", "#0000AA", "#00AA00", "#00AAAA", "#AA0000", "#AA00AA", "#AA5500", "#AAAAAA",
     "#555555", "#5555FF", "#55FF55", "#55FFFF", "#FF5555", "#FF55FF", "#FFFF55", "#FFFFFF",
 };
-
-// The PC numbers its colours blue-green-red, ANSI red-green-blue.
-constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -21,7 +20,7 @@ std::string_view htmlColour(int colour) {
 
 int ansiForeground(int colour) {
     colour &= 0x0F;
-    return colour < 8 ? 30 + kAnsiOfPc[colour] : 90 + kAnsiOfPc[colour - 8];
+    return (colour < 8 ? 30 : 90) + ansiOfPc(colour);
 }
 
 int ansiBackground(int colour) {

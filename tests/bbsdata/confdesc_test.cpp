@@ -1,7 +1,6 @@
 #include "bbsdata/confdesc.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "shared/run_stop.h"
+#include "support/tmpfs.h"
 
 namespace kestral::bbsdata {
 namespace {
@@ -162,28 +162,13 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
     }
 }
 
-// A small tmpfs over a folder, unmounted when the guard goes.
-struct TmpfsMount {
-    std::string point;
-    bool mounted = false;
-    explicit TmpfsMount(std::string where) : point(std::move(where)) {
-        mounted = ::mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k") == 0;
-    }
-    bool remountReadOnly() const {
-        return ::mount("tmpfs", point.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-    }
-    ~TmpfsMount() {
-        if (mounted) ::umount2(point.c_str(), MNT_DETACH);
-    }
-};
-
 TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
     Home home("", 3, 8, 3);
-    TmpfsMount mount(home.dir.string());
+    testsupport::ScopedTmpfs mount(home.dir, "64k");
     if (!mount.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
     home.write(record(600, 4, "MAIN") + record(600, 5, "LOCAL"));
-    if (!mount.remountReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
+    if (!mount.makeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
     try {
         EXPECT_EQ(conferenceName(home.file, home.host, 1), "LOCAL");
         const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 3);

@@ -179,7 +179,7 @@ TEST_F(WritingEndToEnd, UninitialisedConfdescKeepsTheEarlierSummary) {
     tree.write("WC/OUT/BULL5.BBS", "last night's summary\r\n");
     const RunResult r = run();
     EXPECT_EQ(r.status, 1) << r.transcript();
-    EXPECT_TRUE(r.hasLine("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD."))
+    EXPECT_TRUE(r.hasErrorLine("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD."))
         << r.transcript();
     EXPECT_EQ(tree.read("WC/OUT/BULL5.BBS"), "last night's summary\r\n");
     EXPECT_TRUE(std::filesystem::exists(tree.path("WC/OUT/HELLO.TXT")));

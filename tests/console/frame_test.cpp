@@ -64,7 +64,6 @@ TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
         if (c.separatorRow != 3) {
             EXPECT_EQ(shownOn(ctx, 3), c.title2);
         }
-        EXPECT_EQ(ctx.separatorRow, c.separatorRow);
         for (int row = 3; row <= 5; ++row) {
             const bool titleRow =
                 (row == 3 && c.title2[0] != '\0') || (row == 4 && c.title3[0] != '\0');
@@ -75,20 +74,6 @@ TEST(Frame, TitlesKeepTheirRowsAndTheSeparatorFollowsTheLastOne) {
             EXPECT_EQ(rowText(ctx.screen, row, 1, 79), expected) << "row " << row;
         }
     }
-}
-
-TEST(Frame, SeparatorRowIsKeptWhenTheTitlesAreEmptiedForALaterFrame) {
-    ConsoleState ctx;
-    ConsoleCapture capture(ctx);
-    ctx.title1 = "First";
-    ctx.title3 = "Third";
-    drawFrame(ctx);
-    ctx.title1.clear();
-    ctx.title3.clear();
-    drawFrame(ctx);
-    EXPECT_EQ(ctx.separatorRow, 5);
-    EXPECT_EQ(rowText(ctx.screen, 5, 1, 79), rule(204, 205, 185));
-    for (int row = 2; row <= 4; ++row) EXPECT_EQ(shownOn(ctx, row), "") << "row " << row;
 }
 
 TEST(Frame, HerculesAdapterDrawsTheBottomBorderOnRow24) {

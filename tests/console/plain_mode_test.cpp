@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "console/screen_model.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {
@@ -71,6 +72,51 @@ TEST(PlainMode, ClearingARowForgetsWhatWasPrintedThere) {
     showStatus(ctx, 12, "");
     EXPECT_EQ(capture.lines(),
               (Lines{"A.LOG not found - skipping.", "A.LOG not found - skipping."}));
+}
+
+TEST(PlainMode, AWritingRowStopsInsideTheFrameButItsPlainLineIsWhole) {
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx);
+    drawFrame(ctx);
+    const std::string name = "C:\\" + std::string(64, 'N') + ".BBS";  // 71 characters
+    ASSERT_EQ(name.size(), 71u);
+    const std::string shown = "Writing: " + name;
+    setColours(ctx, 15, 0);
+    showAt(ctx, 13, 18, shown);
+    // Columns 18 to 78 take its first 61 characters; the side bar and column 80 stay.
+    EXPECT_EQ(rowText(ctx.screen, 13, 18, 78), shown.substr(0, 61));
+    EXPECT_EQ(static_cast<unsigned char>(rowText(ctx.screen, 13, 79, 79)[0]), 186);
+    EXPECT_EQ(rowText(ctx.screen, 13, 80, 80), " ");
+    EXPECT_EQ(capture.lines().back(), shown);
+}
+
+TEST(PlainMode, ARequestToWaitOrPressAKeyIsDrawnButNeverPrinted) {
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx);
+    drawFrame(ctx);
+    const std::size_t before = capture.lines().size();
+    setColours(ctx, 11, 0);
+    showStatus(ctx, 23, "Earlier text");
+    showRequest(ctx, 23, "Program will terminate in 5 seconds - or strike any key");
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx, 23),
+              "Program will terminate in 5 seconds - or strike any key");
+    // The row no longer shows the earlier text: showing it again is a new line.
+    setColours(ctx, 15, 0);
+    showStatus(ctx, 23, "Earlier text");
+    const Lines printed = capture.lines();
+    EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()),
+              (Lines{"Earlier text", "Earlier text"}));
+    EXPECT_EQ(capture.printedErrors(), "");
+}
+
+TEST(PlainMode, AnErrorEndPrintsOnStandardError) {
+    ConsoleState ctx;
+    ConsoleCapture capture(ctx);
+    showStatus(ctx, 7, "Reading configuration file");
+    beginErrorEnd(ctx);
+    showStatus(ctx, 20, "ERROR reading CONFDESC.DAT");
+    EXPECT_EQ(capture.lines(), Lines{"Reading configuration file"});
+    EXPECT_EQ(capture.errorLines(), Lines{"ERROR reading CONFDESC.DAT"});
 }
 
 TEST(PlainMode, NoEscapeCodesAndNoWaiting) {

@@ -33,7 +33,7 @@ struct StopCase {
     int ecode;
     std::string row20, row21, row22, row23;
     ExitStatus status;
-    Lines printed;
+    Lines errorLines;  // what plain mode prints, all on standard error
 };
 
 const std::string kWriteDown = ">>PLEASE WRITE DOWN THE ERROR INFORMATION<<";
@@ -52,7 +52,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          kWriteDown,
          kFiveSeconds,
          ExitStatus::ErrorReport,
-         {"ERROR reading CONFDESC.DAT", "++ TRACEBACK: 53", kWriteDown, kFiveSeconds}},
+         {"ERROR reading CONFDESC.DAT", "++ TRACEBACK: 53"}},
         {"stop with a message of its own",
          Screen::Framed,
          {StopKind::ErrorReport, 0, {}},
@@ -63,7 +63,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          kWriteDown,
          kFiveSeconds,
          ExitStatus::ErrorReport,
-         {"OBSOLETE GOMail version, not supported.", kWriteDown, kFiveSeconds}},
+         {"OBSOLETE GOMail version, not supported."}},
         {"MAKEWILD.DAT found nowhere hands over to the file-error report",
          Screen::Bare,
          {StopKind::ErrorReport, 0, {}},
@@ -96,7 +96,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY",
          kFifteenSeconds,
          ExitStatus::ErrorReport,
-         {"DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY", kFifteenSeconds}},
+         {"DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"}},
         {"floppy door open, with a message",
          Screen::Framed,
          {StopKind::ErrorReport, 71, {}},
@@ -107,8 +107,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER",
          kFifteenSeconds,
          ExitStatus::ErrorReport,
-         {"ERROR writing bulletin", "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER",
-          kFifteenSeconds}},
+         {"ERROR writing bulletin", "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER"}},
         {"hardware screen wins over a set ECode",
          Screen::Framed,
          {StopKind::ErrorReport, 72, {}},
@@ -119,7 +118,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          "FAULTY FLOPPY DISK - PLEASE USE ANOTHER",
          kFifteenSeconds,
          ExitStatus::ErrorReport,
-         {"FAULTY FLOPPY DISK - PLEASE USE ANOTHER", kFifteenSeconds}},
+         {"FAULTY FLOPPY DISK - PLEASE USE ANOTHER"}},
         {"path not found: the traceback names it, no wait",
          Screen::Framed,
          {StopKind::ErrorReport, 76, {}},
@@ -163,7 +162,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          kWriteDown,
          kFiveSeconds,
          ExitStatus::ErrorReport,
-         {std::string(76, 'M'), kWriteDown, kFiveSeconds}},
+         {std::string(76, 'M')}},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +173,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
             for (int row = 20; row <= 23; ++row) showStatus(ctx, row, "left over");
             capture.lines();  // what the frame printed is not part of the report
         }
-        const std::size_t before = capture.lines().size();
+        const Lines progress = capture.lines();
         // The message a stop carries: the error report shows it above the traceback.
         RunStop stop = c.stop;
         if (!c.errorMessage.empty()) stop.message = c.errorMessage;
@@ -183,9 +182,10 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
         EXPECT_EQ(shownOn(ctx, 21), c.row21);
         EXPECT_EQ(shownOn(ctx, 22), c.row22);
         EXPECT_EQ(shownOn(ctx, 23), c.row23);
-        Lines printed = capture.lines();
-        printed.erase(printed.begin(), printed.begin() + static_cast<long>(before));
-        EXPECT_EQ(printed, c.printed);
+        // Nothing more on standard output; no request to write down or to
+        // wait, since plain mode does not wait.
+        EXPECT_EQ(capture.lines(), progress);
+        EXPECT_EQ(capture.errorLines(), c.errorLines);
     }
 }
 
@@ -196,7 +196,7 @@ TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
     (void)errorScreen(ctx, 53);
     const std::string text = " ++ TRACEBACK: 53";
     EXPECT_EQ(rowText(ctx.screen, 21, 40 - 8, 40 - 8 + 16), text);
-    EXPECT_EQ(ctx.statusText, " Program will terminate in 5 seconds - or strike any key ");
+    EXPECT_EQ(shownOn(ctx, 23), "Program will terminate in 5 seconds - or strike any key");
 }
 
 TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
@@ -233,10 +233,9 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
     EXPECT_EQ(shownOn(ctx, 24), "below the cleared rows");
     const std::string message = "Configuration file: KESTRAL.CFG not in path.  See documentation.";
     EXPECT_EQ(shownOn(ctx, 12), message);
-    EXPECT_EQ(ctx.statusText, message);
     EXPECT_EQ(coloursAt(ctx, 12, 40), (CellColours{15, 0}));
-    const Lines printed = capture.lines();
-    EXPECT_EQ(Lines(printed.begin() + static_cast<long>(before), printed.end()), Lines{message});
+    EXPECT_EQ(capture.lines().size(), before);
+    EXPECT_EQ(capture.errorLines(), Lines{message});
 }
 
 TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {

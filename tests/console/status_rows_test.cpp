@@ -35,9 +35,10 @@ TEST(ShowStatus, CentresOnColumn40AndCutsAt76) {
         ConsoleCapture capture(ctx);
         drawFrame(ctx);
         showStatus(ctx, 12, c.text);
-        EXPECT_EQ(ctx.statusText, c.kept);
         EXPECT_EQ(rowText(ctx.screen, 12, c.column, c.column + int(c.kept.size()) - 1), c.kept);
         EXPECT_EQ(cellAt(ctx.screen, 12, c.column - 1)->ch, c.column == 2 ? 186 : ' ');
+        // Nothing of the text beyond the 76 characters kept.
+        EXPECT_EQ(cellAt(ctx.screen, 12, c.column + int(c.kept.size()))->ch, ' ');
         EXPECT_EQ(cellAt(ctx.screen, 12, 79)->ch, 186);
     }
 }

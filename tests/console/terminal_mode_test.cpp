@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -62,6 +63,24 @@ std::string readFrom(int master, const std::string& marker, std::string& seen) {
     return seen;
 }
 
+// A child that draws the frame, names its pending temporary file (when given),
+// says READY and waits up to 10 s to be cut short; what it showed until READY
+// is in `seen`.
+Child startFramedAndWaiting(const char* pendingTemporary, std::string& seen) {
+    Child child = startOnTerminal();
+    if (child.pid == 0) {
+        ConsoleState ctx;
+        startConsole(ctx);
+        drawFrame(ctx);
+        platform::setPendingTemporary(pendingTemporary);
+        write(STDOUT_FILENO, "READY\n", 6);
+        for (int step = 0; step < 100; ++step) pause(ctx, 0.1);
+        _exit(9);
+    }
+    if (child.pid > 0) readFrom(child.master, "READY", seen);
+    return child;
+}
+
 int exitCodeOf(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
@@ -109,7 +128,7 @@ TEST(TerminalMode, FrameAndStatusLineAppearOnThePseudoTerminal) {
     }
 }
 
-TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
+TEST(TerminalMode, RowsComeFromTheTerminalAndSmallTerminalsGetPlainLines) {
     struct Case {
         unsigned short rows, columns;
         DisplayMode mode;
@@ -118,7 +137,10 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
     const Case cases[] = {
         {30, 100, DisplayMode::Terminal, "\x1b[30;1H╚"},
         {50, 80, DisplayMode::Terminal, "\x1b[50;1H╚"},
+        // Plain lines: the rows they are chosen for are those of a 25-row screen.
         {25, 79, DisplayMode::Plain, nullptr},
+        {24, 80, DisplayMode::Plain, nullptr},  // rows 20 to 23 would hold the error area
+        {20, 80, DisplayMode::Plain, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.columns);
@@ -131,7 +153,7 @@ TEST(TerminalMode, RowsComeFromTheTerminalAndNarrowTerminalsGetPlainLines) {
             drawFrame(ctx);
             int code = 0;
             if (ctx.mode != c.mode) code = 2;
-            if (ctx.screenRows != c.rows) code = 3;
+            if (ctx.screenRows != (c.bottomBorder != nullptr ? c.rows : 25)) code = 3;
             endRun(ctx);
             _exit(code);
         }
@@ -205,19 +227,9 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
     for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
         SCOPED_TRACE(c.signalNumber);
         std::ofstream(temporary) << "partial bulletin";
-        Child child = startOnTerminal();
-        if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
-        if (child.pid == 0) {
-            ConsoleState ctx;
-            startConsole(ctx);
-            drawFrame(ctx);
-            platform::setPendingTemporary(temporary.c_str());
-            write(STDOUT_FILENO, "READY\n", 6);
-            for (int step = 0; step < 100; ++step) pause(ctx, 0.1);  // at most 10 s
-            _exit(9);
-        }
         std::string seen;
-        readFrom(child.master, "READY", seen);
+        Child child = startFramedAndWaiting(temporary.c_str(), seen);
+        if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
         termios during{};
         ASSERT_EQ(tcgetattr(child.master, &during), 0);
         EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
@@ -230,6 +242,28 @@ TEST(TerminalMode, InterruptRestoresTheKeyboardAndRemovesThePendingFile) {
         close(child.master);
         EXPECT_NE(access(temporary.c_str(), F_OK), 0) << "pending file left behind";
     }
+}
+
+// A terminal made taller during the run: Ctrl-C gives the whole new height
+// back to scrolling and leaves the prompt on its last row.
+TEST(TerminalMode, InterruptAfterAResizeRestoresTheWholeScreenOfTheNewHeight) {
+    std::string seen;
+    Child child = startFramedAndWaiting(nullptr, seen);
+    if (child.pid < 0) GTEST_SKIP() << "no pseudo-terminal here: forkpty failed";
+    EXPECT_NE(seen.find("\x1b[1;25r"), std::string::npos) << "the frame's scrolling area";
+    winsize taller{};
+    taller.ws_row = 35;
+    taller.ws_col = 80;
+    ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &taller), 0);
+    usleep(100000);
+    kill(child.pid, SIGINT);
+    std::string after;
+    readFrom(child.master, "", after);
+    close(child.master);
+    EXPECT_EQ(exitCodeOf(child.pid), 130);
+    EXPECT_EQ(after.find("\x1b[1;25r"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b[1;35r"), std::string::npos) << after;
+    EXPECT_NE(after.find("\x1b[35;1H"), std::string::npos) << after;
 }
 
 TEST(TerminalMode, UncaughtFailureStillRestoresTheKeyboard) {

@@ -54,7 +54,8 @@ TEST(CommandLine, AnyOtherTailIsTheConfigurationFileName) {
         options.cwd = tree.path("WC");
         testsupport::RunResult run = testsupport::runProgram(options);
         EXPECT_EQ(run.status, 1) << run.transcript();
-        EXPECT_TRUE(run.hasLine("Configuration file: KESTRAL.CFG not in path.  See documentation."))
+        EXPECT_TRUE(
+            run.hasErrorLine("Configuration file: KESTRAL.CFG not in path.  See documentation."))
             << run.transcript();
         EXPECT_EQ(run.out.find("Usage:"), std::string::npos);
     }

@@ -165,22 +165,13 @@ kestral::testsupport::CellColours askedColours(const RunContext& run, int row) {
     return {line.requestedFg, line.requestedBg};
 }
 
-// Where a row shows: the text centred as the status line puts it, over
-// what the row held before.
-std::string centredOver(std::string row, const std::string& text) {
-    row.resize(80, ' ');
-    row.replace(static_cast<std::size_t>(40 - static_cast<int>(text.size() / 2) - 1), text.size(),
-                text);
-    return row;
-}
-
 // The phase texts stand on rows 9 and 11, in the active colours while their
 // pass runs and in the done colours after it; missing logs are named on row
-// 10, which only the transfer-date pass clears first.
+// 10, which each pass clears first, so a shorter name leaves nothing of a
+// longer one behind.
 TEST_F(LogPasses, StatusRowsAndColours) {
     addHub(LogType::Tnet, "NET1", "A-MUCH-LONGER-NAME.LOG");
     addHub(LogType::Tnet, "NET2", "S.LOG");
-    const std::string longText = "C:\\LOGS\\A-MUCH-LONGER-NAME.LOG not found - skipping.";
     const std::string shortText = "C:\\LOGS\\S.LOG not found - skipping.";
 
     // A third log that cannot be read stops the run inside the first pass.
@@ -207,8 +198,7 @@ TEST_F(LogPasses, StatusRowsAndColours) {
     EXPECT_EQ(askedColours(ctx, 9), (kestral::testsupport::CellColours{11, 0}));
     EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 11), "Reading logs for message traffic");
     EXPECT_EQ(askedColours(ctx, 11), (kestral::testsupport::CellColours{11, 0}));
-    const std::string row10 = centredOver(centredOver("", longText), shortText);
-    EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 10), std::string(trimBlanks(row10)));
+    EXPECT_EQ(kestral::testsupport::shownOn(ctx.console, 10), shortText);
     EXPECT_EQ(askedColours(ctx, 10), (kestral::testsupport::CellColours{15, 0}));
 }
 

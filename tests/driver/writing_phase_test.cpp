@@ -10,6 +10,7 @@
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
+#include "support/host_environment.h"
 
 namespace kestral::driver {
 namespace {
@@ -105,6 +106,8 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
     tree.write("WC/CONFDESC.DAT", "confdesc");
     tree.write("TNET/tnet.log", "log\r\n");  // a lower-case name on the host
     tree.write("WC/FIDO.DSC", "description\r\n");
+    tree.write("WC/KESTRAL.RIP", "!|header\r\n");  // the RIP header, in the current folder
+    testsupport::ScopedCwd here(tree.path("WC"));
     struct Case {
         std::string output;    // the slip in the configuration
         std::string hostFile;  // the file it would have replaced
@@ -115,6 +118,8 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
         {"WCMAIL=c:/wc/confdesc.dat", "WC/CONFDESC.DAT"},
         {"BULLETIN=C:\\TNET\\TNET.LOG", "TNET/tnet.log"},
         {"HELLO=C:\\WC\\..\\WC\\FIDO.DSC", "WC/FIDO.DSC"},
+        {"TOMCAT=KESTRAL.RIP", "WC/KESTRAL.RIP"},
+        {"HELLO=C:\\WC\\kestral.rip CLS", "WC/KESTRAL.RIP"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);

@@ -228,8 +228,7 @@ TEST(EveryLogType, WcuucpHubOnASystemOfMoreThan998Conferences) {
     options.cwd = tree.path("WC");
     const auto result = testsupport::runProgram(options);
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_NE(result.out.find("Unable to handle wcUUCP on a system with 999 conferences."),
-              std::string::npos)
+    EXPECT_TRUE(result.hasErrorLine("Unable to handle wcUUCP on a system with 999 conferences."))
         << result.transcript();
     EXPECT_FALSE(std::filesystem::exists(tree.path("WC/BULL5.TXT")));
 }

@@ -23,10 +23,6 @@ using reliability::writeFaultTree;
 using testsupport::BbsTree;
 using testsupport::RunResult;
 
-std::string lastLine(const RunResult& result) {
-    return result.lines.empty() ? std::string() : result.lines.back();
-}
-
 TEST(FailureExplanation, FollowsTheReportOfARunEndedByAFile) {
     struct Case {
         const char* name;
@@ -55,10 +51,13 @@ TEST(FailureExplanation, FollowsTheReportOfARunEndedByAFile) {
         for (std::size_t at; (at = explanation.find("{ROOT}")) != std::string::npos;)
             explanation.replace(at, 6, tree.root.string());
 
+        // The report's lines, its last one as it always was, then the explanation.
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, c.status) << result.transcript();
-        EXPECT_EQ(lastLine(result), c.screenLine) << result.transcript();
-        EXPECT_EQ(result.err, explanation + "\n");
+        ASSERT_GE(result.errorLines.size(), 2u) << result.transcript();
+        EXPECT_EQ(result.errorLines[result.errorLines.size() - 2], c.screenLine)
+            << result.transcript();
+        EXPECT_EQ(result.errorLines.back(), explanation) << result.transcript();
     }
 }
 
@@ -71,8 +70,10 @@ TEST(FailureExplanation, UnreadableMakewildGivesTheHostsReason) {
     const RunResult result = testsupport::runProgram(runIn(tree));
     fs::permissions(tree.path("WC/MAKEWILD.DAT"), fs::perms::owner_all);
     EXPECT_EQ(result.status, 3) << result.transcript();
-    EXPECT_EQ(result.err, "kestral: C:\\WC\\MAKEWILD.DAT (" +
-                              tree.path("WC/MAKEWILD.DAT").string() + "): Permission denied\n");
+    ASSERT_FALSE(result.errorLines.empty()) << result.transcript();
+    EXPECT_EQ(result.errorLines.back(), "kestral: C:\\WC\\MAKEWILD.DAT (" +
+                                            tree.path("WC/MAKEWILD.DAT").string() +
+                                            "): Permission denied");
 }
 
 TEST(FailureExplanation, NoLogFoundNamesTheDriveMap) {

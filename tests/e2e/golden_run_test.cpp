@@ -155,17 +155,19 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
 
         RunResult result = runKestral(tree, run);
         EXPECT_EQ(result.status, run.status) << result.transcript();
+        // The progress lines on standard output, the lines of an error end on
+        // standard error (stderr.txt; a run that completes prints none).
         std::string printed = readFile(kGolden / run.name / "stdout.txt");
         EXPECT_EQ(result.out, printed) << firstDifference(printed, result.out);
-        // Standard error holds only the lines that name a failing file or the
-        // missing logs in host terms; {ROOT} stands for the tree's host folder.
-        std::string noted;
+        // The lines that name a failing file or the missing logs in host terms
+        // follow them; {ROOT} stands for the tree's host folder.
+        std::string errors;
         if (fs::exists(kGolden / run.name / "stderr.txt")) {
-            noted = readFile(kGolden / run.name / "stderr.txt");
-            for (std::size_t at; (at = noted.find("{ROOT}")) != std::string::npos;)
-                noted.replace(at, 6, tree.root.string());
+            errors = readFile(kGolden / run.name / "stderr.txt");
+            for (std::size_t at; (at = errors.find("{ROOT}")) != std::string::npos;)
+                errors.replace(at, 6, tree.root.string());
         }
-        EXPECT_EQ(result.err, noted);
+        EXPECT_EQ(result.err, errors) << firstDifference(errors, result.err);
         expectSameFiles(expected, snapshot(tree.root));
     }
 }

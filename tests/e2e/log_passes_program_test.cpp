@@ -90,7 +90,7 @@ TEST(LogPassesProgram, AnObsoleteLogEndsTheRunWithItsMessage) {
         tree.write("LOGS/OLD.LOG", dosLines(c.log));
         RunResult r = runIn(tree);
         EXPECT_EQ(r.status, 2) << c.type << r.transcript();
-        EXPECT_TRUE(r.hasLine(c.message)) << c.type << r.transcript();
+        EXPECT_TRUE(r.hasErrorLine(c.message)) << c.type << r.transcript();
         EXPECT_FALSE(r.hasLine("Reading logs for message traffic")) << c.type << r.transcript();
         EXPECT_FALSE(std::filesystem::exists(tree.path("WC/HELLO.BBS"))) << c.type;
     }

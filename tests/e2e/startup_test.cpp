@@ -94,7 +94,7 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
             EXPECT_TRUE(r.hasLine(kComplete)) << r.transcript();
         } else {
             EXPECT_EQ(r.status, 1) << r.transcript();
-            EXPECT_TRUE(r.hasLine(kNotInPath)) << r.transcript();
+            EXPECT_TRUE(r.hasErrorLine(kNotInPath)) << r.transcript();
             EXPECT_FALSE(r.hasLine("Reading configuration file")) << r.transcript();
         }
     }
@@ -129,7 +129,7 @@ TEST(Startup, ConfigurationFailuresEndWithTheirMessageAndStatus) {
         writeMinimalBbs(tree, c.config);
         RunResult r = runIn(tree);
         EXPECT_EQ(r.status, c.status) << r.transcript();
-        EXPECT_TRUE(r.hasLine(c.message)) << r.transcript();
+        EXPECT_TRUE(r.hasErrorLine(c.message)) << r.transcript();
         EXPECT_FALSE(r.hasLine(kComplete)) << r.transcript();
     }
 }
@@ -140,7 +140,7 @@ TEST(Startup, FatalMessagesNameKestralCfgWhateverFileWasNamed) {
     tree.write("WC/OTHER.CFG", dosLines({"LOGFILE=C:\\T.LOG"}));
     RunResult r = runIn(tree, "WC", {}, {"other.cfg"});
     EXPECT_EQ(r.status, 1) << r.transcript();
-    EXPECT_TRUE(r.hasLine(kBadFormat)) << r.transcript();
+    EXPECT_TRUE(r.hasErrorLine(kBadFormat)) << r.transcript();
 }
 
 TEST(Startup, NoConfdescInTheHomeDirectoryEndsTheRun) {
@@ -149,7 +149,7 @@ TEST(Startup, NoConfdescInTheHomeDirectoryEndsTheRun) {
     std::filesystem::remove(tree.path("WC/CONFDESC.DAT"));
     RunResult r = runIn(tree);
     EXPECT_EQ(r.status, 1) << r.transcript();
-    EXPECT_TRUE(r.hasLine("File: CONFDESC.DAT not in WC HOME directory, nothing done."))
+    EXPECT_TRUE(r.hasErrorLine("File: CONFDESC.DAT not in WC HOME directory, nothing done."))
         << r.transcript();
 }
 
@@ -158,8 +158,8 @@ TEST(Startup, MakewildFoundNowhereEndsWithTheFileErrorReport) {
     tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
     RunResult r = runIn(tree, "WC", {"WCHOME=C:\\NOWHERE"});
     EXPECT_EQ(r.status, 3) << r.transcript();
-    int located = r.lineIndex("Unable to locate MAKEWILD.DAT in the DOS path.");
-    int ecode = r.lineIndex("ECode error: 258, Element: 0");
+    int located = r.errorLineIndex("Unable to locate MAKEWILD.DAT in the DOS path.");
+    int ecode = r.errorLineIndex("ECode error: 258, Element: 0");
     EXPECT_GE(located, 0) << r.transcript();
     EXPECT_GT(ecode, located) << r.transcript();
 }
@@ -187,7 +187,7 @@ TEST(Startup, MakewildWithoutUsableContentEndsWithTheErrorReport) {
         tree.write("WC/MAKEWILD.DAT", makewildBytes(c.spec));
         RunResult r = runIn(tree, "WC", {"WCHOME=C:\\WC"});
         EXPECT_EQ(r.status, 2) << r.transcript();
-        EXPECT_TRUE(r.hasLine(c.message)) << r.transcript();
+        EXPECT_TRUE(r.hasErrorLine(c.message)) << r.transcript();
         // Nothing is drawn before MAKEWILD.DAT is read.
         EXPECT_FALSE(r.hasLine("KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail"))
             << r.transcript();
@@ -202,7 +202,7 @@ TEST(Startup, AMistypedDriveMapEntryIsNamed) {
     options.cwd = tree.path("WC");
     RunResult result = runProgram(options);
     EXPECT_EQ(result.status, 1) << result.transcript();
-    EXPECT_EQ(result.lines,
+    EXPECT_EQ(result.errorLines,
               std::vector<std::string>{"KESTRAL_DRIVES entry not understood: C:/srv/bbs"})
         << result.transcript();
 }
@@ -220,6 +220,18 @@ TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
     EXPECT_EQ(tree.read("WC/status"), "0\n");
     EXPECT_NE(tree.read("WC/BULL1.TXT").find("NETWORK ECHO MAIL TRANSFER SUMMARY"),
               std::string::npos);
+}
+
+// The example at the head of support/bbs_tree.h, as written there.
+TEST(BbsTreeExample, RunsAsWritten) {
+    using namespace testsupport;
+    BbsTree tree("normal");  // a fresh host folder for drive C
+    tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+    tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
+    tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
+    RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.hasLine("Output file is complete."));
 }
 
 }  // namespace

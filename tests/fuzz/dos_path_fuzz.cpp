@@ -46,14 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.host.drives.hostRoot['D' - 'A'] = (fuzz::scratchRoot() / "WC" / "Logs").string();
 
     ::setenv("PATH", path.c_str(), 1);
-    platform::findOnPath(ctx, "MAKEWILD.DAT");
+    platform::findOnPath(ctx.host, "MAKEWILD.DAT");
     ::unsetenv("PATH");
 
     checkInsideDrive(ctx, platform::resolveExisting(ctx.host.drives, dosPath));
     checkInsideDrive(ctx, platform::resolveForCreate(ctx.host.drives, dosPath));
     platform::countFiles(ctx.host.drives, dosPath);
     platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
-    platform::findFirst(ctx, dosPath, platform::EntryKinds::FilesOnly);
+    platform::findFirst(ctx.host, dosPath, platform::EntryKinds::FilesOnly);
     platform::dosFormOf(ctx.host.drives, dosPath);
 
     // The same text as the BBS home an operator set in WCHOME.

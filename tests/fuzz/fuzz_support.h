@@ -73,6 +73,7 @@ inline void prepareContext(RunContext& ctx) {
     ctx.console.fixedRows = 25;
     ctx.console.fixedFlags = 0x80;
     ctx.console.out = devNull();
+    ctx.console.errorOut = devNull();
 }
 
 // Splits off the text before the first line feed (the rest follows it).

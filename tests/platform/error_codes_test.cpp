@@ -24,6 +24,7 @@ TEST(ErrorCodes, ECodeOfErrno) {
         {ENOMEM, 264},
         {EEXIST, 336},
         {EISDIR, 261},
+        {EXDEV, 273},  // a rename across file systems: DOS's "not the same device"
         // Failures the table does not name share one fixed code.
         {EPROTO, 287},
         {0x7fff, 287},
@@ -34,11 +35,13 @@ TEST(ErrorCodes, ECodeOfErrno) {
 TEST(ErrorCodes, ErrorNumberOfErrno) {
     struct Case {
         int err, number;
-    } cases[] = {
-        {ENOENT, 53}, {ENOTDIR, 76},      {EACCES, 70}, {EPERM, 70},  {EROFS, 70},  {EISDIR, 75},
-        {ENOSPC, 61}, {EDQUOT, 61},       {EIO, 57},    {EMFILE, 67}, {ENFILE, 67}, {ENOMEM, 7},
-        {EBADF, 52},  {ENAMETOOLONG, 64}, {EPROTO, 57}, {0x7fff, 57},
-    };
+    } cases[] =
+        {
+            {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},
+            {EISDIR, 75}, {ENOSPC, 61},  {EDQUOT, 61}, {EIO, 57},          {EMFILE, 67},
+            {ENFILE, 67}, {ENOMEM, 7},   {EBADF, 52},  {ENAMETOOLONG, 64}, {EPROTO, 57},
+            {0x7fff, 57}, {EXDEV, 75},  // a rename across file systems: a path or file access error
+        };
     for (const auto& c : cases) EXPECT_EQ(errorNumberOfErrno(c.err), c.number) << c.err;
 }
 

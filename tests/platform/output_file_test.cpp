@@ -1,7 +1,6 @@
 #include "platform/output_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +14,13 @@
 #include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
+#include "support/tmpfs.h"
 
 namespace kestral::platform {
 namespace {
 
 using testsupport::BbsTree;
+using testsupport::ScopedTmpfs;
 
 int entriesIn(const std::filesystem::path& folder) {
     int count = 0;
@@ -32,23 +33,6 @@ mode_t modeOf(const std::filesystem::path& path) {
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
-
-// A small tmpfs over a folder of the tree, for faults a root test can make.
-struct SmallDisk {
-    std::filesystem::path where;
-    bool mounted = false;
-    SmallDisk(const std::filesystem::path& folder, const char* options) : where(folder) {
-        if (::geteuid() != 0) return;
-        std::filesystem::create_directories(where);
-        mounted = ::mount("tmpfs", where.c_str(), "tmpfs", 0, options) == 0;
-    }
-    bool remountReadOnly() {
-        return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted) ::umount2(where.c_str(), MNT_DETACH);
-    }
-};
 
 struct OutputFileTest : ::testing::Test {
     BbsTree tree{"output"};
@@ -175,7 +159,7 @@ TEST_F(OutputFileTest, InterruptWhileWritingRemovesTheTemporaryFile) {
 }
 
 TEST_F(OutputFileTest, FullDiskLeavesTheEarlierFileByteIdentical) {
-    SmallDisk disk(tree.path("DISK"), "size=64k");
+    ScopedTmpfs disk(tree.path("DISK"), "64k");
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string earlier = "earlier bulletin\r\n";
     tree.write("DISK/BULL.BBS", earlier);
@@ -188,11 +172,11 @@ TEST_F(OutputFileTest, FullDiskLeavesTheEarlierFileByteIdentical) {
 }
 
 TEST_F(OutputFileTest, ReadOnlyFolderLeavesTheEarlierFileByteIdentical) {
-    SmallDisk disk(tree.path("DISK"), "size=64k");
+    ScopedTmpfs disk(tree.path("DISK"), "64k");
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small tmpfs";
     const std::string earlier = "earlier bulletin\r\n";
     tree.write("DISK/BULL.BBS", earlier);
-    ASSERT_TRUE(disk.remountReadOnly()) << std::strerror(errno);
+    ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
     const auto stop = writeWhole("C:\\DISK\\BULL.BBS", 2);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind, StopKind::ErrorReport);

@@ -1,7 +1,6 @@
 #pragma once
 // The BBS tree the fault tests break in one way each, the checks that nothing
 // was lost, and the faults that need root: a small tmpfs mounted over a folder.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +16,13 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/tmpfs.h"
 
 namespace kestral::reliability {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
+using testsupport::ScopedTmpfs;
 
 // The two bulletins of the tree, in C:\OUT, and what they held before the run.
 inline constexpr std::string_view kSummary = "OUT/BULL5.TXT";
@@ -113,41 +114,14 @@ inline Replaced expectNothingLost(const BbsTree& tree) {
     return replaced;
 }
 
-// The last line the program printed.
-inline std::string lastLine(const testsupport::RunResult& result) {
-    return result.lines.empty() ? std::string() : result.lines.back();
+// The last line of the error end the program printed (on standard error).
+// The report's last line on standard error: the line that names the failing
+// file in host terms ("kestral: C:\OUT\BULL5.TXT (...): ...") comes after it.
+inline std::string lastErrorLine(const testsupport::RunResult& result) {
+    for (auto line = result.errorLines.rbegin(); line != result.errorLines.rend(); ++line)
+        if (!line->starts_with("kestral: ")) return *line;
+    return {};
 }
-
-// A tmpfs of the given size mounted over a folder for one test; unmounted at
-// the end. Needs root; `mounted` tells whether it could be made.
-struct ScopedTmpfs {
-    std::filesystem::path where;
-    bool mounted = false;
-    std::string why;
-
-    ScopedTmpfs(std::filesystem::path folder, std::string_view size) : where(std::move(folder)) {
-        if (::geteuid() != 0) {
-            why = "not root: a tmpfs cannot be mounted";
-            return;
-        }
-        std::filesystem::create_directories(where);
-        const std::string options = "size=" + std::string(size) + ",mode=0755";
-        if (::mount("tmpfs", where.c_str(), "tmpfs", 0, options.c_str()) != 0) {
-            why = "mount of a tmpfs refused: " + std::string(std::strerror(errno));
-            return;
-        }
-        mounted = true;
-    }
-    // Makes the mounted file system read-only.
-    bool makeReadOnly() {
-        return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-    ~ScopedTmpfs() {
-        if (mounted && ::umount(where.c_str()) != 0) ::umount2(where.c_str(), MNT_DETACH);
-    }
-    ScopedTmpfs(const ScopedTmpfs&) = delete;
-    ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
-};
 
 // A file grown until the file system holding it is full.
 inline void fillUp(const std::filesystem::path& file) {

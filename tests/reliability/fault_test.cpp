@@ -59,7 +59,7 @@ TEST(OutputFolderFault, MissingFolderEndsWithTheErrorReportAndWritesNothing) {
     const RunResult result = testsupport::runProgram(runIn(tree));
     // Path not found (76): the hardware-error path, which names only the number.
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_EQ(lastLine(result), "++ TRACEBACK: 76") << result.transcript();
+    EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 76") << result.transcript();
     EXPECT_FALSE(std::filesystem::exists(tree.path("OUT")));
 }
 
@@ -85,7 +85,7 @@ TEST(OutputFolderFault, ReadOnlyFolderKeepsTheEarlierBulletins) {
 
     const RunResult result = testsupport::runProgram(runIn(tree));
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_TRUE(result.hasLine("DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"))
+    EXPECT_TRUE(result.hasErrorLine("DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"))
         << result.transcript();
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_FALSE(replaced.summary);
@@ -106,7 +106,7 @@ TEST(OutputFolderFault, FullDiskKeepsTheEarlierBulletins) {
     const RunResult result = testsupport::runProgram(runIn(tree));
     // Disk full is error 61: the error report with its traceback.
     EXPECT_EQ(result.status, 2) << result.transcript();
-    EXPECT_TRUE(result.hasLine("++ TRACEBACK: 61")) << result.transcript();
+    EXPECT_TRUE(result.hasErrorLine("++ TRACEBACK: 61")) << result.transcript();
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_FALSE(replaced.summary);
     EXPECT_FALSE(replaced.hello);
@@ -138,7 +138,7 @@ TEST(UnreadableInput, AFolderInPlaceOfAFileEndsTheRunAndLosesNothing) {
         // A folder where a file should be is error 75: the hardware-error path,
         // which names only the number.
         EXPECT_EQ(result.status, 2) << result.transcript();
-        EXPECT_EQ(lastLine(result), "++ TRACEBACK: 75") << result.transcript();
+        EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_EQ(replaced.summary, c.summaryReplaced);
         EXPECT_FALSE(replaced.hello);
@@ -204,8 +204,11 @@ TEST(DamagedBbsData, EachEndsAsTheReadersRulesSay) {
 
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, c.status) << result.transcript();
+        // A run that completes says so on standard output, a failed one on
+        // standard error.
+        const auto& printed = c.status == 0 ? result.lines : result.errorLines;
         bool shown = false;
-        for (const std::string& line : result.lines) shown = shown || line.starts_with(c.line);
+        for (const std::string& line : printed) shown = shown || line.starts_with(c.line);
         EXPECT_TRUE(shown) << "no line " << c.line << "\n" << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_EQ(replaced.summary, c.replaced);
@@ -251,7 +254,8 @@ TEST(LargeInput, LogLineOf200MegabytesWithoutALineEnd) {
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_TRUE(replaced.summary && replaced.hello);
     // The line is held in a buffer that grows by doubling (the old and the new
-    // buffer for a moment): a few times the line at most. AddressSanitizer keeps up to 256 MB of freed blocks on top.
+    // buffer for a moment): a few times the line at most. AddressSanitizer keeps up to 256 MB of
+    // freed blocks on top.
     const long bound = static_cast<long>(4 * (kLine >> 10)) + (kSanitized ? 288L << 10 : 0);
     EXPECT_LT(result.peakRssKb - baseline, bound) << "peak " << result.peakRssKb << " kB";
 }
@@ -300,7 +304,8 @@ TEST(LargeInput, ConfigurationOf100000Lines) {
 
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, c.status) << result.transcript();
-        EXPECT_TRUE(result.hasLine(c.shown)) << result.transcript();
+        EXPECT_TRUE(c.status == 0 ? result.hasLine(c.shown) : result.hasErrorLine(c.shown))
+            << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
         EXPECT_EQ(replaced.summary, c.status == 0);
     }

@@ -276,7 +276,7 @@ std::string viaFrom(const std::string& time, const std::string& who) {
     return "  " + time + ":33  From: " + who + " , 3 msgs";
 }
 
-TEST(ViaMailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
+TEST(ViamailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
     expectTransfers(
         LogType::Viamail,
         {
@@ -423,7 +423,7 @@ TEST(TransferDates, KeptTextsCarryFromOneHubToTheNext) {
     EXPECT_EQ(echo.lastTransfer, "96041521:05");
 }
 
-TEST(TransferDates, ViaMailHeaderDates) {
+TEST(TransferDates, ViamailHeaderDates) {
     struct Case {
         const char* header;
         bool ok;

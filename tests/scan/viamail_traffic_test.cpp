@@ -55,7 +55,7 @@ const std::vector<std::string> kLog = {
     " 12:03:02 Extracted msg #1",
 };
 
-TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
+TEST(ViamailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
     ScanWorld ctx = trafficContext();
     OpenLog log(kLog);
     scanViamailTraffic(forScan(ctx), hubWithId(" NET1 "), log.reader);
@@ -71,7 +71,7 @@ TEST(ViaMailTraffic, CountsAddedMessagesOfThisHubAndExtractedMessages) {
     EXPECT_FALSE(ctx.results.firstLog.viamail);
 }
 
-TEST(ViaMailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
+TEST(ViamailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
     ScanWorld ctx = trafficContext();
     {
         OpenLog first(kLog, "first");
@@ -89,7 +89,7 @@ TEST(ViaMailTraffic, SentMailOnlyFromTheFirstLogReceivedForEachHub) {
                                  }));
 }
 
-TEST(ViaMailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
+TEST(ViamailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
     const std::vector<std::string> lines = {
         "------ Monday, 15 Apr 1996",
         " 12:00:00 Scanning Echomail",

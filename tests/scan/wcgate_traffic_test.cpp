@@ -52,7 +52,7 @@ const std::vector<std::string> kLog = {
     "  > Exporting message to: 1:2/4",
 };
 
-TEST(WcGateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
+TEST(WcgateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
     ScanWorld ctx = trafficContext();
     insert(ctx.config.exclude, 9);
     OpenLog log(kLog);
@@ -77,7 +77,7 @@ TEST(WcGateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
     EXPECT_EQ(ctx.results.dailyTotals[2].in, 1);
 }
 
-TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
+TEST(WcgateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
     const std::vector<std::string> lines = {
         "04/15/96 01:00:00 wcECHO starting (IMPORT)",
         "  - Imported   1234567 msgs into   4",  // count field "   123"
@@ -99,7 +99,7 @@ TEST(WcGateTraffic, FieldsAreSixCharactersAfterTheirMarkers) {
     EXPECT_EQ(ctx.results.currentConference, 6);
 }
 
-TEST(WcGateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
+TEST(WcgateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
     // A start line that opens no section, as the last line or before others,
     // is passed over once.
     for (const std::string ending : {"", "\r\n04/15/96 wcGATE Ending"}) {

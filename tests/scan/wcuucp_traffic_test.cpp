@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,27 @@ TEST(ConferenceByName, FullNameOrShortNameLowestNumberWins) {
         {"into conference Dup", 7},
         {"into conference:comp.lang.c", 4},  // the character after "ference" is skipped
         {"into conferenceXUUCP News (alt)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
+            << c.line;
+}
+
+// A line whose full name and short name both name a conference counts for
+// the lower of the two numbers, whichever of the names gives it.
+TEST(ConferenceByName, TheShortNameOfALowerConferenceWins) {
+    const std::vector<std::string> names = {
+        "Main", "Chit Chat (Fido)", "Chit Chat", "Chat Room", "Chat Room (Fido)", "Tech Talk", "",
+    };
+    const ConferenceNameIndex index = indexConferenceNames(names, 6);
+    struct Case {
+        std::string line;
+        int conference;
+    } cases[] = {
+        {"into conference Chit Chat (Fido)", 1},  // the full name's conference is lower
+        {"into conference Chat Room (Fido)", 3},  // the short name's conference is lower
+        {"into conference Tech Talk (Fido)", 5},  // only the short name names one
+        {"into conference Chat Room", 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(conferenceByName(index, c.line, c.line.find("ference") + 1), c.conference)
@@ -139,6 +161,18 @@ TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     // A second wcUUCP hub reads the names again and counts its log again.
     scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
+}
+
+// The highest conference stored in the name table is kept for the run: a
+// later load raises it, never lowers it.
+TEST(WcuucpTraffic, HighestStoredConferenceIsOnlyEverRaised) {
+    for (const int before : {7, 20}) {
+        WcuucpBbs bbs(998);
+        bbs.ctx.scanState.highestStoredConference = before;
+        prepareWcuucpTraffic(forScan(bbs.ctx));
+        EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, std::max(before, 10)) << before;
+        EXPECT_EQ(bbs.ctx.scanState.wcuucpNames.size(), 999u);
+    }
 }
 
 TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {

@@ -69,6 +69,13 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
          {start("04/15/1996"), "@  From: NET1 x", kHeading, entry("5", "12").substr(0, 53),
           entry(" 6", "2")},
          {{6, 1, 2, 0}}},
+        // The count is read from a line of more than 53 characters only.
+        {"an entry of 54 characters is read",
+         {start("04/15/1996"), "@  From: NET1 x", kHeading, entry("5", "12").substr(0, 54)},
+         {{5, 1, 12, 0}}},
+        {"a sent line of 54 characters is read, of 53 not",
+         {start("04/15/1996"), sent("3", "6").substr(0, 54), sent("4", "7").substr(0, 53)},
+         {{3, 1, 0, 6}}},
         {"entry without a number keeps the conference",
          {start("04/15/1996"), "@  From: NET1 x", kHeading, entry("5", "1"), entry("x", "30"),
           entry("", "40")},

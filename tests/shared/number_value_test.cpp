@@ -16,20 +16,39 @@ struct NumberCase {
 
 TEST(NumberValue, ReadsTheNumberATextBeginsWith) {
     const std::vector<NumberCase> cases = {
-        {"12", 12},        {"1 2", 12},  // blanks between digits are skipped
-        {" \t\r\n42", 42},               // blank, tab, CR and LF before the number
-        {"- 5", -5},                     // and between the sign and the digits
-        {"+3", 3},         {"1 . 5", 1.5}, {"12.BBS", 12},  // reading stops at the first character
-                                                            // that cannot continue
-        {".5", 0.5},       {"5.", 5},      {"-.25", -0.25}, {"1.5E2", 150}, {"1.5e2", 150},
-        {"1.5D2", 150},                                                 // D is an exponent too
-        {"2d+1", 20},      {"2E-1", 0.2},  {"1 E 2", 100},  {"3E", 3},  // an exponent without
-                                                                        // digits is not part of the
-                                                                        // number
-        {"3EX", 3},        {"&HFF", 255},  {"&hff", 255},   {"&H1G", 1},    {"&O17", 15},
+        {"12", 12},
+        {"1 2", 12},        // blanks between digits are skipped
+        {" \t\r\n42", 42},  // blank, tab, CR and LF before the number
+        {"- 5", -5},        // and between the sign and the digits
+        {"+3", 3},
+        {"1 . 5", 1.5},
+        {"12.BBS", 12},  // reading stops at the first character
+                         // that cannot continue
+        {".5", 0.5},
+        {"5.", 5},
+        {"-.25", -0.25},
+        {"1.5E2", 150},
+        {"1.5e2", 150},
+        {"1.5D2", 150},  // D is an exponent too
+        {"2d+1", 20},
+        {"2E-1", 0.2},
+        {"1 E 2", 100},
+        {"3E", 3},  // an exponent without
+                    // digits is not part of the
+                    // number
+        {"3EX", 3},
+        {"&HFF", 255},
+        {"&hff", 255},
+        {"&H1G", 1},
+        {"&O17", 15},
         {"&o8", 0},  // 8 is no octal digit
-        {"&X12", 0},       {"12-5", 12},   {"--5", 0},      {"ABC", 0},     {"", 0},
-        {"-", 0},          {".", 0},
+        {"&X12", 0},
+        {"12-5", 12},
+        {"--5", 0},
+        {"ABC", 0},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(numberValue(c.text), c.value) << '"' << c.text << '"';

@@ -1,12 +1,13 @@
 #pragma once
 // Small BBS trees made inside a test, and a way to run the built program on
-// them. Header-only: include it from any test file.
+// them. Header-only: include it from any test file. The example is
+// BbsTreeExample.RunsAsWritten in tests/e2e/startup_test.cpp:
 //
 //   BbsTree tree("normal");                        // a fresh host folder for drive C
 //   tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
 //   tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
 //   tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
-//   RunResult r = runProgram({.cwd = tree.path("WC"), .env = tree.environment()});
+//   RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
 //   EXPECT_EQ(r.status, 0);
 //   EXPECT_TRUE(r.hasLine("Output file is complete."));
 #include <fcntl.h>
@@ -163,21 +164,27 @@ struct RunOptions {
 };
 
 struct RunResult {
-    int status = -1;                 // exit status; 128 + signal when killed
-    std::string out;                 // standard output, bytes as written
-    std::string err;                 // standard error
-    std::vector<std::string> lines;  // standard output split into lines, ends removed
-    long peakRssKb = 0;              // the program's peak resident memory, in kB
+    int status = -1;                      // exit status; 128 + signal when killed
+    std::string out;                      // standard output, bytes as written
+    std::string err;                      // standard error
+    std::vector<std::string> lines;       // standard output split into lines, ends removed
+    std::vector<std::string> errorLines;  // standard error split into lines, ends removed
+    long peakRssKb = 0;                   // the program's peak resident memory, in kB
 
-    bool hasLine(std::string_view text) const {
-        return std::find(lines.begin(), lines.end(), text) != lines.end();
-    }
-    // Position of the first line equal to text, or -1.
-    int lineIndex(std::string_view text) const {
-        auto it = std::find(lines.begin(), lines.end(), text);
-        return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
-    }
+    // A progress line (standard output) equal to text.
+    bool hasLine(std::string_view text) const { return lineIndex(text) >= 0; }
+    // Position of the first progress line equal to text, or -1.
+    int lineIndex(std::string_view text) const { return indexIn(lines, text); }
+    // A line of an error end (standard error) equal to text.
+    bool hasErrorLine(std::string_view text) const { return errorLineIndex(text) >= 0; }
+    int errorLineIndex(std::string_view text) const { return indexIn(errorLines, text); }
     std::string transcript() const { return "stdout:\n" + out + "\nstderr:\n" + err; }
+
+private:
+    static int indexIn(const std::vector<std::string>& all, std::string_view text) {
+        auto it = std::find(all.begin(), all.end(), text);
+        return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+    }
 };
 
 inline std::vector<std::string> splitLines(std::string_view text) {
@@ -303,6 +310,7 @@ inline RunResult runExecutable(const std::string& executable, const RunOptions& 
     result.peakRssKb = usage.ru_maxrss;
     takeExitStatus(result, status);
     result.lines = splitLines(result.out);
+    result.errorLines = splitLines(result.err);
     return result;
 }
 

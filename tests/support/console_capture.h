@@ -1,6 +1,7 @@
 #pragma once
 // Runs the console against fixed display numbers and catches what plain mode
-// prints, so tests can read both the screen model and the printed lines.
+// prints, so tests can read both the screen model and the printed lines: the
+// progress lines (standard output) and the error lines (standard error) apart.
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -22,8 +23,10 @@ class ConsoleCapture {
 public:
     explicit ConsoleCapture(console::ConsoleState& console, int rows = 25, int flags = kMonochrome)
         : console_(console) {
-        stream_ = open_memstream(&buffer_, &size_);
-        console.out = stream_;
+        out_.open();
+        errors_.open();
+        console.out = out_.stream;
+        console.errorOut = errors_.stream;
         console.mode = console::DisplayMode::Plain;
         console.videoSource = console::VideoSource::Fixed;
         console.fixedRows = rows;
@@ -31,28 +34,46 @@ public:
     }
     ~ConsoleCapture() {
         console_.out = nullptr;
-        std::fclose(stream_);
-        std::free(buffer_);
+        console_.errorOut = nullptr;
     }
     ConsoleCapture(const ConsoleCapture&) = delete;
     ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
-    std::string printed() {
-        std::fflush(stream_);
-        return std::string(buffer_, size_);
-    }
-    std::vector<std::string> lines() {
+    // What went to standard output.
+    std::string printed() { return out_.text(); }
+    std::vector<std::string> lines() { return splitText(printed()); }
+    // What went to standard error.
+    std::string printedErrors() { return errors_.text(); }
+    std::vector<std::string> errorLines() { return splitText(printedErrors()); }
+
+private:
+    struct Memory {
+        std::FILE* stream = nullptr;
+        char* buffer = nullptr;
+        std::size_t size = 0;
+        void open() { stream = open_memstream(&buffer, &size); }
+        std::string text() {
+            std::fflush(stream);
+            return std::string(buffer, size);
+        }
+        Memory() = default;
+        Memory(const Memory&) = delete;
+        Memory& operator=(const Memory&) = delete;
+        ~Memory() {
+            std::fclose(stream);
+            std::free(buffer);
+        }
+    };
+    static std::vector<std::string> splitText(const std::string& text) {
         std::vector<std::string> result;
-        std::istringstream in(printed());
+        std::istringstream in(text);
         for (std::string line; std::getline(in, line);) result.push_back(line);
         return result;
     }
 
-private:
     console::ConsoleState& console_;
-    std::FILE* stream_ = nullptr;
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
+    Memory out_;
+    Memory errors_;
 };
 
 // Row `row` of the screen model without its frame and outer blanks.

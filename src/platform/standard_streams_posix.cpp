@@ -1,0 +1,23 @@
+// The standard streams on a POSIX host: terminals by isatty, the terminal
+// device and its foreground process group.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/terminal.h"
+
+namespace kestral::platform {
+
+bool isTerminal(StandardStream stream) {
+    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
+}
+
+bool keyboardOnDisplay() {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return false;
+    struct stat input {};
+    struct stat output {};
+    if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0) return false;
+    if (!S_ISCHR(input.st_mode) || input.st_rdev != output.st_rdev) return false;
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+}  // namespace kestral::platform

@@ -1,0 +1,146 @@
+// The built program as cron runs it: no terminal, progress lines on standard
+// output, the lines of an error end on standard error, no wait and no request
+// to wait; and the crontab line of the README, which keeps a night's lines in
+// a log file and mails only the error lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+using testsupport::BbsTree;
+using testsupport::dosLines;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+using Lines = std::vector<std::string>;
+
+const Lines kTitles = {
+    "KESTRAL version 2.59, for Wildcat 4.x & 3.x BBS network mail",
+    "Echomail and netmail traffic bulletins from the mail tools' logs",
+    "Free for every sysop to use and share",
+};
+
+enum class Fault { None, DuplicateHub, BadHighlight, MakewildNowhere };
+
+void writeTree(const BbsTree& tree, Fault fault) {
+    std::vector<std::string> config = {"BBSNAME=Cron Test", "HELLO=C:\\WC\\HELLO.TXT"};
+    if (fault == Fault::BadHighlight) config.push_back("HIGHLIGHT=9-2");
+    for (const char* id : {"NET1", fault == Fault::DuplicateHub ? "NET1" : "NET2"}) {
+        config.insert(config.end(), {"LOGFILE=C:\\LOGS\\TNET.LOG", "LOGTYPE=TNET",
+                                     std::string("HUBID=") + id, "NETNAME=Net"});
+    }
+    testsupport::writeMinimalBbs(tree, dosLines(config));
+    // The hubs' log is there, empty: a night without mail.
+    tree.write("LOGS/TNET.LOG", "");
+    if (fault == Fault::MakewildNowhere) std::filesystem::remove(tree.path("WC/MAKEWILD.DAT"));
+}
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(CronRun, ErrorLinesOnStandardErrorAtOnceAndNoPromiseOfAWait) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        int status;
+        Lines errors;    // standard error, whole
+        Lines progress;  // standard output after the titles, whole
+    };
+    const Lines reading = {"Reading configuration file"};
+    const std::vector<Case> cases = {
+        {"fatal configuration message",
+         Fault::DuplicateHub,
+         1,
+         {"Duplicate HUB name found in the configuration:  NET1"},
+         reading},
+        // The error report that waits 5 seconds on a terminal.
+        {"error report",
+         Fault::BadHighlight,
+         2,
+         {"ERROR Parsing HIGHLIGHT data from KESTRAL.CFG"},
+         reading},
+        {"file-error report before the frame",
+         Fault::MakewildNowhere,
+         3,
+         {"Unable to locate MAKEWILD.DAT in the DOS path.", "ECode error: 258, Element: 0"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree(c.name);
+        writeTree(tree, c.fault);
+        const auto start = std::chrono::steady_clock::now();
+        RunOptions options;
+        options.env = tree.environment();
+        options.cwd = tree.path("WC");
+        const RunResult r = testsupport::runProgram(options);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+            << "the run waited";
+        EXPECT_EQ(r.status, c.status) << r.transcript();
+        EXPECT_EQ(r.errorLines, c.errors) << r.transcript();
+        Lines progress = c.progress;
+        if (c.fault != Fault::MakewildNowhere)
+            progress.insert(progress.begin(), kTitles.begin(), kTitles.end());
+        EXPECT_EQ(r.lines, progress) << r.transcript();
+        for (const std::string& text : {r.out, r.err}) {
+            EXPECT_FALSE(contains(text, "terminate in")) << r.transcript();
+            EXPECT_FALSE(contains(text, "PLEASE WRITE DOWN")) << r.transcript();
+            EXPECT_FALSE(contains(text, "strike any key")) << r.transcript();
+        }
+    }
+}
+
+TEST(CronRun, TheReadmeCrontabLineLogsTheNightAndMailsOnlyTheErrors) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        Lines mailed;   // what cron would mail: the job's standard output and error
+        Lines logTail;  // the last lines of the log
+    };
+    const std::vector<Case> cases = {
+        {"a good night",
+         Fault::None,
+         {},
+         {"Writing: C:\\WC\\HELLO.TXT", "Output file is complete."}},
+        {"a failed night",
+         Fault::BadHighlight,
+         {"ERROR Parsing HIGHLIGHT data from KESTRAL.CFG"},
+         {"Reading configuration file", "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree(c.name);
+        writeTree(tree, c.fault);
+        const std::string log = tree.path("kestral.log").string();
+        tree.write("kestral.log", "the night before\n");  // started afresh
+        RunOptions options;
+        options.args = {"-c", "(\"$0\" 2>&1 >&3 | tee -a \"$1\" >&2) 3>\"$1\"", KESTRAL_BINARY,
+                        log};
+        options.env = tree.environment();
+        options.cwd = tree.path("WC");
+        const RunResult r = testsupport::runExecutable("/bin/sh", options);
+        EXPECT_EQ(r.status, 0) << r.transcript();
+        Lines mailed = r.lines;
+        mailed.insert(mailed.end(), r.errorLines.begin(), r.errorLines.end());
+        EXPECT_EQ(mailed, c.mailed) << r.transcript();
+
+        EXPECT_FALSE(contains(tree.read("kestral.log"), "the night before"));
+        const Lines logged = testsupport::splitLines(tree.read("kestral.log"));
+        ASSERT_GE(logged.size(), kTitles.size() + c.logTail.size());
+        EXPECT_TRUE(std::equal(kTitles.begin(), kTitles.end(), logged.begin()))
+            << tree.read("kestral.log");
+        EXPECT_TRUE(std::equal(c.logTail.rbegin(), c.logTail.rend(), logged.rbegin()))
+            << tree.read("kestral.log");
+    }
+}
+
+}  // namespace
+}  // namespace kestral
