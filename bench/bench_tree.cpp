@@ -586,28 +586,16 @@ std::string makewildBytes(int maxConference) {
     return bytes;
 }
 
-// CONFDESC.DAT in the package's own record size, with the 600-byte records that
-// the wcUUCP tool reads laid in where they do not touch a name. Returns the
-// names as the 600-byte reader finds them.
+// CONFDESC.DAT in the package's own record size. Returns the names as the
+// wcUUCP scan finds them, record by record.
 std::vector<std::string> confdescBytes(int maxConference, std::string& bytes) {
     const std::size_t record = static_cast<std::size_t>((kFileAreas - 1) / 8 + 729);
     const std::size_t count = static_cast<std::size_t>(maxConference) + 1;
     bytes.assign(count * record, '\0');
-    for (std::size_t n = 0; n < count; ++n)
-        putCounted(bytes, n * record, conferenceNameFor(static_cast<int>(n)));
-    for (std::size_t n = 0; n < count; ++n) {
-        std::size_t at = n * 600;
-        std::size_t k = at / record;
-        bool clear = at + 26 <= k * record + record && at >= k * record + 26;
-        if (clear && at + 26 <= bytes.size())
-            putCounted(bytes, at, conferenceNameFor(static_cast<int>(n)));
-    }
     std::vector<std::string> names(count);
-    for (std::size_t n = 0; n < count && n * 600 + 600 <= bytes.size(); ++n) {
-        auto len = static_cast<unsigned char>(bytes[n * 600]);
-        if (len == 0 || len > 25) continue;
-        std::string name = bytes.substr(n * 600 + 1, len);
-        names[n] = name.substr(0, name.find('\0'));
+    for (std::size_t n = 0; n < count; ++n) {
+        names[n] = conferenceNameFor(static_cast<int>(n));
+        putCounted(bytes, n * record, names[n]);
     }
     return names;
 }

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < repeat; ++i) {
         kestral::RunContext ctx;
         ctx.console.out = screen;
+        ctx.console.errorOut = screen;
         ctx.host.drives = kestral::platform::driveMapFromEnvironment();
         try {
             auto start = std::chrono::steady_clock::now();

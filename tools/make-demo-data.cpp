@@ -15,11 +15,7 @@
 //
 // CONFDESC.DAT: one record per conference, 0 to the highest number, each
 // beginning with its name as a counted text; 600 bytes a record in version 3,
-// INT((file areas - 1) / 8) + 729 in version 4. The wcUUCP gateway reads the
-// file in 600-byte records whatever the version, so in a version 4 file each
-// name is also put at its 600-byte slot wherever that slot lies in the unused
-// tail of a record; the conferences for which it does not fit are listed, as
-// wcUUCP cannot find them by name.
+// INT((file areas - 1) / 8) + 729 in version 4.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -122,39 +118,12 @@ std::string makewildBytes(const Description& d, bool version4) {
     return bytes;
 }
 
-// Byte ranges already holding a counted name.
-struct Taken {
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;  // [begin, end)
-    bool overlaps(std::size_t begin, std::size_t end) const {
-        for (const auto& [b, e] : ranges)
-            if (begin < e && b < end) return true;
-        return false;
-    }
-};
-
-std::string confdescBytes(const Description& d, bool version4, std::vector<long>& unseen) {
+std::string confdescBytes(const Description& d, bool version4) {
     std::size_t record = version4 ? static_cast<std::size_t>((d.fileAreas - 1) / 8 + 729) : 600;
     std::size_t count = static_cast<std::size_t>(d.maxConference) + 1;
     std::string bytes(count * record, '\0');
-    Taken taken;
-    for (const auto& [number, name] : d.names) {
-        std::size_t at = static_cast<std::size_t>(number) * record;
-        putCounted(bytes, at, name);
-        taken.ranges.emplace_back(at, at + 1 + name.size());
-    }
-    if (record == 600) return bytes;
-    for (const auto& [number, name] : d.names) {
-        std::size_t at = static_cast<std::size_t>(number) * 600;
-        if (number == 0) continue;  // both readers share record 0
-        bool recordStart = at % record == 0;
-        if (recordStart || at + 1 + name.size() > bytes.size() ||
-            taken.overlaps(at, at + 1 + name.size())) {
-            unseen.push_back(number);
-            continue;
-        }
-        putCounted(bytes, at, name);
-        taken.ranges.emplace_back(at, at + 1 + name.size());
-    }
+    for (const auto& [number, name] : d.names)
+        putCounted(bytes, static_cast<std::size_t>(number) * record, name);
     return bytes;
 }
 
@@ -178,13 +147,7 @@ int main(int argc, char** argv) {
     Description d = readDescription(argv[1]);
     bool version4 = !d.versionText.empty() && d.versionText[0] == '4';
     std::string folder = argv[2];
-    std::vector<long> unseen;
     writeFile(folder + "/MAKEWILD.DAT", makewildBytes(d, version4));
-    writeFile(folder + "/CONFDESC.DAT", confdescBytes(d, version4, unseen));
-    if (!unseen.empty()) {
-        std::cerr << "make-demo-data: wcUUCP cannot find these conferences by name:";
-        for (long n : unseen) std::cerr << " " << n;
-        std::cerr << "\n";
-    }
+    writeFile(folder + "/CONFDESC.DAT", confdescBytes(d, version4));
     return 0;
 }

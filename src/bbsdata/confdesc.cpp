@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -15,7 +16,6 @@ namespace kestral::bbsdata {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 25;
-constexpr std::int32_t kNameTableRecordSize = 600;
 constexpr std::string_view kReadingContext = "ERROR reading CONFDESC.DAT";
 
 // step: what the report is to say was being done, when it is worth saying.
@@ -111,24 +111,34 @@ void closeConferenceFile(ConfdescState& state, platform::HostState& host) {
 }
 
 ConferenceNames loadConferenceNames(platform::HostState& host, std::string_view fileName,
-                                    std::int32_t maxConference) {
+                                    const MakewildInfo& makewild) {
     if (platform::countFiles(host.drives, fileName) == 0)
         stopFatalConfiguration(kConfdescMissingMessage);
     int handle = platform::openFile(host, fileName, platform::Access::ReadOnly);
     stopOnFileError(host);
 
     ConferenceNames loaded;
-    loaded.names.resize(static_cast<std::size_t>(std::max<std::int32_t>(maxConference, 0)) + 1);
+    loaded.names.resize(
+        static_cast<std::size_t>(std::max<std::int32_t>(makewild.maxConference, 0)) + 1);
     std::vector<std::string>& table = loaded.names;
-    char record[kNameTableRecordSize];
+    const std::int32_t maxConference = makewild.maxConference;
+    // The records are as long as the lookups take them: a version 4 file's
+    // records are longer than a version 3 file's, by the number of file areas.
+    const std::int32_t recordSize =
+        conferenceRecordSize(makewild.packageVersion, makewild.maxFileAreas);
+    std::vector<char> record(static_cast<std::size_t>(recordSize));
     // Records are read one after another from the start of the file just opened.
     for (std::int32_t i = 0;; ++i) {
-        const std::int32_t got = platform::readBlock(host, handle, i * kNameTableRecordSize, record,
-                                                     kNameTableRecordSize);
+        // Positions stay within the 32 bits a block read takes.
+        const std::int64_t position = static_cast<std::int64_t>(i) * recordSize;
+        if (position > std::numeric_limits<std::int32_t>::max() - recordSize) break;
+        const std::int32_t got = platform::readBlock(
+            host, handle, static_cast<std::int32_t>(position), record.data(), recordSize);
         stopOnFileError(host);
-        if (got < kNameTableRecordSize) break;
+        if (got < recordSize) break;
         if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
-        std::string name = countedText(std::string_view(record, sizeof record), 0, kMaxNameLength);
+        std::string name =
+            countedText(std::string_view(record.data(), record.size()), 0, kMaxNameLength);
         if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
         table[static_cast<std::size_t>(i)] = std::move(name);
         loaded.highestStored = std::max(loaded.highestStored, static_cast<int>(i));

@@ -15,7 +15,7 @@ namespace kestral::bbsdata {
 inline constexpr std::string_view kConfdescMissingMessage =
     "File: CONFDESC.DAT not in WC HOME directory, nothing done.";
 
-// Record size used by conferenceName: 600 for version 3, else
+// Record size of both readers: 600 for version 3, else
 // INT((maxFileAreas - 1) / 8) + 729.
 int conferenceRecordSize(int packageVersion, int maxFileAreas);
 
@@ -29,13 +29,14 @@ ConfdescState confdescFile(std::string fileName, const MakewildInfo& makewild);
 std::string conferenceName(ConfdescState& file, platform::HostState& host, int conference);
 void closeConferenceFile(ConfdescState& file, platform::HostState& host);
 
-// The conference names of the 600-byte records, entries 0 to maxConference
+// The conference names of every whole record (of conferenceRecordSize for the
+// package MAKEWILD.DAT describes), entries 0 to its maximum conference number
 // (empty where the file has no record), and the highest entry stored.
 struct ConferenceNames {
     std::vector<std::string> names;
     int highestStored = 0;
 };
 ConferenceNames loadConferenceNames(platform::HostState& host, std::string_view fileName,
-                                    std::int32_t maxConference);
+                                    const MakewildInfo& makewild);
 
 }  // namespace kestral::bbsdata

@@ -44,6 +44,8 @@ std::string locateHomeDirectory(platform::HostState& host, FoundThrough& how) {
         directory = platform::findOnPath(host, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
         if (host.ecode != 0) stopWithMessage(kNotFoundMessage);
+        // A relative PATH entry names a folder below the current directory.
+        directory = platform::pathEntryFolder(host.drives, directory);
     }
     char driveLetter = drive >= 1 && drive <= 26 ? static_cast<char>('A' + drive - 1) : 'C';
     std::string home = directoryPrefix(directory, driveLetter);

@@ -1,5 +1,6 @@
 #include "bulletin/rip_companion.h"
 
+#include "bulletin/sysop_text.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
 #include "shared/run_stop.h"
@@ -11,13 +12,13 @@ void copyRipCompanion(const BulletinSources& sources, const OutputRequest& reque
     if (request.fileName.find(".RIP") == std::string::npos) return;
     if (platform::countFiles(sources.host.drives, sources.ripTemplateName) == 0) return;
 
-    platform::LineReader reader;
-    platform::openText(sources.host.drives, sources.ripTemplateName, reader);
+    SysopText text;
+    platform::openText(sources.host.drives, sources.ripTemplateName, text.reader);
     std::string_view line;
-    while (platform::nextLine(reader, line))
+    while (nextSysopLine(text, line))
         if (!line.empty()) platform::writeOutputLine(file, line);
-    const int readErrno = reader.readErrno;
-    platform::closeLines(reader);
+    const int readErrno = text.reader.readErrno;
+    platform::closeLines(text.reader);
     if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "bbsdata/confdesc.h"
+#include "bulletin/conference_name_field.h"
 #include "bulletin/format_count.h"
 #include "bulletin/line_buffer.h"
 #include "bulletin/ordinal_day.h"
@@ -19,7 +20,6 @@ namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 25;
 // Staged rows are written out once this many are waiting.
 constexpr std::size_t kFlushAt = 47;
 
@@ -87,19 +87,6 @@ std::string columnHeading(const ColourSet& colours) {
     return trimmedRight(std::move(line));
 }
 
-// The conference name in 25 visible characters: every colour code in it
-// ("@0E@": an "@" three places after the one before) gets four blanks more.
-std::string nameField(std::string_view name) {
-    std::string field = fitTo(name, kNameWidth);
-    std::size_t previous = std::string_view::npos;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '@') continue;
-        if (previous != std::string_view::npos && i - previous == 3) field += blanks(4);
-        previous = i;
-    }
-    return field;
-}
-
 bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
     for (const TrafficCell& cell : cells)
         if (static_cast<std::int64_t>(cell.in) + cell.out > 0) return true;
@@ -115,7 +102,7 @@ std::string conferenceRow(const BulletinSources& sources, const ColourSet& colou
         sources.config.highlightGiven && contains(sources.config.highlight, conference);
     std::string row = std::string(colours.c0F) + countField(conference) + " ";
     row += highlighted ? colours.c0E : colours.c0B;
-    row += nameField(name);
+    row += conferenceNameField(name);
     row += " ";
     for (std::size_t u = 0; u < 4; ++u)
         appendColumnCounts(row, colours, u, cells[u].in, cells[u].out);

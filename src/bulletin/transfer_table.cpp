@@ -1,6 +1,7 @@
 #include "bulletin/transfer_table.h"
 
 #include "bulletin/ordinal_day.h"
+#include "bulletin/sysop_text.h"
 #include "bulletin/text_pieces.h"
 #include "platform/host.h"
 #include "platform/line_reader.h"
@@ -35,11 +36,11 @@ std::string datePart(const ColourSet& colours, std::string_view hubColour,
 void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fileName,
                            const std::string& lead, std::string_view hubColour,
                            LineBuffer& buffer) {
-    platform::LineReader reader;
-    platform::openText(drives, fileName, reader);
+    SysopText text;
+    platform::openText(drives, fileName, text.reader);
     std::string_view line;
     bool first = true;
-    while (platform::nextLine(reader, line)) {
+    while (nextSysopLine(text, line)) {
         const std::string_view shown = line.substr(0, kDescriptionWidth);
         if (first) {
             // The first line carries the date, even when it is empty.
@@ -49,8 +50,8 @@ void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fi
             stageLine(buffer, blanks(21) + std::string(hubColour) + std::string(shown));
         }
     }
-    const int readErrno = reader.readErrno;
-    platform::closeLines(reader);
+    const int readErrno = text.reader.readErrno;
+    platform::closeLines(text.reader);
     if (readErrno != 0) stopWithError(platform::errorNumberOfErrno(readErrno));
     stageLine(buffer, " ");
 }

@@ -66,10 +66,11 @@ struct ConsoleState {
     int fixedFlags = 0;
 
     std::FILE* out = nullptr;       // where lines or terminal codes go; nullptr = stdout
-    std::FILE* errorOut = nullptr;  // where plain error lines go; nullptr = stderr
+    std::FILE* errorOut = nullptr;  // where plain error lines and warnings go; nullptr = stderr
     PlainStream plainStream = PlainStream::Progress;
-    std::vector<PlainLine> plainLines;  // indexed by row
-    int penFg = -1;                     // colours the terminal draws in now; -1 = unknown
+    std::vector<PlainLine> plainLines;      // indexed by row
+    std::vector<std::string> heldWarnings;  // a terminal's, until the screen is handed back
+    int penFg = -1;                         // colours the terminal draws in now; -1 = unknown
     int penBg = -1;
 };
 

@@ -5,6 +5,7 @@
 #include "console/screen.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
+#include "console/warnings.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 #include "shared/text.h"
@@ -107,6 +108,7 @@ void endRun(ConsoleState& console) {
     }
     platform::setInterruptRestore(platform::InterruptRestore::Nothing);
     platform::restoreTerminal();
+    writeHeldWarnings(console);
 }
 
 ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode) {

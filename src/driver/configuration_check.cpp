@@ -245,6 +245,13 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
 
     std::vector<HubPassRecord> records(hubs.size());
     if (passes == LogPasses::Run) runLogPasses(ctx, records);
+    // What a run would warn of on standard error (a count held at its limit).
+    for (const std::string& warning : ctx.console.heldWarnings) {
+        std::string_view text = warning;
+        if (text.starts_with("kestral: ")) text.remove_prefix(9);
+        addFinding(report, FindingKind::Warning, std::string(text));
+    }
+    ctx.console.heldWarnings.clear();
 
     addSection(report, "Hubs (" + std::to_string(hubs.size()) + ")");
     if (passes == LogPasses::Skip)

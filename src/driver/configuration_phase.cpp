@@ -24,6 +24,13 @@ bool hasSeparator(std::string_view name) {
     return name.find('\\') != std::string_view::npos || name.find('/') != std::string_view::npos;
 }
 
+// The drive letter a name begins with ("C:KESTRAL.CFG"), upper case; 0 for none.
+char driveLetterOf(std::string_view name) {
+    if (name.size() < 2 || name[1] != ':') return 0;
+    const char letter = upperAscii(name[0]);
+    return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
 // The full name of the configuration file: the name as given when it holds a
 // path, else the name in the current directory (when it is there) or in the
 // first PATH directory that holds it.
@@ -32,11 +39,16 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     char drive = 'C';
     ctx.configFoundThrough =
         hasSeparator(name) ? FoundThrough::AsNamed : FoundThrough::CurrentDirectory;
+    // "C:KESTRAL.CFG" names the file in the current directory of drive C.
+    const char namedDrive = driveLetterOf(name);
+    std::string_view bareName = name;
+    if (namedDrive != 0) bareName.remove_prefix(2);
     if (platform::countFiles(ctx.host.drives, name) == 1) {
         int driveNumber = 3;
-        directory = platform::getCurrentDir(ctx.host, 0, driveNumber);
+        directory =
+            platform::getCurrentDir(ctx.host, namedDrive ? namedDrive - 'A' + 1 : 0, driveNumber);
         if (ctx.host.ecode != 0) stopWithFileError();
-        drive = static_cast<char>('A' + driveNumber - 1);
+        drive = namedDrive ? namedDrive : static_cast<char>('A' + driveNumber - 1);
     } else {
         bool found = false;
         for (int search = 0; search < kPathSearches && !found; ++search) {
@@ -44,12 +56,14 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
             found = ctx.host.ecode == 0;
         }
         if (!found) stopFatalConfiguration(kNotInPathMessage);
+        // A relative PATH entry names a folder below the current directory.
+        directory = platform::pathEntryFolder(ctx.host.drives, directory);
         if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
         drive = platform::currentDrive(ctx.host.drives);
     }
     std::string prefix = directoryPrefix(directory, drive);
     // DOS takes "/" for "\" too, so either makes the name a path of its own.
-    std::string fullName = hasSeparator(name) ? name : prefix + name;
+    std::string fullName = hasSeparator(name) ? name : prefix + std::string(bareName);
     if (platform::countFiles(ctx.host.drives, fullName) == 0)
         stopFatalConfiguration(kNotInPathMessage);
     return fullName;

@@ -1,7 +1,6 @@
 #include "driver/configuration_reader.h"
 
 #include <array>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -118,6 +117,8 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
     LineOutcome outcome = LineOutcome::Read;
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
+    // Running out of memory is no fault of the file: it reaches the error
+    // report as error 7, as everywhere else in the run.
     try {
         platform::openText(drives, dosName, reader);
         std::string_view line;
@@ -131,8 +132,6 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
         }
         if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
     } catch (const RunStop&) {
-        outcome = LineOutcome::BadFormat;
-    } catch (const std::bad_alloc&) {
         outcome = LineOutcome::BadFormat;
     }
     platform::closeLines(reader);

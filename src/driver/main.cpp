@@ -7,10 +7,14 @@
 #include "driver/run.h"
 #include "driver/run_context.h"
 #include "platform/interrupts.h"
+#include "platform/memory_reserve.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"
 
 int main(int argc, char** argv) {
+    // Before anything else allocates: an allocation failure anywhere in the
+    // run then reaches the error report.
+    kestral::platform::installMemoryReserve();
     kestral::RunContext ctx;
     // The command tail: everything after the program name, as one text.
     for (int i = 1; i < argc; ++i) {

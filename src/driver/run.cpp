@@ -8,6 +8,7 @@
 #include "console/failure_explanation.h"
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
@@ -55,6 +56,12 @@ void runKestral(RunContext& ctx) {
     // end in puzzling "not found" messages: name the entry instead.
     if (!ctx.host.drives.badEntry.empty())
         stopFatalConfiguration("KESTRAL_DRIVES entry not understood: " + ctx.host.drives.badEntry);
+    // Every relative name the run meets (in KESTRAL.CFG, WCHOME, PATH) is
+    // taken from the current directory: outside every mapped drive it would
+    // lead off the BBS's drives, so such a run ends before it reads anything.
+    int currentDriveNumber = 0;
+    platform::getCurrentDir(ctx.host, 0, currentDriveNumber);
+    if (ctx.host.ecode != 0) stopWithFileError();
 
     // Read before anything is drawn: its failures show on the bare screen, on
     // their own rows when that screen is a terminal, so the console starts first.
@@ -66,6 +73,7 @@ void runKestral(RunContext& ctx) {
     drawProgressScreen(ctx);
 
     locateAndReadConfiguration(ctx);
+    refuseBadFileNames(ctx.config);
     runLogPasses(ctx);
     runWritingPhase(ctx);
 

@@ -41,7 +41,7 @@ struct RunContext {
 // The state a scan of a hub's log works on.
 inline scan::ScanContext forScan(RunContext& ctx) {
     return scan::ScanContext{ctx.host,           ctx.results,          ctx.scanState,
-                             ctx.config.exclude, ctx.confdescFileName, ctx.makewild.maxConference};
+                             ctx.config.exclude, ctx.confdescFileName, ctx.makewild};
 }
 
 // What the bulletin writers read.

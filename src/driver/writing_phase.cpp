@@ -7,6 +7,7 @@
 
 #include "bulletin/output_kinds.h"
 #include "console/screen.h"
+#include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "shared/run_stop.h"
@@ -50,14 +51,6 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     for (const std::string& name : names)
         if (auto identity = identityOf(ctx.host.drives, name)) identities.push_back(*identity);
     return identities;
-}
-
-// The bulletin file an upper-cased output line names, as its writer takes it
-// (a writer skips a line too short for it).
-std::optional<std::string> outputFileName(std::string_view line) {
-    auto request = bulletin::outputRequestOf(line);
-    if (!request) return std::nullopt;
-    return request->fileName;
 }
 
 }  // namespace

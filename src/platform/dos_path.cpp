@@ -101,6 +101,12 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
 
 ResolvedFolder resolveFolderOf(const DriveMap& driveMap, std::string_view dosPath) {
     ResolvedFolder out;
+    // A name reaches the host only whole: a NUL would cut it short there (and
+    // name another file), and no DOS name holds a control byte.
+    if (hasControlBytes(dosPath)) {
+        out.fault = PathFault::BadName;
+        return out;
+    }
     DosPathParts parts = parseDosPath(dosPath);
     DriveMap drives = drivesOf(driveMap);
     std::optional<HostLocation> here = hostLocation(drives);

@@ -73,7 +73,13 @@ DriveMap driveMapFromEnvironment() {
             if (map.badEntry.empty()) map.badEntry = std::string(entry);
             continue;
         }
-        map.hostRoot[static_cast<std::size_t>(letter - 'A')] = normalHostPath(folder);
+        // A letter given twice is a slip: which folder was meant cannot be told.
+        std::string& root = map.hostRoot[static_cast<std::size_t>(letter - 'A')];
+        if (!root.empty()) {
+            if (map.badEntry.empty()) map.badEntry = std::string(entry);
+            continue;
+        }
+        root = normalHostPath(folder);
     }
     map.driveCDefault = map.hostRoot[kDriveC].empty();
     if (map.driveCDefault) map.hostRoot[kDriveC].assign(1, '/');

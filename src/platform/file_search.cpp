@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/host_io.h"
+#include "shared/run_stop.h"
 #include "shared/text.h"
 
 namespace kestral::platform {
@@ -68,8 +69,14 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
         out.ecode = kNoMatch;
         return out;
     }
+    // A link that leads nowhere names no file: it is not found, as a missing
+    // file is not. reachErr tells why an entry could not be reached.
+    int reachErr = 0;
     auto admitted = [&](std::string_view name) {
-        return kinds == EntryKinds::All || !isDirectory(joinHost(folder.folder, name));
+        const std::string path = joinHost(folder.folder, name);
+        reachErr = hostio::entryReached(path);
+        if (reachErr != 0) return false;
+        return kinds == EntryKinds::All || !isDirectory(path);
     };
 
     if (!hasWildcards(folder.lastName)) {
@@ -77,6 +84,8 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
         auto name = findEntry(folder.folder, folder.lastName, &searchFault);
         if (name && admitted(*name)) {
             out.count = 1;
+        } else if (name && (reachErr == EACCES || reachErr == EPERM)) {
+            out.ecode = ecodeOfFault(PathFault::AccessRefused);  // a link into a closed folder
         } else {
             out.ecode = searchFault == PathFault::None ? kNoMatch : ecodeOfFault(searchFault);
         }
@@ -101,8 +110,13 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
 }  // namespace detail
 
 int countFiles(const DriveMap& drives, std::string_view pattern) {
-    return detail::searchEntries(drives, pattern, EntryKinds::All, detail::SearchExtent::Every)
-        .count;
+    const detail::SearchOutcome outcome =
+        detail::searchEntries(drives, pattern, EntryKinds::All, detail::SearchExtent::Every);
+    // A folder the run may not enter hides whether the file is there: that is
+    // no missing file, and the run cannot go on as if it were.
+    if (outcome.ecode == ecodeOfFault(PathFault::AccessRefused))
+        stopWithError(errorNumberOfFault(PathFault::AccessRefused));
+    return outcome.count;
 }
 
 void findFirst(HostState& host, std::string_view pattern, EntryKinds kinds) {

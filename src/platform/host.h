@@ -18,8 +18,9 @@ namespace kestral::platform {
 
 // Reads KESTRAL_DRIVES ("C=/srv/bbs;D=/mnt/cd"); unset or empty maps C to "/".
 // Drive C is always defined ("/" unless the variable maps it). An entry that is
-// not a letter, "=" and an absolute host folder is ignored; a later entry for
-// the same letter replaces an earlier one. Folders are kept without a trailing "/".
+// not a letter, "=" and an absolute host folder, or that names a letter an
+// earlier entry gave, is ignored and kept as badEntry (the first such one).
+// Folders are kept without a trailing "/".
 DriveMap driveMapFromEnvironment();
 
 // The drive map the services use: the given one when it has been filled (drive
@@ -40,8 +41,8 @@ std::optional<DosLocation> currentLocation(const DriveMap& drives);
 char currentDrive(const DriveMap& drives);
 
 // Why a DOS path could not be turned into a host path.
-// BadName: the path names no file at all (empty, or ending in a separator where
-// a file name is needed). AccessRefused: a folder on the way may not be searched.
+// BadName: the path names no file at all (empty, holding a byte below 32, or ending in a separator
+// where a file name is needed). AccessRefused: a folder on the way may not be searched.
 enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
 
 struct HostPath {
@@ -98,7 +99,10 @@ std::optional<std::string> environmentValue(const char* name);
 enum class EntryKinds { All, FilesOnly };
 
 // Number of directory entries matching a name or a "*"/"?" pattern in its last
-// component; directories count; 0 on any failure. Leaves ECode alone.
+// component; directories count, links that lead nowhere do not; 0 on any
+// failure but one. Leaves ECode alone. A folder on the way that the run may
+// not enter is no missing file: it ends the run through the error report with
+// error 70 (access refused).
 // "*" matches any run of characters, "?" any one character, case-insensitively;
 // a pattern ending in ".*" also matches the names without an extension ("*.*"
 // matches every name). "." and ".." never count. A name without wildcards counts
@@ -118,6 +122,13 @@ std::string getCurrentDir(HostState& host, int drive, int& driveOut);
 // is a POSIX one: split on ":", empty entries dropped, each folder turned into
 // DOS form (folders under no mapped drive are skipped).
 std::string findOnPath(HostState& host, std::string_view name);
+
+// The folder that a directory text of findOnPath stands for, in DOS form with
+// its drive ("C:\WC"): the folder the search looked in. "" is the current
+// directory; a relative entry ("..\", "BBS", "C:BBS") is taken from the
+// current directory of its drive, with "." and ".." applied. Returned as
+// written when the working directory lies under no mapped drive.
+std::string pathEntryFolder(const DriveMap& drives, std::string_view entry);
 
 // The value of WCHOME in DOS form ("" when unset or empty). A value starting
 // with "/" is a host folder turned into DOS form ("" when it lies under no

@@ -15,7 +15,11 @@ namespace kestral::platform::hostio {
 
 enum class OpenMode { Read, ReadWrite };
 
-// An existing file (or folder) opened for reading, or reading and writing.
+// An existing regular file opened for reading, or reading and writing. Any
+// other entry at the path (a folder, a FIFO, a device, a socket) is refused
+// with EISDIR before it is opened, so that nothing blocks on a FIFO or reads a
+// device for ever; a file leased by another program (one a Windows client
+// has open through a file server) is waited for, as any open would.
 int openExisting(const std::string& path, OpenMode mode, HostFile& file);
 // Whether an open file is a folder.
 bool isFolder(HostFile file);
@@ -29,6 +33,9 @@ int close(HostFile file);
 
 // Whether an entry of that name exists (a link counts, wherever it leads).
 int entryExists(const std::string& path);
+// Whether the path leads to an entry through its links (a link that leads
+// nowhere does not): 0, or the failure's error code.
+int entryReached(const std::string& path);
 // Whether the path leads to a folder.
 bool isDirectory(const std::string& path);
 // The names in a folder, in the order the host lists them.

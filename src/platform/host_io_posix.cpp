@@ -21,9 +21,21 @@ int fdOf(HostFile file) {
 }  // namespace
 
 int openExisting(const std::string& path, OpenMode mode, HostFile& file) {
-    const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-    const int fd = ::open(path.c_str(), flags);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return EISDIR;
+    // Non-blocking for the open alone: an entry swapped for a FIFO since the
+    // look above does not hold the run, and is refused below.
+    const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK);
+    if (fd < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) fd = ::open(path.c_str(), flags);
     if (fd < 0) return errno;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     file = fd;
     return 0;
 }
@@ -61,6 +73,11 @@ int close(HostFile file) {
 int entryExists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
+}
+
+int entryReached(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? 0 : errno;
 }
 
 bool isDirectory(const std::string& path) {

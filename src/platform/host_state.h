@@ -12,7 +12,9 @@ namespace kestral::platform {
 // Built from KESTRAL_DRIVES at start-up; drive C is always defined.
 struct DriveMap {
     std::array<std::string, 26> hostRoot;  // index 0 = A; empty = drive not mapped
-    std::string badEntry;       // the first entry that is not a letter, "=" and an absolute folder
+    // The first entry that is not a letter, "=" and an absolute folder, or
+    // that gives a letter a second time.
+    std::string badEntry;
     bool fromVariable = false;  // KESTRAL_DRIVES was set and not empty
     bool driveCDefault = true;  // drive C is "/" because no entry mapped it
 };

@@ -1,14 +1,22 @@
 #pragma once
-// A run cut short by Ctrl-C or a kill: the terminal put back in order and an
-// unfinished bulletin removed before the program ends.
+// A run cut short by Ctrl-C, a kill or a dropped session: the terminal put
+// back in order and an unfinished bulletin removed before the program ends.
 
 namespace kestral::platform {
 
-// SIGINT and SIGTERM (Ctrl-C and Ctrl-Break, a close, where the host has no
-// signals): put the terminal back in order (see setInterruptRestore), restore
-// the keyboard, remove the pending temporary file (when set), exit with 130
-// or 143.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT (Ctrl-C and Ctrl-Break, a close, where
+// the host has no signals): put the terminal back in order (see
+// setInterruptRestore) and restore the keyboard, both only while the run is
+// in the terminal's foreground, so the way out never waits on the terminal;
+// remove the pending temporary file (when set); exit with 128 + the signal:
+// 130, 143, 129, 131. A closed output pipe and a file-size limit do not end
+// the run: the failed write reports them.
 void installInterruptHandlers();
+// Holds the interrupts back, and lets them through again (one held on to
+// arrives then), around a step that must not be cut in two: a temporary file
+// made and registered for removal.
+void holdInterrupts();
+void releaseInterrupts();
 
 // What the terminal needs when the run is cut short.
 enum class InterruptRestore {

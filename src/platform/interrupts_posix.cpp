@@ -1,5 +1,5 @@
-// SIGINT and SIGTERM on a POSIX host: the terminal restored and the
-// unfinished bulletin removed from the signal handler itself.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT on a POSIX host: the terminal restored
+// and the unfinished bulletin removed from the signal handler itself.
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interrupt_signals_posix.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 #include "platform/terminal_internal.h"
@@ -20,6 +21,13 @@ namespace kestral::platform {
 namespace {
 
 // Everything the signal handler reads is plain data set before it can run.
+
+// Whether the run's process group is the foreground group of standard
+// output's terminal; safe in a signal handler.
+bool outputInForeground() {
+    const pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+    return foreground >= 0 && foreground == getpgrp();
+}
 
 // The restore text, in pieces: each piece's bytes, then, where the sequence
 // names the terminal's last row, that row's number as the sequence counts it
@@ -84,11 +92,13 @@ void addRowSequence(int& count, TerminalString which, LastRowAt at, int rowsNow)
     if (const auto now = sequenceFor(rowsNow - 1)) addPiece(count, withoutPadding(*now), -1);
 }
 
-// Writes the restore text for the terminal's height of this moment; safe in a
-// signal handler (ioctl, write and plain data only).
+// Writes the restore text for the terminal's height of this moment, when the
+// run is in the terminal's foreground; safe in a signal handler (ioctl,
+// tcgetpgrp, write and plain data only).
 void writeRestoreText() {
     const int count = gPieceCount;
-    if (count == 0) return;
+    // In the background the terminal is not the run's to write to.
+    if (count == 0 || !outputInForeground()) return;
     int rows = gArmedRows;
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) rows = size.ws_row;
@@ -116,7 +126,7 @@ void onInterrupt(int signalNumber) {
     writeRestoreText();
     detail::restoreKeyboardFromSignal();
     detail::removePendingTemporary();
-    _exit(signalNumber == SIGINT ? 130 : 143);
+    _exit(128 + signalNumber);
 }
 
 }  // namespace
@@ -135,14 +145,19 @@ void restoreAndTerminate() {
 void installInterruptHandlers() {
     struct sigaction action {};
     action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // One interrupt at a time; and the terminal's stop signals held back, so
+    // that the handler's last writes to the terminal never stop the run.
+    action.sa_mask = detail::interruptSignals();
+    sigaddset(&action.sa_mask, SIGTTOU);
+    sigaddset(&action.sa_mask, SIGTTIN);
+    for (const int signalNumber : detail::kInterruptSignals)
+        sigaction(signalNumber, &action, nullptr);
     // A reader that goes away (kestral | head) must not kill the run before
     // the bulletins are written: the lost screen lines are simply not shown.
     std::signal(SIGPIPE, SIG_IGN);
+    // A file-size limit (ulimit -f) makes the write fail instead, which ends
+    // the run as a full disk does.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void setInterruptRestore(InterruptRestore restore) {

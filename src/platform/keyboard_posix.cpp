@@ -46,12 +46,22 @@ void consumeEscapeTail() {
     }
 }
 
+// Whether the run's process group is the keyboard terminal's foreground
+// group: a run in the background (started with &, or put there with bg) that
+// set the terminal's modes would be stopped by the terminal, so it leaves
+// them to the shell. Safe in a signal handler.
+bool keyboardInForeground() {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground >= 0 && foreground == getpgrp();
+}
+
 }  // namespace
 
 namespace detail {
 
 void restoreKeyboardFromSignal() {
-    if (gKeyboardChanged != 0) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
+    if (gKeyboardChanged != 0 && keyboardInForeground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
 }
 
 }  // namespace detail
@@ -65,7 +75,7 @@ bool keyWaiting() {
 }
 
 void prepareKeyboard() {
-    if (gKeyboardChanged != 0 || isatty(STDIN_FILENO) == 0) return;
+    if (gKeyboardChanged != 0 || isatty(STDIN_FILENO) == 0 || !keyboardInForeground()) return;
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
     gSavedKeyboard = saved;
@@ -86,7 +96,7 @@ void prepareKeyboard() {
 void restoreTerminal() {
     if (gKeyboardChanged == 0) return;
     gKeyboardChanged = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
+    if (keyboardInForeground()) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedKeyboard);
 }
 
 }  // namespace kestral::platform

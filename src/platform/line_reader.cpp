@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/host_io.h"
@@ -58,6 +59,35 @@ std::size_t lineEndFrom(LineReader& r, std::size_t from) {
     return std::min(r.nextCr, r.nextLf);
 }
 
+// The rest of a line cut at kLongestLine: read and passed over up to its end,
+// in buffers of the usual size. False on a read failure.
+bool settleDrop(LineReader& r) {
+    while (r.dropping) {
+        const std::size_t at = lineEndFrom(r, r.begin);
+        if (at < r.end) {
+            r.begin = at + 1;
+            r.dropping = false;
+            if (r.buffer[at] == '\r') r.skipLf = true;
+            return true;
+        }
+        r.begin = r.end;
+        if (!refill(r)) {
+            r.dropping = false;
+            return r.readErrno == 0;
+        }
+    }
+    return true;
+}
+
+// The first kLongestLine bytes of the line at the reader's position; the
+// rest of it is passed over before the next line is read.
+bool cutLine(LineReader& r, std::string_view& line) {
+    line = std::string_view(r.buffer.data() + r.begin, kLongestLine);
+    r.begin += kLongestLine;
+    r.dropping = true;
+    return true;
+}
+
 // The CR that ended the last line was the buffer's last byte: its LF, if any,
 // is the next read's first. False on a read failure.
 bool settleLf(LineReader& r) {
@@ -67,6 +97,20 @@ bool settleLf(LineReader& r) {
     r.skipLf = false;
     return true;
 }
+// A reader whose file stands at its first byte: an empty buffer of the usual
+// size and no state of an earlier pass (a new serial, so filters start afresh).
+void startAtFirstLine(LineReader& reader) {
+    if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
+    reader.begin = reader.end = 0;
+    reader.bufferOffset = 0;
+    ++reader.serial;
+    reader.nextCr = reader.nextLf = 0;
+    reader.eof = false;
+    reader.skipLf = false;
+    reader.dropping = false;
+    reader.readErrno = 0;
+}
+
 }  // namespace
 
 int openLines(LineReader& reader, const std::string& hostPath) {
@@ -75,22 +119,28 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
         return err;
     reader.file = file;
-    if (reader.buffer.size() < kInitialBuffer) reader.buffer.resize(kInitialBuffer);
+    startAtFirstLine(reader);
+    return 0;
+}
+
+void setAsideLines(LineReader& reader) {
+    std::vector<char>().swap(reader.buffer);
     reader.begin = reader.end = 0;
-    reader.bufferOffset = 0;
-    ++reader.serial;
     reader.nextCr = reader.nextLf = 0;
-    reader.eof = false;
-    reader.skipLf = false;
-    reader.readErrno = 0;
+}
+
+int rewindLines(LineReader& reader) {
+    if (reader.file == kNoHostFile) return EBADF;
+    if (const int err = hostio::seekTo(reader.file, 0); err != 0) return err;
+    startAtFirstLine(reader);
     return 0;
 }
 
 bool nextLine(LineReader& r, std::string_view& line) {
     if (r.file == kNoHostFile) return false;
-    if (!settleLf(r)) return false;
+    if (!settleDrop(r) || !settleLf(r)) return false;
     std::size_t at = lineEndFrom(r, r.begin);
-    while (at == r.end) {
+    while (at == r.end && r.end - r.begin <= kLongestLine) {
         std::size_t pending = r.end - r.begin;
         if (!refill(r)) {
             if (r.readErrno) return false;
@@ -101,6 +151,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
         }
         at = std::min(r.nextCr, r.nextLf);
     }
+    if (at - r.begin > kLongestLine) return cutLine(r, line);
     const char* base = r.buffer.data();
     line = std::string_view(base + r.begin, at - r.begin);
     r.begin = at + 1;
@@ -112,6 +163,11 @@ bool nextLine(LineReader& r, std::string_view& line) {
         }
     }
     return true;
+}
+
+bool endedByEndOfFile(const LineReader& r, std::string_view line) {
+    // A line that a CR or LF ended leaves it in the buffer right behind it.
+    return r.eof && line.data() + line.size() == r.buffer.data() + r.end;
 }
 
 LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
@@ -203,6 +259,19 @@ std::size_t nextHitTogether(LineReader& r, LineFilter& filter) {
     return keepHit(r, filter.search, static_cast<std::size_t>(hit - base));
 }
 
+// Whether a line holds one of the filter's texts where the text must stand.
+// A line cut at kLongestLine is tested again this way: the text found in the
+// buffer may lie in the part that was cut off.
+bool holdsAText(const LineFilter& filter, std::string_view line) {
+    const char* first = line.data();
+    const char* last = line.data() + line.size();
+    for (const auto& t : filter.texts) {
+        const char* hit = findText(t.finder, first, last);
+        if (hit != nullptr && (t.place == TextPlace::Anywhere || hit == first)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
@@ -215,7 +284,7 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     for (const auto& t : filter.texts)
         if (t.finder.text.empty()) return nextLine(r, line);  // every line holds it
     for (;;) {
-        if (!settleLf(r)) return false;
+        if (!settleDrop(r) || !settleLf(r)) return false;
         std::size_t best = r.end;
         if (filter.together) {
             best = nextHitTogether(r, filter);
@@ -228,7 +297,9 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             std::size_t start = best;
             while (start > r.begin && !isLineEnd(base[start - 1])) --start;
             r.begin = start;
-            return nextLine(r, line);
+            if (!nextLine(r, line)) return false;
+            if (!r.dropping || holdsAText(filter, line)) return true;
+            continue;
         }
         // Nothing in the buffered bytes: pass over every complete line and
         // keep only the unfinished last one, which may hold a text yet.
@@ -237,6 +308,13 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         if (keep > r.begin) {
             r.begin = keep;
             if (base[keep - 1] == '\r' && keep == r.end) r.skipLf = true;
+        }
+        if (r.end - r.begin > kLongestLine) {
+            // An unfinished line already longer than any kept: its first
+            // kLongestLine bytes, all searched, hold none of the texts.
+            r.begin = r.end;
+            r.dropping = true;
+            continue;
         }
         if (r.eof || !refill(r)) {
             if (r.readErrno) return false;

@@ -11,9 +11,15 @@
 
 namespace kestral::platform {
 
+// The longest line a reader gives: far above any line a mail tool writes. The
+// rest of a longer line is read and passed over, so memory stays bounded
+// whatever the input.
+inline constexpr std::size_t kLongestLine = 32767;
+
 // A text file read as a stream of lines through one reused buffer. A line ends
-// at CR (an LF right after it is skipped) or at a lone LF. Memory is bounded by
-// the longest line, never by the file's size.
+// at CR (an LF right after it is skipped) or at a lone LF; a line longer than
+// kLongestLine is given cut to that length. Memory is bounded by the buffer,
+// never by the file's size or its lines.
 struct LineReader {
     HostFile file = kNoHostFile;
     std::vector<char> buffer;
@@ -21,6 +27,7 @@ struct LineReader {
     std::size_t end = 0;    // one past the last byte in the buffer
     bool eof = false;       // the file has no more bytes to give
     bool skipLf = false;    // the last line ended at a CR at the buffer's end
+    bool dropping = false;  // the rest of a line cut at kLongestLine is still to pass
     int readErrno = 0;      // errno of a failed read, 0 when none
     // The next CR and the next LF at or after the scan position, each found
     // once with memchr and kept until passed; `end` when the buffer has none.
@@ -35,11 +42,24 @@ struct LineReader {
 // Opens a host file for reading; returns errno on failure, 0 on success.
 int openLines(LineReader& reader, const std::string& hostPath);
 
-// The next line, without its end; false at the end of the file or on a read
-// failure (then reader.readErrno is set). The view lives until the next call.
+// Back to the file's first line, for another pass over the same open file;
+// returns errno on failure, 0 on success.
+int rewindLines(LineReader& reader);
+
+// Gives back the buffer of a reader whose file stays open for a later pass;
+// rewindLines takes a new one.
+void setAsideLines(LineReader& reader);
+
+// The next line, without its end (at most kLongestLine bytes of it); false at
+// the end of the file or on a read failure (then reader.readErrno is set). The
+// view lives until the next call.
 bool nextLine(LineReader& reader, std::string_view& line);
 
 void closeLines(LineReader& reader);
+
+// Whether the line nextLine just gave ran to the end of the file, with no CR
+// or LF after it: the file's last byte is the line's last.
+bool endedByEndOfFile(const LineReader& reader, std::string_view line);
 
 // ---- Passing over the lines that cannot matter --------------------------------
 

@@ -11,20 +11,47 @@ namespace {
 // Pending bytes are handed to the system in pieces of about this size.
 constexpr std::size_t kWriteChunk = 64 * 1024;
 
-// The run's error number of an empty DOS name.
-constexpr int kFileNotFound = 53;
-
 }  // namespace
 
 void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dosName) {
     discardOutput(file);
-    if (dosName.empty()) stopWithError(kFileNotFound);
+    // An empty name, or one no DOS program could open, is a bad file name (64).
     const HostPath target = resolveForCreate(drives, dosName);
     if (target.fault != PathFault::None)
         stopWithFileFailure(errorNumberOfFault(target.fault),
                             failureOfPath(drives, dosName, target));
     file.dosName = std::string(dosName);
     openTemporaryFor(file, target.path);
+}
+
+std::string temporaryNameFor(std::string_view bulletinName, long processId, int attempt) {
+    const std::string tail =
+        ".kestral-" + std::to_string(processId) + "-" + std::to_string(attempt);
+    const std::size_t room = kLongestFileName - 1 - tail.size();
+    return "." + std::string(bulletinName.substr(0, room)) + tail;
+}
+
+long processOfTemporary(std::string_view entryName, std::string_view bulletinName) {
+    constexpr std::string_view kMark = ".kestral-";
+    if (entryName.size() < 2 || entryName[0] != '.') return 0;
+    // From the end: "-" and the attempt's digits, then the process id's.
+    auto digitsBefore = [&](std::size_t end) {
+        std::size_t start = end;
+        while (start > 0 && entryName[start - 1] >= '0' && entryName[start - 1] <= '9') --start;
+        return start;
+    };
+    const std::size_t attemptAt = digitsBefore(entryName.size());
+    if (attemptAt == entryName.size() || attemptAt == 0 || entryName[attemptAt - 1] != '-')
+        return 0;
+    const std::size_t processAt = digitsBefore(attemptAt - 1);
+    if (processAt == attemptAt - 1 || processAt < kMark.size() + 1) return 0;
+    if (entryName.substr(processAt - kMark.size(), kMark.size()) != kMark) return 0;
+    const std::string_view stem = entryName.substr(1, processAt - kMark.size() - 1);
+    // The stem is the bulletin's name, or its start where the name was cut.
+    const bool ours = stem == bulletinName || (entryName.size() == kLongestFileName &&
+                                               bulletinName.substr(0, stem.size()) == stem);
+    if (!ours || attemptAt - processAt > 10) return 0;
+    return std::stol(std::string(entryName.substr(processAt, attemptAt - 1 - processAt)));
 }
 
 void writeOutputLine(OutputFile& file, std::string_view line) {

@@ -2,6 +2,7 @@
 // A bulletin file written whole or not at all: the bytes go to a temporary
 // file beside the target, which replaces the target only once it is complete
 // and on disk. Until then the earlier file of that name stays as it was.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,10 +41,29 @@ void commitOutput(OutputFile& file);
 void discardOutput(OutputFile& file);
 
 // The host's half of the above, in output_file_posix.cpp and its twins: the
-// temporary file beside the target host path (a symbolic link to the target
-// is followed, the target's owner and permissions carried over), and the
-// pending bytes handed to the system.
+// temporary file beside the target host path, and the pending bytes handed to
+// the system. Only a regular file is ever replaced: anything else at the
+// target (a folder, a device, a FIFO, a socket, a link that leads nowhere) is
+// refused with error 75, nothing written. A symbolic link is followed only
+// when it belongs to the account running the program or to the administrator
+// (root), as the kernel's protected-symlinks rule does in shared folders; the
+// file it leads to is replaced and keeps its owner and permissions.
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
 void writePending(OutputFile& file);
+
+// ---- Temporary names, the same on every host -------------------------------------
+
+// The longest file name the hosts' file systems take.
+inline constexpr std::size_t kLongestFileName = 255;
+
+// The name of a bulletin's temporary file in its folder: "." + name +
+// ".kestral-" + process id + "-" + attempt, the bulletin's name cut short
+// where the whole would be longer than kLongestFileName, so that a temporary
+// name fits whenever the bulletin's own name does.
+std::string temporaryNameFor(std::string_view bulletinName, long processId, int attempt);
+
+// The process id in the name of a temporary file of that bulletin, as
+// temporaryNameFor makes them; 0 when the name is no such temporary.
+long processOfTemporary(std::string_view entryName, std::string_view bulletinName);
 
 }  // namespace kestral::platform

@@ -1,5 +1,6 @@
 // Bulletin files on a POSIX host: the temporary file, the rename over the
-// target and the care for links, owners and permissions.
+// target and the care for links, owners, permissions and what else may stand
+// at the target's path.
 #include "platform/output_file.h"
 
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <utility>
+#include <vector>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 #include "platform/interrupts.h"
+#include "platform/processes.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {
@@ -52,21 +56,53 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
     }
 }
 
-// A bulletin reached through a symbolic link (a screen shared with another
-// node's folder) is replaced where the link leads, so the link itself stays
-// and keeps showing the new bulletin. A link that leads nowhere yet names the
-// file to create.
-std::string followLinks(std::string path) {
+// Where a bulletin's bytes go: the regular file at the path, or the one a
+// symbolic link leads to (a screen shared with another node's folder), so the
+// link itself stays and keeps showing the new bulletin; a missing file at the
+// path itself is created. A link that leads nowhere, a link of another
+// account (one planted in a shared display folder could aim a root run at
+// any file), and anything but a regular file (a device such as /dev/null, a
+// FIFO, a socket, a folder) are refused: err is set and nothing is written.
+struct Target {
+    std::string path;
+    int err = 0;
+};
+
+Target settleTarget(std::string path) {
+    constexpr int kNotARegularFile = EISDIR;  // the run's error 75
+    const uid_t self = ::geteuid();
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT) return {path, hop == 0 ? 0 : kNotARegularFile};
+            return {path, errno};
+        }
+        if (S_ISREG(st.st_mode)) return {path, 0};
+        if (!S_ISLNK(st.st_mode)) return {path, kNotARegularFile};
+        if (st.st_uid != self && st.st_uid != 0) return {path, kNotARegularFile};
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length <= 0) return path;
+        if (length <= 0) return {path, length < 0 ? errno : kNotARegularFile};
         std::string next(target, static_cast<std::size_t>(length));
         path = next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
-    return path;
+    return {path, ELOOP};
+}
+
+// Temporaries of this bulletin left by runs that were killed outright (no
+// handler runs for SIGKILL or a power cut): their process is gone, so nobody
+// will finish them. Only regular files are removed.
+void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
+    std::vector<std::string> names;
+    if (hostio::folderEntries(folder, names) != 0) return;
+    const long self = currentProcessId();
+    for (const std::string& name : names) {
+        const long owner = processOfTemporary(name, bulletinName);
+        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        const std::string path = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
 }
 
 // A bulletin that a root run (from cron) replaces keeps the owner and group
@@ -104,27 +140,34 @@ void writePending(OutputFile& file) {
 }
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
-    file.targetPath = followLinks(targetHostPath);
+    const Target target = settleTarget(targetHostPath);
+    if (target.err != 0) stopWithError(errorNumberOfErrno(target.err));
+    file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits
     // to the new file.
     struct stat existing {};
     const bool replacing = ::stat(file.targetPath.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode)) failWith(file, EISDIR);
 
-    const std::string stem = folderOf(file.targetPath) + "/." + baseNameOf(file.targetPath) +
-                             ".kestral-" + std::to_string(::getpid()) + "-";
+    const std::string folder = folderOf(file.targetPath);
+    const std::string name = baseNameOf(file.targetPath);
+    removeStaleTemporaries(folder, name);
     for (int attempt = 0;; ++attempt) {
-        std::string candidate = stem + std::to_string(attempt);
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string candidate = folder + "/" + temporaryNameFor(name, currentProcessId(), attempt);
+        // Made and registered for removal as one step: an interrupt between
+        // the two would leave the file behind.
+        holdInterrupts();
+        const int fd =
+            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int openErr = errno;
         if (fd >= 0) {
             file.file = fd;
             file.temporaryPath = std::move(candidate);
-            // Ctrl-C or a kill while the file is written removes it too.
             setPendingTemporary(file.temporaryPath.c_str());
-            break;
         }
-        if (errno != EEXIST || attempt >= 100) failWith(file, errno);
+        releaseInterrupts();
+        if (fd >= 0) break;
+        if (openErr != EEXIST || attempt >= 100) failWith(file, openErr);
     }
     if (replacing) {
         // Owner first: a change of owner clears the set-id bits that fchmod then restores.
@@ -152,8 +195,9 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     if (!file.temporaryPath.empty()) {
-        setPendingTemporary(nullptr);
+        // Removed before it is let go: an interrupt in between still removes it.
         ::unlink(file.temporaryPath.c_str());
+        setPendingTemporary(nullptr);
         file.temporaryPath.clear();
     }
     file.pending.clear();

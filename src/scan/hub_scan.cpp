@@ -2,24 +2,23 @@
 #include "scan/hub_scan.h"
 
 #include "scan/mail_tools.h"
-#include "scan/traffic_log.h"
 
 namespace kestral::scan {
 
-void scanTransferDates(const ScanContext& ctx, HubEntry& hub) {
-    const MailTool* tool = mailTool(hub.logType);
-    if (tool == nullptr) return;  // no reader: the log is not even opened
-    HubLog log(ctx.host.drives, hub);
-    tool->transferDates(ctx, hub, log.reader);
+bool hubLogIsRead(const HubEntry& hub) {
+    return mailTool(hub.logType) != nullptr;
 }
 
-void scanTraffic(const ScanContext& ctx, const HubEntry& hub) {
+void scanTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log) {
+    if (const MailTool* tool = mailTool(hub.logType)) tool->transferDates(ctx, hub, log);
+}
+
+void scanTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log) {
     const MailTool* tool = mailTool(hub.logType);
-    if (tool == nullptr) return;  // no reader: the log is not even opened
-    // wcUUCP loads the conference names before it opens its log.
+    if (tool == nullptr) return;
+    // wcUUCP loads the conference names before it reads its log.
     if (tool->beforeTraffic != nullptr) tool->beforeTraffic(ctx);
-    HubLog log(ctx.host.drives, hub);
-    tool->traffic(ctx, hub, log.reader);
+    tool->traffic(ctx, hub, log);
 }
 
 }  // namespace kestral::scan

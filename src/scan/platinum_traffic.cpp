@@ -31,7 +31,7 @@ struct PlatinumScan {
             if (layout == Layout::Older) {
                 const std::size_t p = positionOf(log.line, kBullet);
                 if (p > 8) countReceived(mid(log.line, p + 3, 5));
-            } else if (mid(log.line, 9, 8) == " + Conf#") {
+            } else if (positionOf(log.line, " + Conf#") == 9) {
                 countReceived(mid(log.line, 18, 5));
             }
             if (isHeader() || contains(log.line, "TOSSER STATISTICS") ||
@@ -72,7 +72,7 @@ struct PlatinumScan {
             } else {
                 const std::size_t p = positionOf(log.line, "- (");
                 if (p > 8) ctx.results.currentConference = conferenceValue(mid(log.line, p + 3, 5));
-                if (mid(log.line, 9, 3) == " > ") {
+                if (positionOf(log.line, " > ") == 9) {
                     const std::size_t q = positionOf(log.line, "msgs:");
                     std::int32_t count = 0;
                     if (q > 40) count = roundedValue(mid(log.line, q + 5, 6));

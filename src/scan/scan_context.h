@@ -8,6 +8,7 @@
 #include "platform/host_state.h"
 #include "scan/scan_state.h"
 #include "shared/conference_set.h"
+#include "shared/makewild_info.h"
 #include "shared/scan_results.h"
 
 namespace kestral::scan {
@@ -18,7 +19,7 @@ struct ScanContext {
     ScanState& scanState;
     const ConferenceSet& exclude;       // conferences never counted
     std::string_view confdescFileName;  // the conference names wcUUCP goes by
-    std::int32_t maxConference;         // MAKEWILD.DAT's highest conference number
+    const MakewildInfo& makewild;       // the package's limits
 };
 
 }  // namespace kestral::scan

@@ -51,15 +51,4 @@ struct LogCursor {
 // it, which stays the current line, or at the end of the log.
 enum class SectionEnd { AtLine, EndOfLog };
 
-// A hub's log, open while a scan reads it and closed however the scan ends.
-struct HubLog {
-    platform::LineReader reader;
-    HubLog(const platform::DriveMap& drives, const HubEntry& hub) {
-        platform::openText(drives, hub.logFileName, reader);
-    }
-    ~HubLog() { platform::closeLines(reader); }
-    HubLog(const HubLog&) = delete;
-    HubLog& operator=(const HubLog&) = delete;
-};
-
 }  // namespace kestral::scan

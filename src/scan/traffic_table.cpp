@@ -12,12 +12,20 @@ namespace kestral::scan {
 
 namespace {
 
-// Adds without wrapping: a counter held at the 32-bit ends stays there.
-void addTo(std::int32_t& counter, std::int64_t amount) {
+constexpr std::int32_t kHighestCount = std::numeric_limits<std::int32_t>::max();
+
+// Adds without wrapping: a counter held at the 32-bit ends stays there. A sum
+// held at the top is noted, so the sysop learns that the figure is short.
+void addTo(ScanResults& results, std::int32_t& counter, std::int64_t amount) {
     std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
-    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
+    if (sum > kHighestCount) results.countHeld = true;
+    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), kHighestCount);
     counter = static_cast<std::int32_t>(sum);
+}
+
+// A count read from a log arrives held at the top when its text gave more.
+void noteHeldCount(ScanResults& results, std::int32_t count) {
+    if (count == kHighestCount) results.countHeld = true;
 }
 
 bool validColumn(int column) {
@@ -45,7 +53,7 @@ void appendLastTwo(std::string& out, int value) {
 }  // namespace
 
 void appendTwoDigits(std::string& out, int value) {
-    if (value >= 0 && value < 10) out += '0';
+    if (value < 10) out += '0';
     out += std::to_string(value);
 }
 
@@ -56,30 +64,38 @@ void createTrafficTable(TrafficTable& table, std::int32_t maxConference) {
 
 void countImported(const ScanContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
-    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in, count);
-    addTo(ctx.results.dailyTotals[slot(column)].in, count);
+    ScanResults& results = ctx.results;
+    noteHeldCount(results, count);
+    addTo(results, results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in,
+          count);
+    addTo(results, results.dailyTotals[slot(column)].in, count);
 }
 
 void countExported(const ScanContext& ctx, int column, int conference, std::int32_t count) {
     if (!validColumn(column) || !countable(ctx, conference)) return;
-    addTo(ctx.results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out, count);
-    addTo(ctx.results.dailyTotals[slot(column)].out, count);
+    ScanResults& results = ctx.results;
+    noteHeldCount(results, count);
+    addTo(results, results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out,
+          count);
+    addTo(results, results.dailyTotals[slot(column)].out, count);
 }
 
 void countAutoResponse(const ScanContext& ctx, int column) {
     if (!validColumn(column)) return;
-    addTo(ctx.results.autoResponseCounts[slot(column)], 1);
-    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
-    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
-    ctx.results.autoResponseSeen = true;
+    ScanResults& results = ctx.results;
+    addTo(results, results.autoResponseCounts[slot(column)], 1);
+    addTo(results, results.dailyTotals[slot(column)].in, 1);
+    addTo(results, results.dailyTotals[slot(column)].out, 1);
+    results.autoResponseSeen = true;
 }
 
 void countForwarded(const ScanContext& ctx, int column) {
     if (!validColumn(column)) return;
-    addTo(ctx.results.forwardedCounts[slot(column)], 1);
-    addTo(ctx.results.dailyTotals[slot(column)].in, 1);
-    addTo(ctx.results.dailyTotals[slot(column)].out, 1);
-    ctx.results.forwardedSeen = true;
+    ScanResults& results = ctx.results;
+    addTo(results, results.forwardedCounts[slot(column)], 1);
+    addTo(results, results.dailyTotals[slot(column)].in, 1);
+    addTo(results, results.dailyTotals[slot(column)].out, 1);
+    results.forwardedSeen = true;
 }
 
 void recordTransferDate(const ScanContext& ctx, std::string_view dateText) {

@@ -86,8 +86,9 @@ enum class ClockStyle { TwentyFourHour, TwelveHour };
 // it 12 becomes 0.
 std::string normaliseClock(std::string_view timeText, ClockStyle style);
 
-// Appends a day, month or year number to out: 0 to 9 with a leading zero,
-// any other as its decimal text.
+// Appends a day, month or year number to out: its decimal text, with a "0" in
+// front of any value below 10 (a year of -5 read from a damaged header gives
+// "0-5", as the ViaMail date text has it).
 void appendTwoDigits(std::string& out, int value);
 
 // A conference number read from a text: its leading number, rounded half to

@@ -44,7 +44,7 @@ struct ViamailScan {
             const std::size_t p = positionOf(log.line, "msg(s) for ");
             if (p > 25)
                 ctx.results.currentConference = unsignedConference(mid(log.line, p + 11, 5));
-            if (ctx.results.currentConference <= ctx.maxConference) break;
+            if (ctx.results.currentConference <= ctx.makewild.maxConference) break;
         }
         while (log.next()) {
             if (contains(log.line, "------")) return;

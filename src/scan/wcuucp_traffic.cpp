@@ -94,12 +94,12 @@ int conferenceByName(const ConferenceNameIndex& index, std::string_view line, st
 }
 
 void prepareWcuucpTraffic(const ScanContext& ctx) {
-    const std::int32_t maxConference = ctx.maxConference;
+    const std::int32_t maxConference = ctx.makewild.maxConference;
     if (maxConference > kWcuucpConferenceLimit)
         stopWithMessage("Unable to handle wcUUCP on a system with " +
                         std::to_string(maxConference) + " conferences.");
     bbsdata::ConferenceNames loaded =
-        bbsdata::loadConferenceNames(ctx.host, ctx.confdescFileName, maxConference);
+        bbsdata::loadConferenceNames(ctx.host, ctx.confdescFileName, ctx.makewild);
     ScanState& kept = ctx.scanState;
     kept.wcuucpNames = std::move(loaded.names);
     kept.highestStoredConference = std::max(kept.highestStoredConference, loaded.highestStored);

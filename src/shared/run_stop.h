@@ -22,7 +22,9 @@ enum class ExitStatus : int {
     ErrorReport = 2,
     FileErrorReport = 3,
     CheckFoundProblems = 1,  // kestral --check: at least one problem
+    HungUp = 129,            // SIGHUP: the session was closed
     Interrupted = 130,       // SIGINT
+    Quit = 131,              // SIGQUIT
     Terminated = 143,        // SIGTERM
 };
 

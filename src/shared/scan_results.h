@@ -45,6 +45,9 @@ struct ScanResults {
     bool autoResponseSeen = false;
     bool forwardedSeen = false;
     FirstLogFlags firstLog;
+    // A count beyond 2,147,483,647, or a counter or total that would have passed
+    // it, was held at that value since the flag was last cleared.
+    bool countHeld = false;
     std::int16_t currentConference = 0;
     int column = 0;  // 1..4 once a run's start line was accepted, 0 before
 };

@@ -12,6 +12,12 @@ std::string upperAscii(std::string_view text) {
     return out;
 }
 
+bool hasControlBytes(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
 std::string_view trimLeading(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

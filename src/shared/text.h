@@ -13,6 +13,9 @@ inline bool isDigit(char c) {
 std::string upperAscii(std::string_view text);
 char upperAscii(char c);
 
+// Whether a text holds a byte below 32 (a NUL, a tab or another control byte).
+bool hasControlBytes(std::string_view text);
+
 std::string_view trimLeading(std::string_view text);   // blanks only
 std::string_view trimTrailing(std::string_view text);  // blanks only
 std::string_view trimBlanks(std::string_view text);

@@ -171,7 +171,7 @@ TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
     if (!mount.makeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
     try {
         EXPECT_EQ(conferenceName(home.file, home.host, 1), "LOCAL");
-        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 3);
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
         EXPECT_EQ(loaded.names[0], "MAIN");
         EXPECT_EQ(loaded.names[1], "LOCAL");
         closeConferenceFile(home.file, home.host);
@@ -209,17 +209,19 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
          1,
          {"A", "B"},
          1},
-        {"version 4 still reads 600-byte records",
-         record(600, 4, "MAIN") + record(600, 3, "NET") + record(129, 0, ""),
+        // 100 file areas: records of 741 bytes, as the lookups read them.
+        {"version 4 reads records of the version 4 size",
+         record(741, 4, "MAIN") + record(741, 3, "NET") + record(741, 5, "LOCAL") +
+             record(600, 4, "LOST"),
          4,
          3,
-         {"MAIN", "NET", "", ""},
-         1},
+         {"MAIN", "NET", "LOCAL", ""},
+         2},
         {"an empty file stores nothing", "", 3, 2, {"", "", ""}, 0},
     };
     for (const auto& c : cases) {
         Home home(c.file, c.version, 100, c.maxConference);
-        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, c.maxConference);
+        const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
         EXPECT_EQ(loaded.names, c.table) << c.what;
         EXPECT_EQ(loaded.highestStored, c.highest) << c.what;
         EXPECT_EQ(home.file.handle, 0) << c.what;
@@ -228,7 +230,7 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
 
 TEST(LoadConferenceNames, TheTableCoversEveryConferenceBeyondTheFile) {
     Home home(record(600, 1, "A") + record(600, 1, "B"), 3, 8, 10);
-    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, 10);
+    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
     EXPECT_EQ(loaded.names.size(), 11u);
     EXPECT_EQ(loaded.names[1], "B");
     EXPECT_EQ(loaded.highestStored, 1);
@@ -238,7 +240,7 @@ TEST(LoadConferenceNames, MissingFileIsAFatalConfigurationMessage) {
     Home home("", 3);
     std::filesystem::remove(home.dir / "CONFDESC.DAT");
     try {
-        loadConferenceNames(home.host, kFileName, 10);
+        loadConferenceNames(home.host, kFileName, home.makewild);
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FatalConfiguration);

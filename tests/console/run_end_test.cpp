@@ -2,6 +2,7 @@
 // hardware-error screens, the file-error report; their rows and exit statuses.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <new>

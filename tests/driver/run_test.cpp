@@ -224,8 +224,12 @@ TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
 TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
     RunContext ctx;
     ConsoleCapture capture(ctx.console);
-    ctx.host.drives.hostRoot[2] = "/";
-    platform::openFile(ctx.host, "C:\\dev\\null", platform::Access::ReadOnly, ctx.confdesc.handle);
+    // Drive C is the folder of a conference file made for the test.
+    BbsTree tree("ecode");
+    tree.write("CONFDESC.DAT", "");
+    ctx.host.drives.hostRoot[2] = tree.root.string();
+    platform::openFile(ctx.host, "C:\\CONFDESC.DAT", platform::Access::ReadOnly,
+                       ctx.confdesc.handle);
     ASSERT_NE(ctx.confdesc.handle, 0);
     // The descriptor the platform holds for the handle, to see it released.
     const int fd =

@@ -2,6 +2,7 @@
 // or outputs, and every way the start-up and the configuration end a run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,61 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
             EXPECT_TRUE(r.hasErrorLine(kNotInPath)) << r.transcript();
             EXPECT_FALSE(r.hasLine("Reading configuration file")) << r.transcript();
         }
+    }
+}
+
+// The configuration file and MAKEWILD.DAT found through a relative PATH entry,
+// or a name with a drive and no folder, are the files read: a stale copy where
+// the drive's root would put them is never taken instead.
+struct RelativeCase {
+    std::string name;
+    std::string cwd;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    std::string found;  // the configuration file the run must read
+    std::string stale;  // another configuration file it must not read
+};
+
+TEST(Startup, RelativeNamesReadTheFileTheSearchFound) {
+    const std::vector<RelativeCase> cases = {
+        {"PATH=..\\ from C:\\WC\\DISP",
+         "WC/DISP",
+         {"PATH=..\\"},
+         {},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+        {"PATH=C:.. from C:\\WC\\DISP",
+         "WC/DISP",
+         {"PATH=C:.."},
+         {},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+        {"PATH=CFG from C:\\WC",
+         "WC",
+         {"PATH=C:\\DOS;CFG"},
+         {},
+         "WC/CFG/KESTRAL.CFG",
+         "CFG/KESTRAL.CFG"},
+        {"a drive and a name: the drive's current directory",
+         "WC",
+         {},
+         {"c:kestral.cfg"},
+         "WC/KESTRAL.CFG",
+         "KESTRAL.CFG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbsTree tree;
+        tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
+        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes({"Main"}));
+        tree.makeFolder("WC/DISP");
+        tree.makeFolder("DOS");
+        tree.write(c.found, dosLines({"HELLO=C:\\WC\\FOUND.TXT"}));
+        tree.write(c.stale, dosLines({"HELLO=C:\\WC\\STALE.TXT"}));
+        RunResult r = runIn(tree, c.cwd, c.env, c.args);
+        EXPECT_EQ(r.status, 0) << r.transcript();
+        EXPECT_TRUE(std::filesystem::exists(tree.path("WC/FOUND.TXT"))) << r.transcript();
+        EXPECT_FALSE(std::filesystem::exists(tree.path("WC/STALE.TXT"))) << r.transcript();
     }
 }
 
@@ -205,6 +261,86 @@ TEST(Startup, AMistypedDriveMapEntryIsNamed) {
     EXPECT_EQ(result.errorLines,
               std::vector<std::string>{"KESTRAL_DRIVES entry not understood: C:/srv/bbs"})
         << result.transcript();
+}
+
+TEST(Startup, ADriveLetterGivenTwiceIsAnEntryNotUnderstood) {
+    BbsTree tree;
+    writeMinimalBbs(tree);
+    RunOptions options;
+    options.env = {"KESTRAL_DRIVES=C=" + tree.root.string() + ";D=/mnt/cd;c=/srv/other",
+                   "TERM=dumb", "LANG=C"};
+    options.cwd = tree.path("WC");
+    RunResult result = runProgram(options);
+    EXPECT_EQ(result.status, 1) << result.transcript();
+    EXPECT_EQ(result.errorLines,
+              std::vector<std::string>{"KESTRAL_DRIVES entry not understood: c=/srv/other"})
+        << result.transcript();
+}
+
+TEST(Startup, AWorkingDirectoryUnderNoMappedDriveEndsAtOnce) {
+    // Drive C is the tree's folder C; the run starts in a sibling folder that
+    // holds a configuration naming files relative to it.
+    BbsTree tree;
+    tree.write("C/WC/MAKEWILD.DAT", makewildBytes({}));
+    tree.write("C/WC/CONFDESC.DAT", testsupport::confdescBytes({"Main Board", "Sysop"}));
+    tree.write("C/WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
+    tree.write("OUTSIDE/KESTRAL.CFG",
+               dosLines({"BBSNAME=Test", "BULLETIN=..\\ESC\\REL.TXT", "LOGFILE=..\\ESC\\TNET.LOG",
+                         "LOGTYPE=TNET", "HUBID=NET1", "NETNAME=@..\\ESC\\NET1.DSC"}));
+    tree.write("ESC/TNET.LOG", dosLines({"Hub name: NET1", "TNET started 04-15-96 01:00"}));
+    tree.write("ESC/NET1.DSC", dosLines({"Outside the drive"}));
+    RunOptions options;
+    options.env = {"KESTRAL_DRIVES=C=" + tree.path("C").string(), "WCHOME=C:\\WC", "TERM=dumb",
+                   "LANG=C"};
+    options.cwd = tree.path("OUTSIDE");
+    RunResult result = runProgram(options);
+    EXPECT_EQ(result.status, 3) << result.transcript();
+    // Nothing drawn or read first.
+    EXPECT_TRUE(result.lines.empty()) << result.transcript();
+    // The report, then the working directory it was about, in host terms.
+    EXPECT_EQ(result.errorLines,
+              (std::vector<std::string>{"ECode error: 259, Element: 0",
+                                        "kestral: " + tree.path("OUTSIDE").string() +
+                                            ": the working directory lies under no mapped drive"}))
+        << result.transcript();
+    EXPECT_FALSE(std::filesystem::exists(tree.path("ESC/REL.TXT")));
+}
+
+TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
+#endif
+#endif
+    // Address-space limits from too small for the program to load up to
+    // enough for a whole run: each run ends in the error report with error 7
+    // or completes, never with an abort.
+    BbsTree tree;
+    std::string config = "BBSNAME=Test\r\nBULLETIN=C:\\WC\\BULL1.TXT\r\n";
+    // Lines of a configuration long enough to need memory as it is read.
+    for (int i = 0; i < 2000; ++i) config += "HIGHLIGHT=1-5,7,9\r\n";
+    writeMinimalBbs(tree, config);
+    int errorReports = 0;
+    for (int megabytes = 4; megabytes <= 40; ++megabytes) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        RunOptions options;
+        options.args = {"-c", "ulimit -v " + std::to_string(megabytes * 1024) + " && exec \"$0\"",
+                        KESTRAL_BINARY};
+        options.env = tree.environment();
+        options.cwd = tree.path("WC");
+        RunResult result = runExecutable("/bin/sh", options);
+        // Below some limit the program cannot even be loaded: nothing to judge.
+        if (result.status == 127) continue;
+        EXPECT_TRUE(result.status == 0 || result.status == 2) << result.transcript();
+        EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << result.transcript();
+        if (result.status == 2) {
+            EXPECT_TRUE(result.hasLine("++ TRACEBACK: 7")) << result.transcript();
+            ++errorReports;
+        }
+    }
+    if (errorReports == 0) std::cout << "[  NOTE    ] no limit made the run run out of memory\n";
 }
 
 TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {

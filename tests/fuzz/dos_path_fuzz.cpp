@@ -51,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     checkInsideDrive(ctx, platform::resolveExisting(ctx.host.drives, dosPath));
     checkInsideDrive(ctx, platform::resolveForCreate(ctx.host.drives, dosPath));
-    platform::countFiles(ctx.host.drives, dosPath);
-    platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
+    // A folder the run may not enter ends the run: a proper end here too.
+    try {
+        platform::countFiles(ctx.host.drives, dosPath);
+        platform::countFiles(ctx.host.drives, "C:\\WC\\" + std::string(dosPath));
+    } catch (const RunStop&) {
+    }
     platform::findFirst(ctx.host, dosPath, platform::EntryKinds::FilesOnly);
+    platform::pathEntryFolder(ctx.host.drives, dosPath);
     platform::dosFormOf(ctx.host.drives, dosPath);
 
     // The same text as the BBS home an operator set in WCHOME.

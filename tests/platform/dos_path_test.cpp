@@ -50,7 +50,8 @@ TEST(DriveMap, ReadsKestralDrives) {
         {"X;1=/a;E=relative;=/b;D=/d;C=", "/", "/d", "", "X"},
         {"C:/srv/bbs", "/", "", "", "C:/srv/bbs"},
         {"D=/d;C=srv/bbs", "/", "/d", "", "C=srv/bbs"},
-        {"C=/one;C=/two", "/two", "", ""},
+        // A letter given twice: the second entry is not understood.
+        {"C=/one;c=/two", "/one", "", "", "c=/two"},
     };
     for (const auto& c : cases) {
         ScopedEnv env("KESTRAL_DRIVES", c.value);
@@ -108,6 +109,9 @@ TEST(ResolveExisting, TranslatesDosPaths) {
         {"C:\\WC\\KESTRAL.CFG\\X", "", PathFault::NoSuchPath},
         {"E:\\X", "", PathFault::BadDrive},
         {"", "", PathFault::BadName},
+        // A name reaches the host only whole: cut at its NUL it would name another file.
+        {std::string("C:\\WC\\KESTRAL.CFG\0.TXT", 22), "", PathFault::BadName},
+        {"C:\\WC\\KESTRAL.CFG\x01", "", PathFault::BadName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dos);
@@ -164,6 +168,8 @@ TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
         {"C:\\OUT\\", "", PathFault::BadName},
         {"C:\\OUT\\..", "", PathFault::BadName},
         {"Q:\\NEW.BBS", "", PathFault::BadDrive},
+        {std::string("C:\\OUT\\BULL.BBS\0.TXT", 20), "", PathFault::BadName},
+        {"C:\\OUT\\BULL\tX.BBS", "", PathFault::BadName},
     };
     for (const auto& c : cases) {
         HostPath got = resolveForCreate(host.drives, c.dos);

@@ -82,7 +82,7 @@ TEST(LineReader, EveryBufferSizeGivesTheSameLines) {
 }
 
 TEST(LineReader, LinesLongerThanTheBufferAndCrLfSplitAcrossReads) {
-    std::string longLine(100000, 'x');
+    std::string longLine(20000, 'x');
     auto lines = readAll(longLine + "\r\nshort\r", 16);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], longLine);
@@ -90,6 +90,48 @@ TEST(LineReader, LinesLongerThanTheBufferAndCrLfSplitAcrossReads) {
     // A CR as the last byte of one read and its LF as the first of the next.
     std::string first(15, 'y');
     EXPECT_EQ(readAll(first + "\r\nz", 16), (std::vector<std::string>{first, "z"}));
+}
+
+TEST(LineReader, ALineLongerThanTheLongestIsCutAndItsRestPassedOver) {
+    const std::string longest(kLongestLine, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"exactly the longest", longest + "\r\nnext", {longest, "next"}},
+        {"one byte more", longest + "y\r\nnext", {longest, "next"}},
+        {"far longer, CR LF", longest + std::string(300000, 'y') + "\r\nnext", {longest, "next"}},
+        {"far longer, lone LF", longest + std::string(70000, 'y') + "\nnext", {longest, "next"}},
+        {"its CR the last byte", longest + "y\r", {longest}},
+        {"no end at all", longest + std::string(100000, '\0'), {longest}},
+        {"two in a row", longest + "a\r" + longest + "b\r\n", {longest, longest}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t size : {0u, 16u, 40000u}) EXPECT_EQ(readAll(c.bytes, size), c.lines);
+    }
+}
+
+TEST(LineReader, RewindGivesTheSameLinesAgain) {
+    std::string path = ::testing::TempDir() + "line_rewind_" + std::to_string(::getpid()) + ".txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "one\r\n" << std::string(kLongestLine + 5, 'x') << "\r\ntwo";
+    }
+    LineReader reader;
+    ASSERT_EQ(openLines(reader, path), 0);
+    std::string_view line;
+    ASSERT_TRUE(nextLine(reader, line));
+    ASSERT_TRUE(nextLine(reader, line));  // cut: its rest still to pass
+    // Removed from its folder: the open file is still read.
+    std::remove(path.c_str());
+    ASSERT_EQ(rewindLines(reader), 0);
+    std::vector<std::string> lines;
+    while (nextLine(reader, line)) lines.emplace_back(line);
+    closeLines(reader);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", std::string(kLongestLine, 'x'), "two"}));
 }
 
 }  // namespace
@@ -181,10 +223,26 @@ TEST(LineFilter, GivesTheLinesThatLineByLineTestingGives) {
 }
 
 TEST(LineFilter, ALastLineWithoutItsEndAndALongLine) {
-    std::string longLine(70000, 'y');
+    std::string longLine(20000, 'y');
     expectSameAsLineByLine(longLine + "Started\r\n" + "Started", {{"Started"}}, 16);
     expectSameAsLineByLine("a\r\nb\r\nc", {{"zz"}}, 16);
     expectSameAsLineByLine("Started\r", {{"Started", TextPlace::LineStart}}, 8);
+}
+
+TEST(LineFilter, ALineCutAtTheLongestPassesOnlyOnWhatIsKept) {
+    // The text past the cut, across it, and within it; then lines after.
+    const std::string before(kLongestLine - 3, 'y');
+    for (const std::string& bytes : {
+             before + "yyyyyStarted\r\nStarted two\r\n",
+             before + "Started\r\nafter\r\nStarted two",
+             before.substr(10) + "Started" + std::string(50000, 'z') + "\nStarted two\n",
+             std::string(200000, '\0') + "\r\nStarted two",
+         }) {
+        for (std::size_t size : {16u, 4096u, 262144u}) {
+            expectSameAsLineByLine(bytes, {{"Started"}}, size);
+            expectSameAsLineByLine(bytes, {{"Started"}, {"after", TextPlace::LineStart}}, size);
+        }
+    }
 }
 
 }  // namespace

@@ -85,19 +85,42 @@ TEST_F(OutputFileTest, RootRunKeepsTheOwnerAndGroupOfTheReplacedFile) {
 }
 
 // A bulletin linked into another folder is replaced where the link leads; the
-// link stays a link, also one that leads to a file not written yet.
+// link stays a link. A link that leads nowhere is refused (error 75), and
+// nothing is created where it points.
 TEST_F(OutputFileTest, ALinkedBulletinIsReplacedWhereTheLinkLeads) {
     tree.write("SHARED/BULL.BBS", "earlier\r\n");
     std::filesystem::create_symlink("../SHARED/BULL.BBS", tree.path("OUT/BULL.BBS"));
     std::filesystem::create_symlink(tree.path("SHARED/NEW.BBS"), tree.path("OUT/NEW.BBS"));
     ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 1, 2));
-    ASSERT_FALSE(writeWhole("C:\\OUT\\NEW.BBS", 2, 2));
+    const std::optional<RunStop> dangling = writeWhole("C:\\OUT\\NEW.BBS", 2, 2);
+    ASSERT_TRUE(dangling);
+    EXPECT_EQ(dangling->errorNumber, 75);
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/BULL.BBS")));
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/NEW.BBS")));
     EXPECT_EQ(tree.read("SHARED/BULL.BBS"), "xx\r\n");
-    EXPECT_EQ(tree.read("SHARED/NEW.BBS"), "xx\r\nxx\r\n");
-    EXPECT_EQ(entriesIn(tree.path("SHARED")), 2);
+    EXPECT_EQ(entriesIn(tree.path("SHARED")), 1);
     EXPECT_EQ(entriesIn(tree.path("OUT")), 2);
+}
+
+// Names of temporaries: the bulletin's name, cut where the whole would not
+// fit a file name; and which entries of a folder are a bulletin's temporaries.
+TEST(TemporaryName, FitsWheneverTheBulletinsNameDoesAndIsKnownAgain) {
+    const std::string longest(kLongestFileName, 'B');
+    EXPECT_EQ(temporaryNameFor("BULL5.BBS", 4242, 0), ".BULL5.BBS.kestral-4242-0");
+    EXPECT_EQ(temporaryNameFor(longest, 4242, 17).size(), kLongestFileName);
+    EXPECT_EQ(processOfTemporary(temporaryNameFor(longest, 4242, 17), longest), 4242);
+    struct Case {
+        const char* entry;
+        long process;
+    } cases[] = {
+        {".BULL5.BBS.kestral-4242-0", 4242},     {".BULL5.BBS.kestral-77-12", 77},
+        {".BULL5.BBS.kestral-4242-", 0},         {".BULL5.BBS.kestral--0", 0},
+        {".BULL5.BBS.kestral-notes", 0},         {".BULL6.BBS.kestral-4242-0", 0},
+        {".BULL5.BB.kestral-4242-0", 0},         {"BULL5.BBS.kestral-4242-0", 0},
+        {".BULL5.BBS.kestral-99999999999-0", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(processOfTemporary(c.entry, "BULL5.BBS"), c.process) << c.entry;
 }
 
 TEST_F(OutputFileTest, NewFileTakesTheUsualModeUnderTheUmask) {

@@ -74,6 +74,32 @@ TEST(FindOnPath, DosAndHostPathValues) {
     }
 }
 
+// The folder a found PATH entry names is the one the search looked in: a
+// relative entry is taken from the current directory of its drive.
+TEST(PathEntryFolder, TheFolderTheSearchLookedIn) {
+    SearchTree t;
+    t.tree.makeFolder("WC/DISP");
+    ScopedCwd here(t.tree.path("WC/DISP"));
+    t.host.drives.hostRoot['D' - 'A'] = t.tree.path("DOS").string();
+    struct Case {
+        std::string entry;
+        std::string folder;
+    } cases[] = {
+        {"", "C:\\WC\\DISP"},  // found in the current directory
+        {"C:\\BBS", "C:\\BBS"},
+        {"\\BBS\\", "C:\\BBS"},
+        {"..\\", "C:\\WC"},
+        {"..\\..\\..\\BBS", "C:\\BBS"},  // a drive's root has no parent
+        {"SUB\\.\\X", "C:\\WC\\DISP\\SUB\\X"},
+        {"C:..", "C:\\WC"},
+        {"c:", "C:\\"},    // searched as C:\NAME
+        {"D:X", "D:\\X"},  // another drive's current directory is its root
+        {"C:/WC/DISP/..", "C:\\WC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pathEntryFolder(t.host.drives, c.entry), c.folder) << c.entry;
+}
+
 TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
     BbsTree tree;
     tree.makeFolder("wc/Data");

@@ -81,7 +81,8 @@ TEST(Layering, HostHeadersOnlyInThePlatformsHostFiles) {
     for (const Include& i : includesUnder(fs::path(KESTRAL_SOURCE_DIR) / "src")) {
         if (i.quoted || !isHostHeader(i.header)) continue;
         const bool hostFile = layerOf(i.file) == "platform" &&
-                              (i.file.ends_with("_posix.cpp") || i.file.ends_with("_win32.cpp"));
+                              (i.file.ends_with("_posix.cpp") || i.file.ends_with("_win32.cpp") ||
+                               i.file.ends_with("_posix.h") || i.file.ends_with("_win32.h"));
         EXPECT_TRUE(hostFile) << i.file << " includes <" << i.header << ">";
     }
 }

@@ -123,6 +123,39 @@ inline std::string lastErrorLine(const testsupport::RunResult& result) {
     return {};
 }
 
+// The unprivileged account the permission faults run the program as.
+inline constexpr uid_t kOtherAccount = 65534;
+inline constexpr const char* kSetpriv = "/usr/bin/setpriv";
+
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options);
+
+// Whether runUnprivileged can run the program: root needs setpriv (permission
+// bits do not bind root), and the unprivileged account must be able to reach
+// the built program (not so in a checkout under /root); any other account is
+// unprivileged already.
+inline bool canRunUnprivileged() {
+    if (::geteuid() != 0) return true;
+    static const bool can = [] {
+        if (::access(kSetpriv, X_OK) != 0) return false;
+        testsupport::RunOptions probe;
+        probe.args = {"--version"};
+        return runUnprivileged(probe).status == 0;
+    }();
+    return can;
+}
+
+// Runs the built program under an account that permission bits bind: nobody
+// (through setpriv) when the tests run as root, else the tests' own account.
+inline testsupport::RunResult runUnprivileged(testsupport::RunOptions options) {
+    if (::geteuid() != 0) return testsupport::runProgram(options);
+    const std::string id = std::to_string(kOtherAccount);
+    std::vector<std::string> args = {"--reuid=" + id, "--regid=" + id, "--clear-groups",
+                                     KESTRAL_BINARY};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    options.args = std::move(args);
+    return testsupport::runExecutable(kSetpriv, options);
+}
+
 // A file grown until the file system holding it is full.
 inline void fillUp(const std::filesystem::path& file) {
     std::ofstream out(file, std::ios::binary);

@@ -253,11 +253,9 @@ TEST(LargeInput, LogLineOf200MegabytesWithoutALineEnd) {
     EXPECT_TRUE(result.hasLine("Output files are complete.")) << result.transcript();
     const Replaced replaced = expectNothingLost(tree);
     EXPECT_TRUE(replaced.summary && replaced.hello);
-    // The line is held in a buffer that grows by doubling (the old and the new
-    // buffer for a moment): a few times the line at most. AddressSanitizer keeps up to 256 MB of
-    // freed blocks on top.
-    const long bound = static_cast<long>(4 * (kLine >> 10)) + (kSanitized ? 288L << 10 : 0);
-    EXPECT_LT(result.peakRssKb - baseline, bound) << "peak " << result.peakRssKb << " kB";
+    // The line is cut at its first 32,767 bytes and the rest read through the
+    // reader's one buffer: memory does not follow the line's length.
+    EXPECT_LT(result.peakRssKb - baseline, 8L << 10) << "peak " << result.peakRssKb << " kB";
 }
 
 TEST(LargeInput, LogOfRandomBytesForEveryMailTool) {

@@ -18,6 +18,7 @@ using testsupport::Cell;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::padTo;
+using testsupport::place;
 using testsupport::trafficContext;
 
 const std::string kBullet = "\xFE (";
@@ -159,6 +160,40 @@ TEST(PlatinumTraffic, NewerLayoutReadsConfAtNineAndCountsAfterMsgs) {
                                      {5, 1, 2, 0},
                                  }));
     EXPECT_EQ(ctx.results.currentConference, 3);
+}
+
+// The newer layout's markers count only where their first occurrence in the
+// line stands at position 9, as every scanner reads a position.
+TEST(PlatinumTraffic, NewerLayoutMarkersCountAtTheirFirstOccurrence) {
+    struct Case {
+        std::string name;
+        std::string section;
+        std::string line;
+        std::vector<Cell> cells;
+    };
+    const std::string twoArrows =
+        padTo(place({{1, "01"}, {3, " > "}, {9, " > "}, {12, "1:2/3"}}), 45) + "msgs: 7";
+    const std::vector<Case> cases = {
+        {"tosser marker at 9 only",
+         "BEGIN TOSSER",
+         "01:00:01 + Conf# 00006 from 1:2/3",
+         {{6, 1, 1, 0}}},
+        {"tosser marker at 1 and again at 9", "BEGIN TOSSER", " + Conf# + Conf# 00006", {}},
+        {"scanner arrow at 9 only",
+         "BEGIN SCANNER",
+         padTo("02:00:02 > 1:2/3", 45) + "msgs: 7",
+         {{4, 1, 0, 7}}},
+        {"scanner arrow at 3 and again at 9", "BEGIN SCANNER", twoArrows, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanWorld ctx = trafficContext();
+        ctx.scanState.platinumNewFormat = true;
+        ctx.results.currentConference = 4;
+        OpenLog log({"------ 04/15/96 01:00 Platinum Xpress/Wc v1.3", c.section, c.line});
+        scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
+        EXPECT_EQ(nonZeroCells(ctx), c.cells);
+    }
 }
 
 TEST(PlatinumTraffic, ScannerSectionWaitsForTheFirstLogFlag) {

@@ -23,13 +23,14 @@ using testsupport::ScanWorld;
 
 // A log that gives its lines, then fails with an input/output error: the
 // master side of a pseudo-terminal whose other side wrote the lines and
-// closed. The reader's own file is swapped for it; both close with the guard.
+// closed. A reader opened on a file of the test's own is set to read it; the
+// guard closes it.
 struct FailingLog {
-    platform::LineReader reader;
-    int master = -1;
+    testsupport::OpenLog opened{std::string_view(), "failing"};  // any file, for the reader
+    platform::LineReader& reader = opened.reader;
 
     explicit FailingLog(const std::string& bytes) {
-        int slave = -1;
+        int master = -1, slave = -1;
         if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
             ADD_FAILURE() << "openpty failed";
             return;
@@ -40,12 +41,10 @@ struct FailingLog {
         ::tcsetattr(slave, TCSANOW, &raw);
         EXPECT_EQ(::write(slave, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
         ::close(slave);
-        // A reader opened on any file, then set to read the terminal instead.
-        EXPECT_EQ(platform::openLines(reader, "/dev/null"), 0);
+        // The reader opened on the file reads the terminal instead.
         ::close(static_cast<int>(reader.file));
         reader.file = master;
     }
-    ~FailingLog() { platform::closeLines(reader); }
     FailingLog(const FailingLog&) = delete;
     FailingLog& operator=(const FailingLog&) = delete;
 };

@@ -433,6 +433,9 @@ TEST(TransferDates, ViamailHeaderDates) {
         {"----------  Mon 05 Oct 2005", true, "051005"},
         {"---- 31 Dec 99", true, "991231"},
         {"---- 15 Apr", true, "000415"},  // the year is the last two characters: "pr"
+        // A year below 0 still gets its "0" in front, as every value below 10 does.
+        {"------  Tue 16 Apr -5", true, "0-50416"},
+        {"---- 01 Jan 7", true, "070101"},
         {"---- 15 XYZ 96", false, ""},
         {"----", false, ""},
     };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/scan_fixture.h"
@@ -138,7 +139,9 @@ struct WcuucpBbs {
     ScanWorld ctx;
 
     explicit WcuucpBbs(std::int32_t maxConference) : ctx(trafficContext(maxConference)) {
-        tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(kNames));
+        // A version 4 file: records as long as its 30 file areas make them.
+        tree.write("WC/CONFDESC.DAT",
+                   testsupport::confdescBytes(kNames, testsupport::confdescRecordSize(4, 30)));
         tree.write("WC/UUCP.LOG", testsupport::dosLines(kLog));
         ctx.host.drives.hostRoot[2] = tree.root.string();
         ctx.makewild.packageVersion = 4;
@@ -149,17 +152,29 @@ struct WcuucpBbs {
         hub.logType = LogType::Wcuucp;
         ctx.config.hubs.push_back(hub);
     }
+    // The traffic scan of the hub's log, opened as the run driver opens it.
+    void scan() {
+        platform::LineReader log;
+        platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
+        try {
+            scanTraffic(forScan(ctx), ctx.config.hubs[0], log);
+        } catch (...) {
+            platform::closeLines(log);
+            throw;
+        }
+        platform::closeLines(log);
+    }
 };
 
 TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     WcuucpBbs bbs(998);
-    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.scanState.highestStoredConference, 10);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 12);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[7][0].out, 2);
     EXPECT_EQ(bbs.ctx.results.dailyTotals[0].in, 19);
     // A second wcUUCP hub reads the names again and counts its log again.
-    scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+    bbs.scan();
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
 }
 
@@ -179,7 +194,7 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
     for (const std::int32_t maxConference : {999, 1200}) {
         WcuucpBbs bbs(maxConference);
         try {
-            scanTraffic(forScan(bbs.ctx), bbs.ctx.config.hubs[0]);
+            bbs.scan();
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);

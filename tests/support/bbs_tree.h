@@ -135,8 +135,8 @@ inline std::string makewildBytes(const MakewildSpec& spec) {
 
 // One record per conference, record n for conference n; each starts with the
 // name as a counted text, the rest of the record is NUL. An empty name gives a
-// length byte of 0. Version 3 and the wcUUCP reader use 600-byte records;
-// version 4 lookups use INT((areas - 1) / 8) + 729.
+// length byte of 0. Version 3 uses 600-byte records, version 4
+// INT((areas - 1) / 8) + 729.
 inline std::string confdescBytes(const std::vector<std::string>& names,
                                  std::size_t recordSize = 600) {
     std::string bytes(names.size() * recordSize, '\0');

@@ -38,9 +38,8 @@ struct ScanWorld {
 };
 
 inline scan::ScanContext forScan(ScanWorld& world) {
-    return scan::ScanContext{
-        world.host,           world.results,          world.scanState,
-        world.config.exclude, world.confdescFileName, world.makewild.maxConference};
+    return scan::ScanContext{world.host,           world.results,          world.scanState,
+                             world.config.exclude, world.confdescFileName, world.makewild};
 }
 
 // The hub added last, which the scanners of a test read for; a hub of
