@@ -3,20 +3,12 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {
 
-namespace {
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-}  // namespace
+using detail::folderOf;
 
 std::string hostNameOf(const DriveMap& drives, std::string_view dosName) {
     return resolveExisting(drives, dosName).path;

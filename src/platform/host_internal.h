@@ -52,6 +52,8 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
                                      PathFault* searchFault = nullptr);
 
 std::string joinHost(const std::string& folder, std::string_view name);
+// The folder a host path lies in: "/" for a path at the root, "." for a bare name.
+std::string folderOf(const std::string& path);
 bool isDirectory(const std::string& hostPath);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/processes.h"
@@ -22,12 +23,7 @@ namespace kestral::platform {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+using detail::folderOf;
 
 std::string baseNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
