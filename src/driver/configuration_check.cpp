@@ -13,6 +13,7 @@
 #include "driver/conference_ranges.h"
 #include "driver/configuration_reader.h"
 #include "driver/drive_words.h"
+#include "driver/file_names.h"
 #include "driver/ignored_lines.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
@@ -54,11 +55,13 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
 // A stop turned into a problem: the file the host blamed, else the file the
 // step was about, then what the run would show. ECode is cleared for the
 // steps that follow.
-void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop,
-             const std::string& stepFile) {
+void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const std::string& stepFile,
+             const FileFailure& probed = {}) {
     std::string text;
     if (auto failure = console::failureBehindStop(ctx.host, stop))
         text = console::failureInWords(*failure) + "; ";
+    else if (probed.known())
+        text = console::failureInWords(probed) + "; ";
     else if (!stepFile.empty())
         text = stepFile + ": ";
     text += stopInWords(ctx, stop);
@@ -219,6 +222,8 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
                        " is ignored by the run: " + line.why);
     }
     attempt(ctx, report, file, [&] { validateHubs(ctx.config.hubs); });
+    attempt(ctx, report, file + ": a file name in it holds a wildcard or a control byte",
+            [&] { refuseBadFileNames(ctx.config); });
     return whole ? ConfigurationRead::Whole : ConfigurationRead::Partly;
 }
 
@@ -308,7 +313,7 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
                                                                     : ", not a regular file"));
         }
         if (record.stop) {
-            addStop(ctx, report, *record.stop, both);
+            addStop(ctx, report, *record.stop, both, log.failure);
         } else if (log.state == platform::InputState::Missing) {
             addFinding(report, FindingKind::Warning,
                        both + ": log of hub " + number + " not found; the run skips the hub");
@@ -403,8 +408,8 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
             case platform::OutputState::NotWritable:
                 addLine(report, "   " + both + ": folder not writable");
                 break;
-            case platform::OutputState::Folder:
-                addLine(report, "   " + both + ": a folder stands there");
+            case platform::OutputState::NotAFile:
+                addLine(report, "   " + both + ": not a regular file, the run replaces none");
                 break;
         }
         addFinding(report, FindingKind::Problem,

@@ -238,6 +238,7 @@ HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
     if (!name) {
         out.path = detail::joinHost(folder->folder, folder->lastName);
         out.fault = searchFault == PathFault::None ? PathFault::NoSuchFile : searchFault;
+        if (out.fault == PathFault::AccessRefused) out.blockedAt = folder->folder;
         return out;
     }
     out.path = detail::joinHost(folder->folder, *name);

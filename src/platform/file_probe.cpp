@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/host_io.h"
+#include "platform/output_file.h"
 
 namespace kestral::platform {
 
@@ -66,13 +67,14 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
+    if (const int err = targetRefusal(target.path); err != 0) {
+        probe.state = OutputState::NotAFile;
+        probe.failure =
+            failureOfError(dosName, target.path, err, err == EISDIR ? " (not a regular file)" : "");
+        return probe;
+    }
     hostio::EntryStatus status;
     if (hostio::entryStatus(target.path, status) == 0) {
-        if (status.kind == hostio::EntryKind::Folder) {
-            probe.state = OutputState::Folder;
-            probe.failure = failureOfError(dosName, target.path, EISDIR);
-            return probe;
-        }
         probe.replaces = true;
         probe.size = status.size;
     }

@@ -31,7 +31,7 @@ enum class OutputState {
     BadName,      // the name names no file, or its drive is not mapped
     NoFolder,     // the folder is missing
     NotWritable,  // the folder refuses new files (permissions, a read-only file system)
-    Folder,       // a folder stands where the bulletin would go
+    NotAFile,     // a folder, a device or a link the run does not follow stands there
 };
 
 struct OutputProbe {

@@ -115,7 +115,8 @@ int countFiles(const DriveMap& drives, std::string_view pattern) {
     // A folder the run may not enter hides whether the file is there: that is
     // no missing file, and the run cannot go on as if it were.
     if (outcome.ecode == ecodeOfFault(PathFault::AccessRefused))
-        stopWithError(errorNumberOfFault(PathFault::AccessRefused));
+        stopWithFileFailure(errorNumberOfFault(PathFault::AccessRefused),
+                            failureOfPath(drives, pattern, resolveExisting(drives, pattern)));
     return outcome.count;
 }
 

@@ -135,9 +135,16 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
+int targetRefusal(const std::string& targetHostPath) {
+    return settleTarget(targetHostPath).err;
+}
+
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
-    if (target.err != 0) stopWithError(errorNumberOfErrno(target.err));
+    if (target.err != 0)
+        stopWithFileFailure(errorNumberOfErrno(target.err),
+                            failureOfError(file.dosName, target.path, target.err,
+                                           target.err == EISDIR ? " (not a regular file)" : ""));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits

@@ -1,5 +1,7 @@
 // A file the host refused, named both ways: the host path as far as it was
 // found, the rest as written, and the folder on the way that stopped it.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +52,23 @@ TEST(FileFailure, NamesTheFolderThatStoppedThePath) {
     }
 }
 
+TEST(FileFailure, NamesTheFolderThatCannotBeSearched) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root searches a folder whatever its permissions";
+    BbsTree tree("refused");
+    tree.write("LOGS/TNET.LOG", "x");
+    std::filesystem::permissions(tree.path("LOGS"), std::filesystem::perms::none);
+    DriveMap drives;
+    drives.hostRoot[2] = tree.root.string();
+
+    const HostPath host = resolveExisting(drives, "C:\\LOGS\\TNET.LOG");
+    const FileFailure failure = failureOfPath(drives, "C:\\LOGS\\TNET.LOG", host);
+    std::filesystem::permissions(tree.path("LOGS"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(host.fault, PathFault::AccessRefused);
+    EXPECT_EQ(failure.hostName, tree.path("LOGS/TNET.LOG").string());
+    EXPECT_EQ(failure.reason,
+              "Permission denied (folder " + tree.path("LOGS").string() + " cannot be searched)");
+}
+
 TEST(FileProbe, TellsAMissingFolderFromAFileThatWouldBeReplaced) {
     BbsTree tree("probe");
     tree.write("OUT/BULL5.BBS", "twelve bytes");
@@ -67,7 +86,7 @@ TEST(FileProbe, TellsAMissingFolderFromAFileThatWouldBeReplaced) {
     EXPECT_FALSE(created.replaces);
 
     EXPECT_EQ(probeOutput(drives, "C:\\NOWHERE\\BULL5.BBS").state, OutputState::NoFolder);
-    EXPECT_EQ(probeOutput(drives, "C:\\OUT\\HELLO.BBS").state, OutputState::Folder);
+    EXPECT_EQ(probeOutput(drives, "C:\\OUT\\HELLO.BBS").state, OutputState::NotAFile);
     EXPECT_EQ(probeOutput(drives, "D:\\BULL5.BBS").state, OutputState::BadName);
 
     EXPECT_EQ(probeInput(drives, "C:\\OUT\\BULL5.BBS").state, InputState::Present);
