@@ -58,9 +58,19 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
 void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const std::string& stepFile,
              const FileFailure& probed = {}) {
     std::string text;
-    if (auto failure = console::failureBehindStop(ctx.host, stop))
+    if (auto failure = console::failureBehindStop(ctx.host, stop)) {
         text = console::failureInWords(*failure) + "; ";
-    else if (probed.known())
+        // A failure already blamed (the working directory, for every step
+        // after it) is not listed again.
+        for (const Finding& finding : report.findings)
+            if (finding.kind == FindingKind::Problem && finding.text.starts_with(text))
+                text.clear();
+        if (text.empty()) {
+            ctx.host.ecode = 0;
+            ctx.host.failure = {};
+            return;
+        }
+    } else if (probed.known())
         text = console::failureInWords(probed) + "; ";
     else if (!stepFile.empty())
         text = stepFile + ": ";
@@ -124,8 +134,8 @@ void checkDrives(RunContext& ctx, CheckReport& report) {
         addLine(report, "current directory: " + here + ", under no mapped drive");
         addFinding(report, FindingKind::Problem,
                    here +
-                       ": the working directory lies under no mapped drive; files named "
-                       "without a drive are looked for there, and the run cannot name it");
+                       ": the working directory lies under no mapped drive; the run would end "
+                       "at once with \"ECode error: 259\"");
     }
     addLine(report, "WCHOME: " + environmentText("WCHOME"));
     addLine(report, "PATH: " + environmentText("PATH"));
