@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunContext ctx;
     fuzz::prepareContext(ctx);
+    ctx.makewild.maxConference = static_cast<std::int32_t>(maxConference);
     try {
-        bbsdata::loadConferenceNames(ctx.host, "C:\\WC\\CONFDESC.DAT",
-                                     static_cast<std::int32_t>(maxConference));
+        bbsdata::loadConferenceNames(ctx.host, "C:\\WC\\CONFDESC.DAT", ctx.makewild);
     } catch (const RunStop&) {
     }
     return 0;
