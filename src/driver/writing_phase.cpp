@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
@@ -66,7 +67,11 @@ void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& li
         const auto identity = identityOf(ctx.host.drives, *name);
         if (!identity) continue;
         for (const FileIdentity& input : inputs)
-            if (input == *identity) stopWithMessage("Output file is an input of the run: " + *name);
+            if (input == *identity)
+                stopWithMessageAbout(
+                    "Output file is an input of the run: " + *name,
+                    FileFailure{*name, platform::hostNameOf(ctx.host.drives, *name),
+                                "the run reads this file; no bulletin replaces it"});
     }
 }
 

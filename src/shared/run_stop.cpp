@@ -26,6 +26,10 @@ void stopWithFileFailure(int errorNumber, FileFailure failure) {
     throw RunStop{StopKind::ErrorReport, errorNumber, {}, std::move(failure)};
 }
 
+void stopWithMessageAbout(std::string_view message, FileFailure file) {
+    throw RunStop{StopKind::ErrorReport, 0, std::string(message), std::move(file)};
+}
+
 int errorNumberOfException(const std::exception& failure) {
     if (dynamic_cast<const std::bad_alloc*>(&failure)) return 7;
     if (dynamic_cast<const std::length_error*>(&failure)) return 14;

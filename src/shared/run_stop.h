@@ -49,6 +49,8 @@ struct RunStop {
 [[noreturn]] void stopWithFileError(std::string_view step = {});
 // An unexpected failure of a host service on a file, named both ways.
 [[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
+// A message of the program's own about a file, named both ways (number 0).
+[[noreturn]] void stopWithMessageAbout(std::string_view message, FileFailure file);
 
 // The error number of a failure that reached main unexpectedly: out of memory
 // 7, out of text space 14, index out of range 9, arithmetic overflow 6,

@@ -143,6 +143,8 @@ TEST(ConfigurationCheck, EachProblemNamesItsFileInBothFormsAndEndsWithStatusOne)
     };
     TreeOptions badHighlight;
     badHighlight.extraConfig = "HIGHLIGHT=5-1\r\n";
+    TreeOptions outputOverALog;
+    outputOverALog.extraConfig = "TOMCAT=C:\\LOGS\\TNET.LOG\r\n";
     const std::vector<Case> cases = {
         // Drive C mapped one folder too deep: the logs and outputs are not where it says.
         {"wrong drive map",
@@ -153,6 +155,8 @@ TEST(ConfigurationCheck, EachProblemNamesItsFileInBothFormsAndEndsWithStatusOne)
          "the one log was not found"},
         {"bad HIGHLIGHT list", badHighlight, "C:\\WC\\KESTRAL.CFG", "WC/KESTRAL.CFG", "",
          "\"ERROR Parsing HIGHLIGHT data from KESTRAL.CFG\""},
+        {"output over a log", outputOverALog, "C:\\LOGS\\TNET.LOG", "LOGS/TNET.LOG", "",
+         "\"Output file is an input of the run: C:\\LOGS\\TNET.LOG\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
