@@ -49,11 +49,11 @@ std::vector<std::string_view> configurationKeys() {
 
 }  // namespace
 
-std::string whyIgnored(std::string_view upper, bool hubOpened) {
+std::string whyIgnored(std::string_view upper, HubBlock hub) {
     static const std::vector<std::string_view> kConfigurationKeys = configurationKeys();
     for (std::string_view key : kConfigurationKeys) {
         if (counts(upper, key)) {
-            if (isHubKey(key) && !hubOpened)
+            if (isHubKey(key) && hub == HubBlock::NotYet)
                 return std::string(key) + " before the first LOGFILE= line";
             return {};
         }
@@ -90,13 +90,13 @@ std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
     platform::LineReader reader;
     platform::openText(drives, dosName, reader);
     std::string_view line;
-    bool hubOpened = false;
+    HubBlock hub = HubBlock::NotYet;
     int number = 0;
     while (platform::nextLine(reader, line)) {
         ++number;
         const std::string upper = upperAscii(line);
-        std::string why = whyIgnored(upper, hubOpened);
-        if (counts(upper, "LOGFILE=")) hubOpened = true;
+        std::string why = whyIgnored(upper, hub);
+        if (counts(upper, "LOGFILE=")) hub = HubBlock::Open;
         if (!why.empty()) found.push_back({number, std::string(line), std::move(why)});
     }
     // The reader closes its file however the reading ends.

@@ -21,8 +21,11 @@ struct IgnoredLine {
 std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
                                                std::string_view dosName);
 
-// The test on one upper-cased line; hubOpened tells whether a LOGFILE= line
+// Whether a LOGFILE= line came before, opening a hub for LOGTYPE=, HUBID= and NETNAME=.
+enum class HubBlock { NotYet, Open };
+
+// The test on one upper-cased line; hub tells whether a LOGFILE= line
 // came before it. Empty when the line counts or looks like no key.
-std::string whyIgnored(std::string_view upperLine, bool hubOpened);
+std::string whyIgnored(std::string_view upperLine, HubBlock hub);
 
 }  // namespace kestral::driver

@@ -32,25 +32,25 @@ TEST(CheckReport, ClosingLineCountsProblemsAndWarnings) {
 TEST(IgnoredLines, TellsTheLinesThatLookLikeAMistypedKey) {
     struct Case {
         const char* upperLine;
-        bool hubOpened;
+        HubBlock hub;
         const char* why;  // "" for a line that counts or looks like no key
     };
     const std::vector<Case> cases = {
-        {"BULLETIN=C:\\BULL5.BBS", false, ""},
-        {"BULETIN=C:\\BULL5.BBS", false, "looks like BULLETIN="},
-        {"BULLETTIN=C:\\BULL5.BBS", false, "looks like BULLETIN="},
-        {"LOG FILE=C:\\TNET.LOG", true, "looks like LOGFILE="},
-        {"  LOGFILE=C:\\TNET.LOG", true, "LOGFILE= indented by blanks"},
-        {"HELLO=", false, "HELLO= with nothing after it"},
-        {"NETNAME=FIDO", false, "NETNAME= before the first LOGFILE= line"},
-        {"NETNAME=FIDO", true, ""},
-        {"; BULETIN=C:\\OLD.BBS", false, ""},  // a note
-        {"PATH=C:\\DOS", false, ""},           // another program's setting
-        {"THE BULLETINS = BELOW", false, ""},
+        {"BULLETIN=C:\\BULL5.BBS", HubBlock::NotYet, ""},
+        {"BULETIN=C:\\BULL5.BBS", HubBlock::NotYet, "looks like BULLETIN="},
+        {"BULLETTIN=C:\\BULL5.BBS", HubBlock::NotYet, "looks like BULLETIN="},
+        {"LOG FILE=C:\\TNET.LOG", HubBlock::Open, "looks like LOGFILE="},
+        {"  LOGFILE=C:\\TNET.LOG", HubBlock::Open, "LOGFILE= indented by blanks"},
+        {"HELLO=", HubBlock::NotYet, "HELLO= with nothing after it"},
+        {"NETNAME=FIDO", HubBlock::NotYet, "NETNAME= before the first LOGFILE= line"},
+        {"NETNAME=FIDO", HubBlock::Open, ""},
+        {"; BULETIN=C:\\OLD.BBS", HubBlock::NotYet, ""},  // a note
+        {"PATH=C:\\DOS", HubBlock::NotYet, ""},           // another program's setting
+        {"THE BULLETINS = BELOW", HubBlock::NotYet, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upperLine);
-        EXPECT_EQ(whyIgnored(c.upperLine, c.hubOpened), c.why);
+        EXPECT_EQ(whyIgnored(c.upperLine, c.hub), c.why);
     }
 }
 
