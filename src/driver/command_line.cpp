@@ -2,14 +2,28 @@
 
 namespace kestral::driver {
 
+namespace {
+constexpr std::string_view kCheck = "--check";
+}  // namespace
+
 TailRequest tailRequest(std::string_view commandTail) {
     if (commandTail == "--help") return TailRequest::Help;
     if (commandTail == "--version") return TailRequest::Version;
+    if (commandTail == kCheck) return TailRequest::Check;
+    if (commandTail.size() > kCheck.size() + 1 && commandTail.starts_with(kCheck) &&
+        commandTail[kCheck.size()] == ' ' && commandTail[kCheck.size() + 1] != ' ')
+        return TailRequest::Check;
     return TailRequest::Run;
+}
+
+std::string_view checkedConfigurationName(std::string_view commandTail) {
+    if (tailRequest(commandTail) != TailRequest::Check || commandTail == kCheck) return {};
+    return commandTail.substr(kCheck.size() + 1);
 }
 
 std::string_view helpText() {
     return "Usage: kestral [CONFIGURATION-FILE]\n"
+           "       kestral --check [CONFIGURATION-FILE]\n"
            "       kestral --help | --version\n"
            "Writes the network mail bulletins of a Wildcat! BBS from the logs of its\n"
            "mail tools (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP,\n"
@@ -18,6 +32,10 @@ std::string_view helpText() {
            "\n"
            "  CONFIGURATION-FILE  default KESTRAL.CFG; looked for as named, in the\n"
            "                      current directory, then along PATH\n"
+           "  --check             the configuration test: locates and reads every input\n"
+           "                      as a run would, writes nothing, and reports each file\n"
+           "                      in DOS and host form, the problems the run would stop\n"
+           "                      on and warnings; exit 0 without problems, else 1\n"
            "\n"
            "Environment:\n"
            "  KESTRAL_DRIVES  DOS drives as host folders, e.g. \"C=/srv/bbs;D=/mnt/cd\"\n"
@@ -35,7 +53,8 @@ std::string_view helpText() {
            "run's end on standard error.\n"
            "\n"
            "Exit status: 0 done; 1 configuration message; 2 error report; 3 file-error\n"
-           "report (\"ECode error: ...\"); 130 interrupted; 143 terminated.\n"
+           "report (\"ECode error: ...\"); 130 interrupted; 143 terminated. After a\n"
+           "report caused by a file, standard error names it in DOS and host form.\n"
            "See kestral(1) for every message and what to do about it.\n";
 }
 

@@ -30,6 +30,7 @@
 #include "console/screen.h"
 #include "console/warnings.h"
 #include "driver/ahead_workers.h"
+#include "driver/drive_words.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "platform/processors.h"
@@ -38,6 +39,7 @@
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
+#include "shared/text.h"
 
 namespace kestral::driver {
 
@@ -141,34 +143,131 @@ void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
     if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
 }
 
-// ---- One hub after the other ----------------------------------------------------
-
-void transferPassInTurn(RunContext& ctx, OpenLogs& logs) {
-    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
-        const HubEntry& hub = ctx.config.hubs[index];
-        if (!logExists(ctx, hub)) {
-            logs.missing[index] = 1;
-            showMissingInTransferPass(ctx, hub);
-            continue;
-        }
-        if (!scan::hubLogIsRead(hub)) continue;
-        transferScanInTurn(ctx, logs, index);
-    }
+// The drive a log name is on: its letter, else the current drive.
+char driveOfName(const RunContext& ctx, std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
+    return platform::currentDrive(ctx.host.drives);
 }
 
-void trafficPassInTurn(RunContext& ctx, OpenLogs& logs) {
-    for (std::size_t index = 0; index < ctx.config.hubs.size(); ++index) {
-        const HubEntry& hub = ctx.config.hubs[index];
-        if (logs.missing[index]) {
-            showMissingInTrafficPass(ctx, hub);
+// Plain mode, when no hub's log was there: one line on standard error that
+// points at the drive map, the likeliest cause.
+std::string noLogFoundWarning(const RunContext& ctx) {
+    const auto& hubs = ctx.config.hubs;
+    std::string drives;
+    for (std::size_t i = 0; i < hubs.size(); ++i) {
+        const char drive = driveOfName(ctx, hubs[i].logFileName);
+        bool named = false;
+        for (std::size_t j = 0; j < i; ++j)
+            named = named || driveOfName(ctx, hubs[j].logFileName) == drive;
+        if (named) continue;
+        if (!drives.empty()) drives += ", ";
+        drives += driveInWords(platform::drivesOf(ctx.host.drives), drive);
+    }
+    return "kestral: " + noLogFoundWords(hubs.size()) + "; " + drives + "; run kestral --check";
+}
+
+// Plain mode, when no hub's log was there: the warning on standard error.
+void warnWhenNoLogFound(RunContext& ctx, const OpenLogs& logs) {
+    const bool noLogFound =
+        std::all_of(logs.missing.begin(), logs.missing.end(), [](char m) { return m != 0; });
+    if (!ctx.config.hubs.empty() && noLogFound && ctx.console.mode == console::DisplayMode::Plain)
+        console::warn(ctx.console, noLogFoundWarning(ctx));
+}
+
+// Both passes, one hub after the other. With records (the configuration test), a hub whose scan
+// stops is noted and left out of what follows, and each hub's own latest dates are kept; without, a
+// stop ends the run.
+void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
+    std::vector<HubEntry>& hubs = ctx.config.hubs;
+    OpenLogs logs(hubs.size());
+    std::vector<char>& missing = logs.missing;
+    if (records) records->assign(hubs.size(), HubPassRecord{});
+    // One hub's step of a pass: as it is, or, with records, with its stop kept.
+    auto step = [&](std::size_t index, auto&& scan) {
+        if (!records) {
+            scan();
+            return;
+        }
+        HubPassRecord& record = (*records)[index];
+        if (record.stop) return;
+        try {
+            scan();
+        } catch (const RunStop& stop) {
+            record.stop = stop;
+            platform::closeLines(logs.readers[index]);
+            logs.open[index] = 0;
+        }
+    };
+
+    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        HubEntry& hub = hubs[index];
+        step(index, [&] {
+            if (!logExists(ctx, hub)) {
+                missing[index] = 1;
+                console::clearRows(ctx.console, kMissingRow, kMissingRow);
+                console::showStatus(ctx.console, kMissingRow, missingText(hub));
+                console::pause(ctx.console, 1);
+                return;
+            }
+            if (records) (*records)[index].logFound = true;
+            if (!scan::hubLogIsRead(hub)) return;
+            platform::openText(ctx.host.drives, hub.logFileName, logs.readers[index]);
+            logs.open[index] = 1;
+            if (!records) {
+                scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
+            } else {
+                // The hub's own dates first, then filed among the others':
+                // the four latest of all logs are the same either way.
+                HubPassRecord& record = (*records)[index];
+                const auto others = ctx.results.latestDates;
+                ctx.results.latestDates = {};
+                try {
+                    scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
+                } catch (const RunStop&) {
+                    ctx.results.latestDates = others;
+                    throw;
+                }
+                record.latestDates = ctx.results.latestDates;
+                ctx.results.latestDates = others;
+                for (std::int32_t date : record.latestDates)
+                    if (date != 0)
+                        scan::recordTransferDate(forScan(ctx), scan::columnDateFirstForm(date));
+            }
+            // The buffer is not needed again until the traffic pass.
+            platform::setAsideLines(logs.readers[index]);
+        });
+    }
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
+    for (std::size_t c = 0; c < 4; ++c)
+        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
+
+    const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
+    ctx.results.firstLog = scan::everyFirstLog();
+    for (std::size_t index = 0; index < hubs.size(); ++index) {
+        const HubEntry& hub = hubs[index];
+        if (missing[index]) {
+            // The row may still hold a longer message of the first pass.
+            console::clearRows(ctx.console, kMissingRow, kMissingRow);
+            console::showStatus(ctx.console, kMissingRow, missingText(hub));
             continue;
         }
         if (!logs.open[index]) continue;
-        rewindLog(logs.readers[index]);
-        ctx.results.countHeld = false;
-        scan::scanTraffic(forScan(ctx), hub, logs.readers[index]);
-        endTrafficScan(ctx, logs, index);
+        step(index, [&] {
+            platform::LineReader& log = logs.readers[index];
+            if (const int err = platform::rewindLines(log); err != 0)
+                stopWithError(platform::errorNumberOfErrno(err));
+            ctx.results.countHeld = false;
+            scan::scanTraffic(forScan(ctx), hub, log);
+            endTrafficScan(ctx, logs, index);
+        });
     }
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
+    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+
+    warnWhenNoLogFound(ctx, logs);
 }
 
 // ---- On workers ahead of their turn -----------------------------------------------
@@ -368,18 +467,13 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     }
 }
 
-}  // namespace
-
-void runLogPasses(RunContext& ctx) {
-    const std::size_t threads = ctx.config.hubs.size() > 1 ? passThreads() : 1;
+// Both passes on workers ahead of their turn.
+void runPassesAhead(RunContext& ctx, std::size_t threads) {
     OpenLogs logs(ctx.config.hubs.size());
 
     const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
     console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
-    if (threads > 1)
-        transferPassAhead(ctx, threads, logs);
-    else
-        transferPassInTurn(ctx, logs);
+    transferPassAhead(ctx, threads, logs);
     console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
     for (std::size_t c = 0; c < 4; ++c)
         ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
@@ -387,12 +481,26 @@ void runLogPasses(RunContext& ctx) {
     const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
     console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
     ctx.results.firstLog = scan::everyFirstLog();
-    if (threads > 1)
-        trafficPassAhead(ctx, threads, logs);
-    else
-        trafficPassInTurn(ctx, logs);
+    trafficPassAhead(ctx, threads, logs);
     console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+    warnWhenNoLogFound(ctx, logs);
+}
+
+}  // namespace
+
+void runLogPasses(RunContext& ctx) {
+    const std::size_t threads = ctx.config.hubs.size() > 1 ? passThreads() : 1;
+    if (threads > 1)
+        runPassesAhead(ctx, threads);
+    else
+        runPasses(ctx, nullptr);
+}
+
+// The configuration test goes one hub after the other: it records each
+// hub's own dates and stop as it goes.
+void runLogPasses(RunContext& ctx, std::vector<HubPassRecord>& records) {
+    runPasses(ctx, &records);
 }
 
 }  // namespace kestral::driver

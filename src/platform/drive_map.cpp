@@ -61,6 +61,7 @@ DriveMap driveMapFromEnvironment() {
     DriveMap map;
     const char* value = std::getenv("KESTRAL_DRIVES");
     std::string_view text = value ? value : "";
+    map.fromVariable = !trimBlanks(text).empty();
     while (!text.empty()) {
         std::size_t end = text.find(';');
         std::string_view entry = trimBlanks(text.substr(0, end));
@@ -80,7 +81,8 @@ DriveMap driveMapFromEnvironment() {
         }
         root = normalHostPath(folder);
     }
-    if (map.hostRoot[kDriveC].empty()) map.hostRoot[kDriveC].assign(1, '/');
+    map.driveCDefault = map.hostRoot[kDriveC].empty();
+    if (map.driveCDefault) map.hostRoot[kDriveC].assign(1, '/');
     return map;
 }
 

@@ -45,6 +45,17 @@ std::optional<std::string> workingDirectory();
 // The path with every link resolved; the path itself when it cannot be.
 std::string canonicalPath(const std::string& path);
 
+// What a path leads to (links followed), for the configuration test.
+enum class EntryKind { File, Folder, Other };
+struct EntryStatus {
+    EntryKind kind = EntryKind::File;
+    std::int64_t size = 0;
+};
+int entryStatus(const std::string& path, EntryStatus& status);
+// Whether a new file may be made in the folder (its permissions and a
+// read-only file system both count); 0 when it may.
+int mayCreateIn(const std::string& folder);
+
 struct HostIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
