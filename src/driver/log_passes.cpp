@@ -4,101 +4,29 @@
 // in the second, so that a log replaced or removed between them is still read
 // as the first pass found it.
 //
-// With more than one thread the hubs' logs are scanned on workers ahead of
-// their turn and taken in hub order, so the screen, the results and a failure
-// are those of scanning one hub after the other:
-// - transfer dates: the scanners of one mail tool keep state for the run.
-//   Where it is the version checks, a tool's hubs are scanned one after the
-//   other on one worker; where it is only the last date and time texts, each
-//   hub is scanned on its own with the texts unknown, and again in its turn
-//   if it recorded a transfer by them. Different tools share nothing but the
-//   four latest dates, which come out the same in any order;
-// - traffic: the current conference and the column pass from each hub to the
-//   next, whatever the tool. A hub scanned ahead starts with them unknown;
-//   if its counts turn out to depend on them (or on the order of its counts)
-//   it is scanned again in its turn. The first-log flags are known ahead: a
-//   tool's flag is on for its first hub with a log and off after. wcUUCP
-//   reads the conference names before each log: the run reads them again in
-//   the hub's turn, and a scan ahead that went by other names is made again.
+// With more than one thread the run goes through driver/log_passes_ahead.cpp,
+// which gives the same screen, results and stop on workers.
 #include <algorithm>
-#include <array>
-#include <cstddef>
-#include <exception>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "console/screen.h"
-#include "console/warnings.h"
-#include "driver/ahead_workers.h"
-#include "driver/drive_words.h"
+#include "driver/log_pass_steps.h"
+#include "driver/log_passes_ahead.h"
 #include "driver/phases.h"
 #include "platform/host.h"
 #include "platform/processors.h"
-#include "scan/ahead_scan.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
-#include "shared/text.h"
 
 namespace kestral::driver {
 
 namespace {
 
-constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
-
-// At most this many workers when the run chooses, and at most this much
-// memory for the traffic tables of the workers.
+// At most this many workers when the run chooses.
 constexpr int kMostChosenThreads = 8;
-constexpr std::size_t kAheadTableBudget = 4u << 20;
-
-// "log" or "logs" by the number of hubs.
-std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after) {
-    std::string text(before);
-    if (ctx.config.hubs.size() > 1) text += 's';
-    text += after;
-    return text;
-}
-
-std::string missingText(const HubEntry& hub) {
-    return hub.logFileName + " not found - skipping.";
-}
-
-// A figure of the bulletins is short: one line names the log it came from.
-std::string heldCountWarning(const HubEntry& hub) {
-    return "kestral: " + hub.logFileName + ": a count beyond 2,147,483,647 was held at that value";
-}
-
-bool logExists(const RunContext& ctx, const HubEntry& hub) {
-    return platform::countFiles(ctx.host.drives, hub.logFileName) > 0;
-}
-
-// The hubs' logs, each opened once for both passes; closed however the
-// passes end. A log that is missing, or that no scan reads, has no open file.
-// A worker opens and reads only the logs of its own hubs.
-struct OpenLogs {
-    std::vector<platform::LineReader> readers;
-    std::vector<char> open;     // per hub, a char each, so workers may set their own
-    std::vector<char> missing;  // the first pass found no log
-    explicit OpenLogs(std::size_t hubCount)
-        : readers(hubCount), open(hubCount, 0), missing(hubCount, 0) {}
-    ~OpenLogs() {
-        for (auto& reader : readers) platform::closeLines(reader);
-    }
-    OpenLogs(const OpenLogs&) = delete;
-    OpenLogs& operator=(const OpenLogs&) = delete;
-};
-
-void openLog(const platform::DriveMap& drives, const HubEntry& hub, OpenLogs& logs,
-             std::size_t index) {
-    platform::openText(drives, hub.logFileName, logs.readers[index]);
-    logs.open[index] = 1;
-}
-
-void rewindLog(platform::LineReader& log) {
-    if (const int err = platform::rewindLines(log); err != 0)
-        stopWithError(platform::errorNumberOfErrno(err));
-}
 
 // The threads the passes use: KESTRAL_THREADS, or the processors up to a
 // few; 1 scans on the run's own thread.
@@ -106,72 +34,6 @@ std::size_t passThreads() {
     const int setting = platform::threadsSetting();
     if (setting > 0) return static_cast<std::size_t>(setting);
     return static_cast<std::size_t>(std::min(platform::processorCount(), kMostChosenThreads));
-}
-
-void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {
-    console::clearRows(ctx.console, kMissingRow, kMissingRow);
-    console::showStatus(ctx.console, kMissingRow, missingText(hub));
-    console::pause(ctx.console, 1);
-}
-
-void showMissingInTrafficPass(RunContext& ctx, const HubEntry& hub) {
-    // The row may still hold a longer message of the first pass.
-    console::clearRows(ctx.console, kMissingRow, kMissingRow);
-    console::showStatus(ctx.console, kMissingRow, missingText(hub));
-}
-
-// The transfer-date scan of a hub in its turn, its log opened now or, when a
-// worker opened it already, read again from its start.
-void transferScanInTurn(RunContext& ctx, OpenLogs& logs, std::size_t index) {
-    HubEntry& hub = ctx.config.hubs[index];
-    if (logs.open[index])
-        rewindLog(logs.readers[index]);
-    else
-        openLog(ctx.host.drives, hub, logs, index);
-    scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
-    // The buffer is not needed again until the traffic pass.
-    platform::setAsideLines(logs.readers[index]);
-}
-
-// The end of a hub's traffic scan: its log closed and its buffer given back
-// (else every hub's would stay to the end of the passes), and the warning of
-// a count held at its end.
-void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
-    platform::setAsideLines(logs.readers[index]);
-    platform::closeLines(logs.readers[index]);
-    logs.open[index] = 0;
-    if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
-}
-
-// The drive a log name is on: its letter, else the current drive.
-char driveOfName(const RunContext& ctx, std::string_view dosName) {
-    if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
-    return platform::currentDrive(ctx.host.drives);
-}
-
-// Plain mode, when no hub's log was there: one line on standard error that
-// points at the drive map, the likeliest cause.
-std::string noLogFoundWarning(const RunContext& ctx) {
-    const auto& hubs = ctx.config.hubs;
-    std::string drives;
-    for (std::size_t i = 0; i < hubs.size(); ++i) {
-        const char drive = driveOfName(ctx, hubs[i].logFileName);
-        bool named = false;
-        for (std::size_t j = 0; j < i; ++j)
-            named = named || driveOfName(ctx, hubs[j].logFileName) == drive;
-        if (named) continue;
-        if (!drives.empty()) drives += ", ";
-        drives += driveInWords(platform::drivesOf(ctx.host.drives), drive);
-    }
-    return "kestral: " + noLogFoundWords(hubs.size()) + "; " + drives + "; run kestral --check";
-}
-
-// Plain mode, when no hub's log was there: the warning on standard error.
-void warnWhenNoLogFound(RunContext& ctx, const OpenLogs& logs) {
-    const bool noLogFound =
-        std::all_of(logs.missing.begin(), logs.missing.end(), [](char m) { return m != 0; });
-    if (!ctx.config.hubs.empty() && noLogFound && ctx.console.mode == console::DisplayMode::Plain)
-        console::warn(ctx.console, noLogFoundWarning(ctx));
 }
 
 // Both passes, one hub after the other. With records (the configuration test), a hub whose scan
@@ -206,15 +68,12 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
         step(index, [&] {
             if (!logExists(ctx, hub)) {
                 missing[index] = 1;
-                console::clearRows(ctx.console, kMissingRow, kMissingRow);
-                console::showStatus(ctx.console, kMissingRow, missingText(hub));
-                console::pause(ctx.console, 1);
+                showMissingInTransferPass(ctx, hub);
                 return;
             }
             if (records) (*records)[index].logFound = true;
             if (!scan::hubLogIsRead(hub)) return;
-            platform::openText(ctx.host.drives, hub.logFileName, logs.readers[index]);
-            logs.open[index] = 1;
+            openLog(ctx.host.drives, hub, logs, index);
             if (!records) {
                 scan::scanTransferDates(forScan(ctx), hub, logs.readers[index]);
             } else {
@@ -249,16 +108,13 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         const HubEntry& hub = hubs[index];
         if (missing[index]) {
-            // The row may still hold a longer message of the first pass.
-            console::clearRows(ctx.console, kMissingRow, kMissingRow);
-            console::showStatus(ctx.console, kMissingRow, missingText(hub));
+            showMissingInTrafficPass(ctx, hub);
             continue;
         }
         if (!logs.open[index]) continue;
         step(index, [&] {
             platform::LineReader& log = logs.readers[index];
-            if (const int err = platform::rewindLines(log); err != 0)
-                stopWithError(platform::errorNumberOfErrno(err));
+            rewindLog(log);
             ctx.results.countHeld = false;
             scan::scanTraffic(forScan(ctx), hub, log);
             endTrafficScan(ctx, logs, index);
@@ -267,223 +123,6 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
     console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
     for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 
-    warnWhenNoLogFound(ctx, logs);
-}
-
-// ---- On workers ahead of their turn -----------------------------------------------
-
-// What the transfer-date scan of one hub found ahead.
-struct TransferFound {
-    std::string lastTransfer;
-    std::array<std::int32_t, 4> latestDates{};
-    scan::ScanState scanState;
-    std::exception_ptr failure;
-};
-
-void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
-    const std::size_t hubCount = ctx.config.hubs.size();
-    for (std::size_t index = 0; index < hubCount; ++index)
-        logs.missing[index] = logExists(ctx, ctx.config.hubs[index]) ? 0 : 1;
-
-    // The jobs: a hub of a tool that keeps only date and time texts is a job
-    // of its own, scanned with those texts unknown when the tool had a hub
-    // before it; the hubs of any other tool are one job, in configuration order.
-    std::vector<std::vector<std::size_t>> jobHubs;
-    std::vector<std::size_t> jobOfHub(hubCount, 0);
-    std::vector<char> textsUnknown(hubCount, 0);
-    std::vector<LogType> seenTools, chainTools;
-    std::vector<std::size_t> chainJobs;
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        const HubEntry& hub = ctx.config.hubs[index];
-        if (logs.missing[index] || !scan::hubLogIsRead(hub)) continue;
-        const LogType type = hub.logType;
-        const bool earlierOfTool =
-            std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
-        if (!earlierOfTool) seenTools.push_back(type);
-        if (scan::transferScanStandsAlone(type)) {
-            textsUnknown[index] = earlierOfTool ? 1 : 0;
-            jobOfHub[index] = jobHubs.size();
-            jobHubs.push_back({index});
-            continue;
-        }
-        auto chain = std::find(chainTools.begin(), chainTools.end(), type);
-        if (chain == chainTools.end()) {
-            chainTools.push_back(type);
-            chainJobs.push_back(jobHubs.size());
-            jobHubs.emplace_back();
-            chain = chainTools.end() - 1;
-        }
-        const std::size_t job = chainJobs[static_cast<std::size_t>(chain - chainTools.begin())];
-        jobHubs[job].push_back(index);
-        jobOfHub[index] = job;
-    }
-    std::vector<scan::AheadState> states;
-    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
-        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
-        const std::size_t first = jobHubs[job].front();
-        if (textsUnknown[first])
-            scan::forgetKeptTexts(states.back().scanState, ctx.config.hubs[first].logType);
-    }
-    const std::vector<HubEntry> hubs = ctx.config.hubs;
-    std::vector<TransferFound> found(hubCount);
-
-    AheadWorkers workers;
-    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
-                 [&](std::size_t job, std::size_t) {
-                     scan::AheadState& ahead = states[job];
-                     for (const std::size_t index : jobHubs[job]) {
-                         HubEntry hub = hubs[index];
-                         try {
-                             openLog(ahead.host.drives, hub, logs, index);
-                             scan::scanTransferDates(scan::forScan(ahead), hub,
-                                                     logs.readers[index]);
-                             platform::setAsideLines(logs.readers[index]);
-                         } catch (...) {
-                             found[index].failure = std::current_exception();
-                             return;  // the run ends at this hub: the tool's later ones wait
-                         }
-                         found[index].lastTransfer = hub.lastTransfer;
-                         found[index].latestDates = ahead.results.latestDates;
-                         found[index].scanState = ahead.scanState;
-                     }
-                 });
-
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        const HubEntry& entry = ctx.config.hubs[index];
-        if (logs.missing[index]) {
-            showMissingInTransferPass(ctx, entry);
-            continue;
-        }
-        if (!scan::hubLogIsRead(entry)) continue;
-        if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
-        const TransferFound& hub = found[index];
-        // A scan that went by an earlier hub's kept texts is made again in
-        // turn, as is one that failed with them unknown: the scan in turn
-        // meets a failure again and shows it as it is.
-        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
-            transferScanInTurn(ctx, logs, index);
-            continue;
-        }
-        if (hub.failure) std::rethrow_exception(hub.failure);
-        ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
-        scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);
-        scan::takeToolScanState(ctx.scanState, hub.scanState, entry.logType);
-    }
-}
-
-// The first-log flags the traffic scan of a hub finds when every hub before it
-// was scanned: a tool's flag goes off once a hub of that tool is read.
-FirstLogFlags flagsAfter(FirstLogFlags flags, const scan::MailTool& tool) {
-    if (tool.firstLog != nullptr) flags.*tool.firstLog = false;
-    return flags;
-}
-
-// The tools that read more than their log before its traffic scan (wcUUCP
-// and the conference names): the run makes that preparation again in turn,
-// and takes the scan ahead only if it left the scanners' state the same.
-bool preparesTraffic(const scan::MailTool& tool) {
-    return tool.beforeTraffic != nullptr;
-}
-
-// What the traffic scan of one hub found ahead; the scanners' state after it
-// only for a tool that prepares its scan.
-struct TrafficFound {
-    scan::HubTraffic traffic;
-    scan::ScanState scanState;
-};
-
-void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
-    const std::size_t hubCount = ctx.config.hubs.size();
-
-    // The hubs scanned ahead, and the first-log flags each will find.
-    std::vector<std::size_t> hubOfJob;
-    std::vector<std::size_t> jobOfHub(hubCount, 0);
-    std::vector<FirstLogFlags> expected(hubCount);
-    FirstLogFlags flags = ctx.results.firstLog;
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        if (!logs.open[index]) continue;
-        expected[index] = flags;
-        flags = flagsAfter(flags, *scan::mailTool(ctx.config.hubs[index].logType));
-        jobOfHub[index] = hubOfJob.size();
-        hubOfJob.push_back(index);
-    }
-    const std::size_t tableBytes =
-        ctx.results.traffic.rows.size() * sizeof(ctx.results.traffic.rows[0]);
-    const std::size_t byMemory =
-        std::max<std::size_t>(1, kAheadTableBudget / std::max<std::size_t>(tableBytes, 1));
-    const std::size_t workerCount = std::min({threads, hubOfJob.size(), byMemory});
-    std::vector<scan::AheadState> states;
-    for (std::size_t worker = 0; worker < workerCount; ++worker)
-        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::Own));
-    const std::vector<HubEntry> hubs = ctx.config.hubs;
-    std::vector<TrafficFound> found(hubOfJob.size());
-
-    AheadWorkers workers;
-    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
-                 [&](std::size_t job, std::size_t worker) {
-                     scan::AheadState& ahead = states[worker];
-                     const std::size_t index = hubOfJob[job];
-                     scan::startAheadTraffic(ahead.results, expected[index]);
-                     try {
-                         rewindLog(logs.readers[index]);
-                         scan::scanTraffic(scan::forScan(ahead), hubs[index], logs.readers[index]);
-                     } catch (...) {
-                         scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
-                         throw;
-                     }
-                     found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
-                     if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
-                         found[job].scanState = ahead.scanState;
-                 });
-
-    for (std::size_t index = 0; index < hubCount; ++index) {
-        const HubEntry& hub = ctx.config.hubs[index];
-        if (logs.missing[index]) {
-            showMissingInTrafficPass(ctx, hub);
-            continue;
-        }
-        if (!logs.open[index]) continue;
-        const std::size_t job = jobOfHub[index];
-        const bool failed = waitForJob(workers, job) != nullptr;
-        platform::LineReader& log = logs.readers[index];
-        ctx.results.countHeld = false;
-        if (failed) {
-            // Met again, and shown as it is, by the scan in turn.
-            rewindLog(log);
-            scan::scanTraffic(forScan(ctx), hub, log);
-        } else {
-            scan::prepareTraffic(forScan(ctx), hub);
-            const bool samePreparation = !preparesTraffic(*scan::mailTool(hub.logType)) ||
-                                         found[job].scanState == ctx.scanState;
-            if (samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results)) {
-                scan::addHubTraffic(ctx.results, found[job].traffic);
-            } else {
-                rewindLog(log);
-                scan::scanPreparedTraffic(forScan(ctx), hub, log);
-            }
-        }
-        found[job] = {};
-        endTrafficScan(ctx, logs, index);
-    }
-}
-
-// Both passes on workers ahead of their turn.
-void runPassesAhead(RunContext& ctx, std::size_t threads) {
-    OpenLogs logs(ctx.config.hubs.size());
-
-    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
-    transferPassAhead(ctx, threads, logs);
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
-    for (std::size_t c = 0; c < 4; ++c)
-        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
-
-    const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
-    ctx.results.firstLog = scan::everyFirstLog();
-    trafficPassAhead(ctx, threads, logs);
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
-    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
     warnWhenNoLogFound(ctx, logs);
 }
 
