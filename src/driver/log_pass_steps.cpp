@@ -7,6 +7,8 @@
 #include "driver/drive_words.h"
 #include "platform/host.h"
 #include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
+#include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -46,14 +48,42 @@ std::string noLogFoundWarning(const RunContext& ctx) {
     return "kestral: " + noLogFoundWords(hubs.size()) + "; " + drives + "; run kestral --check";
 }
 
-}  // namespace
-
 // "log" or "logs" by the number of hubs.
 std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after) {
     std::string text(before);
     if (ctx.config.hubs.size() > 1) text += 's';
     text += after;
     return text;
+}
+
+std::string transferText(const RunContext& ctx) {
+    return phaseText(ctx, "Scanning log", " for transfer dates");
+}
+
+std::string trafficText(const RunContext& ctx) {
+    return phaseText(ctx, "Reading log", " for message traffic");
+}
+
+}  // namespace
+
+void startTransferPass(RunContext& ctx) {
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText(ctx));
+}
+
+void endTransferPass(RunContext& ctx) {
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText(ctx));
+    for (std::size_t c = 0; c < 4; ++c)
+        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
+}
+
+void startTrafficPass(RunContext& ctx) {
+    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText(ctx));
+    ctx.results.firstLog = scan::everyFirstLog();
+}
+
+void endTrafficPass(RunContext& ctx) {
+    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText(ctx));
+    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
 }
 
 bool logExists(const RunContext& ctx, const HubEntry& hub) {

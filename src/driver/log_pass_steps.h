@@ -15,8 +15,13 @@ namespace kestral::driver {
 
 inline constexpr int kTransferRow = 9, kMissingRow = 10, kTrafficRow = 11;
 
-// The phase's text, "log" or "logs" by the number of hubs.
-std::string phaseText(const RunContext& ctx, std::string_view before, std::string_view after);
+// The passes' status rows and what comes between them: the column dates
+// made from the four latest dates and the first-log flags set before the
+// traffic pass, the column dates made mm-dd-yy after it.
+void startTransferPass(RunContext& ctx);
+void endTransferPass(RunContext& ctx);
+void startTrafficPass(RunContext& ctx);
+void endTrafficPass(RunContext& ctx);
 
 bool logExists(const RunContext& ctx, const HubEntry& hub);
 

@@ -61,8 +61,7 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
         }
     };
 
-    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    startTransferPass(ctx);
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         HubEntry& hub = hubs[index];
         step(index, [&] {
@@ -98,13 +97,9 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
             platform::setAsideLines(logs.readers[index]);
         });
     }
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
-    for (std::size_t c = 0; c < 4; ++c)
-        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
+    endTransferPass(ctx);
 
-    const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
-    ctx.results.firstLog = scan::everyFirstLog();
+    startTrafficPass(ctx);
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         const HubEntry& hub = hubs[index];
         if (missing[index]) {
@@ -120,8 +115,7 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
             endTrafficScan(ctx, logs, index);
         });
     }
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
-    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+    endTrafficPass(ctx);
 
     warnWhenNoLogFound(ctx, logs);
 }

@@ -237,19 +237,13 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
 void runPassesAhead(RunContext& ctx, std::size_t threads) {
     OpenLogs logs(ctx.config.hubs.size());
 
-    const std::string transferText = phaseText(ctx, "Scanning log", " for transfer dates");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTransferRow, transferText);
+    startTransferPass(ctx);
     transferPassAhead(ctx, threads, logs);
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTransferRow, transferText);
-    for (std::size_t c = 0; c < 4; ++c)
-        ctx.results.columnDate[c] = scan::columnDateFirstForm(ctx.results.latestDates[c]);
+    endTransferPass(ctx);
 
-    const std::string trafficText = phaseText(ctx, "Reading log", " for message traffic");
-    console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText);
-    ctx.results.firstLog = scan::everyFirstLog();
+    startTrafficPass(ctx);
     trafficPassAhead(ctx, threads, logs);
-    console::showPhase(ctx.console, console::PhaseStage::Done, kTrafficRow, trafficText);
-    for (auto& date : ctx.results.columnDate) date = scan::columnDateSecondForm(date);
+    endTrafficPass(ctx);
     warnWhenNoLogFound(ctx, logs);
 }
 
