@@ -44,6 +44,8 @@ std::string_view helpText() {
            "                  CONFDESC.DAT (else the current directory, then PATH)\n"
            "  PATH            searched for KESTRAL.CFG and MAKEWILD.DAT\n"
            "  NO_COLOR        no colours on the terminal\n"
+           "  KESTRAL_THREADS threads reading the logs, 1 to 64 (unset: the processors,\n"
+           "                  at most 8; 1: one hub after the other)\n"
            "\n"
            "On a terminal of 80 x 25 or more that is also its standard input, kestral\n"
            "shows its framed progress screen; otherwise (cron, a pipe) it prints the\n"
