@@ -4,8 +4,8 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
-.PHONY: all configure test test-sanitize fuzz fuzz-smoke bench microbench demo install package \
-	windows windows-build format format-check clean
+.PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install \
+	package windows windows-build format format-check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -72,6 +72,17 @@ test-sanitize:
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
 
+# The tests that run the log passes on worker threads, under ThreadSanitizer:
+# the workers and their order, the scans ahead, and whole runs of the program
+# (built with it too) with several threads.
+TSAN_TESTS ?= AheadWorkers|AheadTraffic|Parallel|LogPasses|EveryLogType|GoldenRuns
+test-tsan:
+	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_TSAN=ON -DKESTRAL_WERROR=$(WERROR)
+	cmake --build build-tsan -j $(JOBS) --target kestral kestral_tests
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 # libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
@@ -86,14 +97,17 @@ fuzz-smoke: fuzz
 
 # The benchmark: generated logs (cached under $(BUILD)/bench by size and seed),
 # a whole run against wc -l at a quarter, a half and the full size; writes
-# bench/results.md. BENCH_SIZE=256M make bench for a quicker look.
+# bench/results.md. BENCH_SIZE=256M make bench for a quicker look;
+# BENCH_THREADS=N runs kestral on N threads (0: as many as it chooses).
 BENCH_SIZE ?= 1G
 BENCH_SEED ?= 1
 BENCH_REPEAT ?= 5
+BENCH_THREADS ?= 0
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestral kestral_bench
 	$(BUILD)/kestral_bench --kestral $(BUILD)/kestral --out $(BUILD)/bench \
 		--size $(BENCH_SIZE) --seed $(BENCH_SEED) --repeat $(BENCH_REPEAT) \
+		--threads $(BENCH_THREADS) \
 		--results bench/results.md
 
 # Google Benchmark micro-benchmarks of the line reader.
@@ -109,4 +123,4 @@ format-check:
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz $(WINDOWS_BUILD)

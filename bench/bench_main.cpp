@@ -2,6 +2,7 @@
 // reading the same files in the same order, at a quarter, a half and the full
 // size, and times the traffic summary of a BBS with 32,760 conferences.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -34,6 +35,7 @@ struct Options {
     std::uint64_t size = 1ull << 30;
     std::uint64_t seed = 1;
     int repeat = 5;
+    int threads = 0;  // KESTRAL_THREADS for the runs; 0 leaves the choice to the program
     bool conferenceBench = true;
 };
 
@@ -64,6 +66,8 @@ Options parseOptions(int argc, char** argv) {
             o.seed = std::stoull(value);
         else if (key == "--repeat")
             o.repeat = std::max(1, std::stoi(value));
+        else if (key == "--threads")
+            o.threads = std::max(0, std::stoi(value));
         else if (key == "--conference-bench")
             o.conferenceBench = value != "0";
         else
@@ -174,6 +178,23 @@ std::string readText(const std::string& path) {
     return s.str();
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs a program and stops the benchmark when it fails.
+Timing checkedRun(const std::vector<std::string>& args, const std::string& cwd,
+                  const std::vector<std::string>& env, const std::string& outPath) {
+    Timing t = runChild(args, cwd, env, outPath);
+    if (t.status != 0) {
+        std::cerr << args[0] << " ended with status " << t.status << ":\n" << readText(outPath);
+        throw std::runtime_error("benchmark run failed");
+    }
+    return t;
+}
+
 // The fastest of `repeat` runs (the logs are in the page cache after the first).
 Timing best(int repeat, const std::vector<std::string>& args, const std::string& cwd,
             const std::vector<std::string>& env, const std::string& outPath) {
@@ -192,14 +213,32 @@ Timing best(int repeat, const std::vector<std::string>& args, const std::string&
     return fastest;
 }
 
-std::vector<std::string> kestralEnvironment(const std::string& root) {
-    return {"KESTRAL_DRIVES=C=" + root, "WCHOME=C:\\WC", "TERM=dumb"};
+// The threads kestral's log passes use: those asked for, or what the program
+// chooses when none are (the processors, at most 8).
+int runThreads(const Options& o) {
+    if (o.threads > 0) return o.threads;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int processors = static_cast<int>(std::thread::hardware_concurrency());
+    if (sched_getaffinity(0, sizeof set, &set) == 0) processors = CPU_COUNT(&set);
+    return std::clamp(processors, 1, 8);
 }
 
+std::vector<std::string> kestralEnvironment(const std::string& root, int threads = 0) {
+    std::vector<std::string> env = {"KESTRAL_DRIVES=C=" + root, "WCHOME=C:\\WC", "TERM=dumb"};
+    if (threads > 0) env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
+    return env;
+}
+
+// Medians of paired runs: each round runs wc -l, kestral and kestral on one
+// thread one after the other, so that a change of the machine's load falls on
+// all three; the ratios are taken per round.
 struct Row {
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;  // lines of one pass
-    Timing wc, kestral;
+    double wcSeconds = 0, kestralSeconds = 0, serialSeconds = 0;
+    double ratio = 0, serialRatio = 0;
+    long peakKiB = 0, serialPeakKiB = 0;
 };
 
 Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
@@ -219,13 +258,33 @@ Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& p : tree.logPaths) wc.push_back(p);
     std::string wcOut = spec.root + "/wc.out";
-    row.wc = best(o.repeat, wc, "", {}, wcOut);
+    const std::string cwd = spec.root + "/WC", out = spec.root + "/kestral.out";
+    const auto env = kestralEnvironment(spec.root, o.threads);
+    const auto serialEnv = kestralEnvironment(spec.root, 1);
+    // Warm-up: the logs come into the page cache.
+    checkedRun(wc, "", {}, wcOut);
+    checkedRun({kestral}, cwd, env, out);
+    std::vector<double> wcTimes, kestralTimes, serialTimes, ratios, serialRatios;
+    for (int round = 0; round < o.repeat; ++round) {
+        const Timing w = checkedRun(wc, "", {}, wcOut);
+        const Timing k = checkedRun({kestral}, cwd, env, out);
+        const Timing s = checkedRun({kestral}, cwd, serialEnv, out);
+        wcTimes.push_back(w.seconds);
+        kestralTimes.push_back(k.seconds);
+        serialTimes.push_back(s.seconds);
+        ratios.push_back(k.seconds / w.seconds);
+        serialRatios.push_back(s.seconds / w.seconds);
+        row.peakKiB = std::max(row.peakKiB, k.peakKiB);
+        row.serialPeakKiB = std::max(row.serialPeakKiB, s.peakKiB);
+    }
+    row.wcSeconds = median(wcTimes);
+    row.kestralSeconds = median(kestralTimes);
+    row.serialSeconds = median(serialTimes);
+    row.ratio = median(ratios);
+    row.serialRatio = median(serialRatios);
     std::string text = readText(wcOut);
     auto at = text.rfind('\n', text.size() - 2);
     row.lines = std::stoull(text.substr(at == std::string::npos ? 0 : at + 1)) / 2;
-
-    row.kestral = best(o.repeat, {kestral}, spec.root + "/WC", kestralEnvironment(spec.root),
-                       spec.root + "/kestral.out");
     return row;
 }
 
@@ -256,21 +315,23 @@ int main(int argc, char** argv) {
         for (std::uint64_t size : {o.size / 4, o.size / 2, o.size})
             rows.push_back(measure(o, kestral, size));
 
+        const int threads = runThreads(o);
         std::ostringstream table;
-        table << "| logs (MiB) | lines per pass | wc -l, 2 passes (s) | kestral (s) | ratio | "
-                 "kestral lines/s | wc -l lines/s | time growth | peak RSS (MiB) |\n"
-              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        table << "| logs (MiB) | lines per pass | wc -l, 2 passes (s) | kestral, " << threads
+              << " threads (s) | ratio | kestral lines/s | time growth | peak RSS (MiB) | "
+                 "kestral, 1 thread (s) | ratio, 1 thread | peak RSS, 1 thread (MiB) |\n"
+              << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Row& r = rows[i];
             double lines = 2.0 * static_cast<double>(r.lines);
             std::string growth =
-                i == 0 ? "" : fixed(r.kestral.seconds / rows[i - 1].kestral.seconds, 2) + "x";
+                i == 0 ? "" : fixed(r.kestralSeconds / rows[i - 1].kestralSeconds, 2) + "x";
             table << "| " << fixed(static_cast<double>(r.bytes) / (1 << 20), 0) << " | " << r.lines
-                  << " | " << fixed(r.wc.seconds, 3) << " | " << fixed(r.kestral.seconds, 3)
-                  << " | " << fixed(r.kestral.seconds / r.wc.seconds, 2) << " | "
-                  << fixed(lines / r.kestral.seconds / 1e6, 1) << " M | "
-                  << fixed(lines / r.wc.seconds / 1e6, 1) << " M | " << growth << " | "
-                  << fixed(static_cast<double>(r.kestral.peakKiB) / 1024, 1) << " |\n";
+                  << " | " << fixed(r.wcSeconds, 3) << " | " << fixed(r.kestralSeconds, 3) << " | "
+                  << fixed(r.ratio, 2) << " | " << fixed(lines / r.kestralSeconds / 1e6, 1)
+                  << " M | " << growth << " | " << fixed(static_cast<double>(r.peakKiB) / 1024, 1)
+                  << " | " << fixed(r.serialSeconds, 3) << " | " << fixed(r.serialRatio, 2) << " | "
+                  << fixed(static_cast<double>(r.serialPeakKiB) / 1024, 1) << " |\n";
         }
 
         std::ostringstream summary;
@@ -293,7 +354,7 @@ int main(int argc, char** argv) {
             for (std::string line; std::getline(lines, line);)
                 if (line.rfind("BULLETIN=", 0) != 0) bare += line + "\n";
             std::ofstream(spec.root + "/WC/NOBULL.CFG", std::ios::binary) << bare;
-            auto env = kestralEnvironment(spec.root);
+            auto env = kestralEnvironment(spec.root, o.threads);
             Timing with =
                 best(o.repeat, {kestral}, spec.root + "/WC", env, spec.root + "/kestral.out");
             Timing without = best(o.repeat, {kestral, "NOBULL.CFG"}, spec.root + "/WC", env,
@@ -317,12 +378,15 @@ int main(int argc, char** argv) {
         std::ostringstream report;
         report << "# kestral benchmark\n\n"
                << "Machine: " << cores << " cores, " << cpuModel() << ". Logs generated with seed "
-               << o.seed << "; best of " << o.repeat
-               << " warm runs each (page cache hot); load average " << load
+               << o.seed << "; medians of " << o.repeat
+               << " rounds of paired warm runs (page cache hot); load average " << load
                << " when the benchmark ended.\n\n"
                << "kestral runs in plain mode over 15 hubs (all eight mail tools): the "
-                  "transfer-date pass and the traffic pass each read every log once. "
-                  "`wc -l` reads the same files in the same order (each log twice).\n\n"
+                  "transfer-date pass and the traffic pass each read every log once, on "
+               << threads
+               << " threads (KESTRAL_THREADS), and again on one. `wc -l` reads the same files "
+                  "in the same order (each log twice). A ratio is kestral's time over wc -l's "
+                  "in the same round.\n\n"
                << table.str();
         if (o.conferenceBench)
             report << "\nTraffic summary of a BBS with 32,760 conferences, all with traffic "

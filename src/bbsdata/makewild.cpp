@@ -28,16 +28,19 @@ bool endsInSeparator(std::string_view path) {
 
 // The home directory: WCHOME when MAKEWILD.DAT is there, else the current
 // directory, else the directory along the PATH that holds it.
-std::string locateHomeDirectory(platform::HostState& host) {
+std::string locateHomeDirectory(platform::HostState& host, FoundThrough& how) {
     std::string wchome = platform::wchomeValue(host.drives);
     if (!wchome.empty()) {
         if (!endsInSeparator(wchome)) wchome += '\\';
+        how = FoundThrough::Wchome;
         if (platform::countFiles(host.drives, wchome + std::string(kFileName)) > 0) return wchome;
     }
 
     int drive = 3;
     std::string directory = platform::getCurrentDir(host, 0, drive);
+    how = FoundThrough::CurrentDirectory;
     if (platform::countFiles(host.drives, kFileName) == 0) {
+        how = FoundThrough::Path;
         directory = platform::findOnPath(host, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
         if (host.ecode != 0) stopWithMessage(kNotFoundMessage);
@@ -72,7 +75,7 @@ std::string readHeader(platform::HostState& host, const std::string& fileName) {
 
 MakewildInfo readMakewild(platform::HostState& host) {
     MakewildInfo info;
-    info.homeDirectory = locateHomeDirectory(host);
+    info.homeDirectory = locateHomeDirectory(host, info.foundThrough);
     info.fileName = info.homeDirectory + std::string(kFileName);
 
     const std::string header = readHeader(host, info.fileName);

@@ -13,10 +13,10 @@ namespace kestral::bulletin {
 namespace {
 
 constexpr std::array<OutputKind, 4> kOutputKinds{{
-    {kTrafficSummaryKey, 11, writeTrafficSummaryBody},
-    {"HELLO=", 10, writeHelloBulletinBody},
-    {"TOMCAT=", 10, writeTomcatScreenBody},
-    {"WCMAIL=", 10, writeWcmailScreenBody},
+    {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
+    {"HELLO=", "hello", 10, writeHelloBulletinBody},
+    {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
+    {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
 }};
 
 }  // namespace

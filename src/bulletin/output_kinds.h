@@ -21,6 +21,7 @@ using BodyWriter = void (*)(const BulletinSources&, const OutputRequest&, platfo
 
 struct OutputKind {
     std::string_view key;       // "BULLETIN=", with its "="
+    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL"
     std::size_t minimumLength;  // a shorter line is skipped, silently
     BodyWriter body;
 };

@@ -6,8 +6,9 @@
 
 namespace kestral::console {
 
-// Where the screen goes: a terminal drawn through terminfo, or plain lines.
-enum class DisplayMode { Plain, Terminal };
+// Where the screen goes: a terminal drawn through terminfo, plain lines, or
+// nowhere (the configuration test, which prints a report of its own instead).
+enum class DisplayMode { Plain, Terminal, Silent };
 
 // How code page 437 bytes reach a terminal: as UTF-8, as ASCII stand-ins, or
 // as they are (a console set to code page 437).

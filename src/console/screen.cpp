@@ -235,7 +235,7 @@ void showPhaseAt(ConsoleState& console, PhaseStage stage, int row, int column,
 }
 
 void pause(ConsoleState& console, double seconds) {
-    if (console.mode == DisplayMode::Plain) return;
+    if (console.mode != DisplayMode::Terminal) return;
     long steps = std::lround(seconds * 10.0);
     if (steps < 1) return;
     do {
@@ -248,7 +248,7 @@ void pause(ConsoleState& console, double seconds) {
 
 void playTone(ConsoleState& console, int frequency, int ticks) {
     (void)frequency;  // a terminal has one bell, whatever the pitch
-    if (console.mode == DisplayMode::Plain) return;
+    if (console.mode != DisplayMode::Terminal) return;
     renderBell(console);
     if (ticks > 0) platform::sleepMilliseconds(std::lround(ticks * 1000.0 / 18.2));
 }

@@ -17,7 +17,8 @@ void writeWarning(const ConsoleState& console, std::string_view text) {
 }  // namespace
 
 void warn(ConsoleState& console, std::string_view text) {
-    if (console.mode == DisplayMode::Terminal)
+    // The configuration test (Silent) lists them in its report instead.
+    if (console.mode != DisplayMode::Plain)
         console.heldWarnings.emplace_back(text);
     else
         writeWarning(console, text);

@@ -2,14 +2,28 @@
 
 namespace kestral::driver {
 
+namespace {
+constexpr std::string_view kCheck = "--check";
+}  // namespace
+
 TailRequest tailRequest(std::string_view commandTail) {
     if (commandTail == "--help") return TailRequest::Help;
     if (commandTail == "--version") return TailRequest::Version;
+    if (commandTail == kCheck) return TailRequest::Check;
+    if (commandTail.size() > kCheck.size() + 1 && commandTail.starts_with(kCheck) &&
+        commandTail[kCheck.size()] == ' ' && commandTail[kCheck.size() + 1] != ' ')
+        return TailRequest::Check;
     return TailRequest::Run;
+}
+
+std::string_view checkedConfigurationName(std::string_view commandTail) {
+    if (tailRequest(commandTail) != TailRequest::Check || commandTail == kCheck) return {};
+    return commandTail.substr(kCheck.size() + 1);
 }
 
 std::string_view helpText() {
     return "Usage: kestral [CONFIGURATION-FILE]\n"
+           "       kestral --check [CONFIGURATION-FILE]\n"
            "       kestral --help | --version\n"
            "Writes the network mail bulletins of a Wildcat! BBS from the logs of its\n"
            "mail tools (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP,\n"
@@ -18,6 +32,10 @@ std::string_view helpText() {
            "\n"
            "  CONFIGURATION-FILE  default KESTRAL.CFG; looked for as named, in the\n"
            "                      current directory, then along PATH\n"
+           "  --check             the configuration test: locates and reads every input\n"
+           "                      as a run would, writes nothing, and reports each file\n"
+           "                      in DOS and host form, the problems the run would stop\n"
+           "                      on and warnings; exit 0 without problems, else 1\n"
            "\n"
            "Environment:\n"
            "  KESTRAL_DRIVES  DOS drives as host folders, e.g. \"C=/srv/bbs;D=/mnt/cd\"\n"
@@ -26,6 +44,8 @@ std::string_view helpText() {
            "                  CONFDESC.DAT (else the current directory, then PATH)\n"
            "  PATH            searched for KESTRAL.CFG and MAKEWILD.DAT\n"
            "  NO_COLOR        no colours on the terminal\n"
+           "  KESTRAL_THREADS threads reading the logs, 1 to 64 (unset: the processors,\n"
+           "                  at most 8; 1: one hub after the other)\n"
            "\n"
            "On a terminal of 80 x 25 or more that is also its standard input, kestral\n"
            "shows its framed progress screen; otherwise (cron, a pipe) it prints the\n"
@@ -33,7 +53,8 @@ std::string_view helpText() {
            "run's end on standard error.\n"
            "\n"
            "Exit status: 0 done; 1 configuration message; 2 error report; 3 file-error\n"
-           "report (\"ECode error: ...\"); 130 interrupted; 143 terminated.\n"
+           "report (\"ECode error: ...\"); 130 interrupted; 143 terminated. After a\n"
+           "report caused by a file, standard error names it in DOS and host form.\n"
            "See kestral(1) for every message and what to do about it.\n";
 }
 

@@ -9,11 +9,16 @@ enum class TailRequest {
     Run,      // the tail names the configuration file (or is empty)
     Help,     // exactly "--help"
     Version,  // exactly "--version"
+    Check,    // "--check", alone or followed by one blank and a configuration file name
 };
 
-// Only the exact tails "--help" and "--version" ask for something else; any
-// other tail ("--HELP", "--help x", " --help") is a configuration file name.
+// Only the exact tails "--help", "--version", "--check" and "--check NAME" ask
+// for something else; any other tail ("--HELP", "--help x", " --help") is a
+// configuration file name.
 TailRequest tailRequest(std::string_view commandTail);
+
+// The configuration file name of a "--check NAME" tail; empty for "--check".
+std::string_view checkedConfigurationName(std::string_view commandTail);
 
 std::string_view helpText();
 std::string versionLine(std::string_view versionText);  // "kestral 2.59\n"

@@ -37,6 +37,8 @@ char driveLetterOf(std::string_view name) {
 std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     std::string directory;
     char drive = 'C';
+    ctx.configFoundThrough =
+        hasSeparator(name) ? FoundThrough::AsNamed : FoundThrough::CurrentDirectory;
     // "C:KESTRAL.CFG" names the file in the current directory of drive C.
     const char namedDrive = driveLetterOf(name);
     std::string_view bareName = name;
@@ -56,6 +58,7 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
         if (!found) stopFatalConfiguration(kNotInPathMessage);
         // A relative PATH entry names a folder below the current directory.
         directory = platform::pathEntryFolder(ctx.host.drives, directory);
+        if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
         drive = platform::currentDrive(ctx.host.drives);
     }
     std::string prefix = directoryPrefix(directory, drive);
@@ -83,15 +86,22 @@ std::string dosFormOfHostName(const RunContext& ctx, std::string_view name) {
 
 }  // namespace
 
-void locateAndReadConfiguration(RunContext& ctx) {
+void locateConfiguration(RunContext& ctx) {
     std::string tail = upperAscii(dosFormOfHostName(ctx, trimBlanks(ctx.commandTail)));
     std::string name = tail.empty() ? std::string(kDefaultConfigurationName) : tail;
     ctx.configFileName = locateConfigurationFile(ctx, name);
+}
 
+void requireConfdesc(RunContext& ctx) {
     ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
     if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
         stopFatalConfiguration(bbsdata::kConfdescMissingMessage);
     ctx.confdesc = bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
+}
+
+void locateAndReadConfiguration(RunContext& ctx) {
+    locateConfiguration(ctx);
+    requireConfdesc(ctx);
 
     console::showPhase(ctx.console, console::PhaseStage::Active, kReadingRow, kReadingText);
     ctx.config = readConfiguration(ctx.host.drives, ctx.configFileName, ctx.config.bbsName);

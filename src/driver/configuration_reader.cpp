@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "bulletin/output_kinds.h"
 #include "platform/host.h"
@@ -103,11 +104,14 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
     return LineOutcome::Read;
 }
 
-}  // namespace
+// Whether a bad HIGHLIGHT= list ends the reading (a run) or is passed over
+// until the end of the file (the configuration test).
+enum class HighlightErrors { EndReading, PassOver };
 
-Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
-                                std::string_view bbsName) {
-    Configuration config;
+ConfigurationReading readLines(const platform::DriveMap& drives, std::string_view dosName,
+                               std::string_view bbsName, HighlightErrors highlightErrors) {
+    ConfigurationReading reading;
+    Configuration& config = reading.config;
     config.bbsName = std::string(bbsName);
     platform::LineReader reader;
     LineOutcome outcome = LineOutcome::Read;
@@ -118,8 +122,14 @@ Configuration readConfiguration(const platform::DriveMap& drives, std::string_vi
     try {
         platform::openText(drives, dosName, reader);
         std::string_view line;
-        while (outcome == LineOutcome::Read && platform::nextLine(reader, line))
+        while (outcome == LineOutcome::Read && platform::nextLine(reader, line)) {
             outcome = readLine(config, line);
+            if (outcome == LineOutcome::HighlightError &&
+                highlightErrors == HighlightErrors::PassOver) {
+                reading.highlightError = true;
+                outcome = LineOutcome::Read;
+            }
+        }
         if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
     } catch (const RunStop&) {
         outcome = LineOutcome::BadFormat;
@@ -127,8 +137,22 @@ Configuration readConfiguration(const platform::DriveMap& drives, std::string_vi
     platform::closeLines(reader);
 
     if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError) stopWithMessage(kHighlightErrorMessage);
-    return config;
+    if (outcome == LineOutcome::HighlightError) reading.highlightError = true;
+    return reading;
+}
+
+}  // namespace
+
+Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
+                                std::string_view bbsName) {
+    ConfigurationReading reading = readLines(drives, dosName, bbsName, HighlightErrors::EndReading);
+    if (reading.highlightError) stopWithMessage(kHighlightErrorMessage);
+    return std::move(reading.config);
+}
+
+ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
+                                            std::string_view dosName, std::string_view bbsName) {
+    return readLines(drives, dosName, bbsName, HighlightErrors::PassOver);
 }
 
 }  // namespace kestral::driver

@@ -1,5 +1,6 @@
 #pragma once
 // KESTRAL.CFG: the operator's description of the run, read into ctx.config.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,6 +44,20 @@ std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 // it through the error report.
 Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
                                 std::string_view bbsName);
+
+// The configuration test's reading: a HIGHLIGHT= list that does not parse is
+// noted and the rest of the file read on; any other failure ends it as it
+// ends readConfiguration.
+struct ConfigurationReading {
+    Configuration config;
+    bool highlightError = false;
+};
+ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
+                                            std::string_view dosName, std::string_view bbsName);
+
+// The keys a line may begin with besides the output kinds' (BULLETIN=, ...).
+inline constexpr std::array<std::string_view, 7> kSettingKeys = {
+    "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=", "HUBID=", "NETNAME=", "EXCLUDE="};
 
 // Checks each hub in order and ends the run at the first that fails.
 void validateHubs(const std::vector<HubEntry>& hubs);

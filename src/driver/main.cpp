@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/command_line.h"
+#include "driver/configuration_check.h"
 #include "driver/run.h"
 #include "driver/run_context.h"
 #include "platform/interrupts.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         case kestral::driver::TailRequest::Version:
             std::fputs(kestral::driver::versionLine(kestral::kVersionText).c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
+        case kestral::driver::TailRequest::Check:
+            ctx.commandTail =
+                std::string(kestral::driver::checkedConfigurationName(ctx.commandTail));
+            return static_cast<int>(kestral::driver::runConfigurationCheck(ctx));
         case kestral::driver::TailRequest::Run:
             break;
     }

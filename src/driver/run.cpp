@@ -1,9 +1,11 @@
 #include "driver/run.h"
 
+#include <optional>
 #include <string>
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
+#include "console/failure_explanation.h"
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "driver/file_names.h"
@@ -86,8 +88,13 @@ ExitStatus finishRun(RunContext& ctx) {
 }
 
 ExitStatus reportStoppedRun(RunContext& ctx, const RunStop& stop) {
+    // Taken before CONFDESC.DAT is closed, which would clear it.
+    const std::optional<FileFailure> failure = console::failureBehindStop(ctx.host, stop);
     closeOpenFiles(ctx);
-    return console::reportStop(ctx.console, stop, ctx.host.ecode);
+    const ExitStatus status = console::reportStop(ctx.console, stop, ctx.host.ecode);
+    // The screen is restored by now: the file to blame, in host terms.
+    if (failure) console::printNote(console::failureInWords(*failure));
+    return status;
 }
 
 }  // namespace kestral::driver

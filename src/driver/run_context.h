@@ -10,6 +10,7 @@
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"
 #include "shared/configuration.h"
+#include "shared/found_through.h"
 #include "shared/makewild_info.h"
 #include "shared/scan_results.h"
 
@@ -24,6 +25,7 @@ struct RunContext {
     // What the run driver finds.
     std::string commandTail;
     std::string configFileName;
+    FoundThrough configFoundThrough = FoundThrough::NotFound;
     std::string confdescFileName;
     int outputRow = 13;
 

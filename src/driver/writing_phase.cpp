@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
@@ -53,6 +54,8 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
     return identities;
 }
 
+}  // namespace
+
 // A slip in an output line (HELLO=C:\TNET\TNET.LOG) would replace a mail log,
 // MAKEWILD.DAT or the configuration itself with a bulletin. Such a run stops
 // before any bulletin is written.
@@ -64,7 +67,11 @@ void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& li
         const auto identity = identityOf(ctx.host.drives, *name);
         if (!identity) continue;
         for (const FileIdentity& input : inputs)
-            if (input == *identity) stopWithMessage("Output file is an input of the run: " + *name);
+            if (input == *identity)
+                stopWithMessageAbout(
+                    "Output file is an input of the run: " + *name,
+                    FileFailure{*name, platform::hostNameOf(ctx.host.drives, *name),
+                                "the run reads this file; no bulletin replaces it"});
     }
 }
 
@@ -78,8 +85,6 @@ std::vector<std::string> outputLines(const RunContext& ctx) {
     }
     return lines;
 }
-
-}  // namespace
 
 void runWritingPhase(RunContext& ctx) {
     const std::vector<std::string> lines = outputLines(ctx);

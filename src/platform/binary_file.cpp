@@ -30,12 +30,36 @@ int handleFor(HostState& host, HostFile file) {
     return static_cast<int>(host.openFiles.size());
 }
 
+// A failure of a service on an open handle, named by the names it was opened by.
+void failOnHandle(HostState& host, int handle, int err) {
+    host.ecode = ecodeOfErrno(err);
+    host.failure = {};
+    for (const HandleName& open : host.openNames)
+        if (open.handle == handle) host.failure = failureOfError(open.dosName, open.hostName, err);
+}
+
+void succeed(HostState& host) {
+    host.ecode = 0;
+    host.failure = {};
+}
+
+void forgetHandle(HostState& host, int handle) {
+    auto& open = host.openNames;
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (it->handle == handle) {
+            open.erase(it);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void openFile(HostState& host, std::string_view dosName, Access access, int& handle) {
     HostPath target = resolveExisting(host.drives, dosName);
     if (target.fault != PathFault::None) {
         host.ecode = ecodeOfFault(target.fault);
+        host.failure = failureOfPath(host.drives, dosName, target);
         return;
     }
     HostFile file = kNoHostFile;
@@ -43,16 +67,19 @@ void openFile(HostState& host, std::string_view dosName, Access access, int& han
         access == Access::ReadWrite ? hostio::OpenMode::ReadWrite : hostio::OpenMode::Read;
     if (const int err = hostio::openExisting(target.path, mode, file); err != 0) {
         host.ecode = ecodeOfErrno(err);
+        host.failure = failureOfError(dosName, target.path, err);
         return;
     }
     // DOS refuses to open a folder as a file.
     if (hostio::isFolder(file)) {
         hostio::close(file);
         host.ecode = ecodeOfErrno(EISDIR);
+        host.failure = failureOfError(dosName, target.path, EISDIR);
         return;
     }
-    host.ecode = 0;
+    succeed(host);
     handle = handleFor(host, file);
+    host.openNames.push_back({handle, std::string(dosName), target.path});
 }
 
 int openFile(HostState& host, std::string_view dosName, Access access) {
@@ -64,36 +91,40 @@ int openFile(HostState& host, std::string_view dosName, Access access) {
 void closeFile(HostState& host, int& handle) {
     HostFile* file = fileOf(host, handle);
     if (file == nullptr) {
-        host.ecode = ecodeOfErrno(EBADF);
+        failOnHandle(host, handle, EBADF);
         return;
     }
     // The file is released even when closing reports a failure.
     const int err = hostio::close(*file);
     *file = kNoHostFile;
-    host.ecode = err == 0 ? 0 : ecodeOfErrno(err);
+    if (err == 0)
+        succeed(host);
+    else
+        failOnHandle(host, handle, err);
+    forgetHandle(host, handle);
     handle = 0;
 }
 
 std::int32_t fileSize(HostState& host, int handle) {
     HostFile* file = fileOf(host, handle);
     if (file == nullptr) {
-        host.ecode = ecodeOfErrno(EBADF);
+        failOnHandle(host, handle, EBADF);
         return 0;
     }
     std::int64_t end = 0;
     if (const int err = hostio::seekToEnd(*file, end); err != 0) {
-        host.ecode = ecodeOfErrno(err);
+        failOnHandle(host, handle, err);
         return 0;
     }
     if (const int err = hostio::seekTo(*file, 0); err != 0) {
-        host.ecode = ecodeOfErrno(err);
+        failOnHandle(host, handle, err);
         return 0;
     }
     if (end > INT32_MAX) {
-        host.ecode = ecodeOfErrno(EOVERFLOW);
+        failOnHandle(host, handle, EOVERFLOW);
         return 0;
     }
-    host.ecode = 0;
+    succeed(host);
     return static_cast<std::int32_t>(end);
 }
 
@@ -101,16 +132,16 @@ std::int32_t readBlock(HostState& host, int handle, std::int32_t position, char*
                        std::int32_t count) {
     HostFile* file = fileOf(host, handle);
     if (file == nullptr) {
-        host.ecode = ecodeOfErrno(EBADF);
+        failOnHandle(host, handle, EBADF);
         return 0;
     }
     if (position < 0 || count < 0) {
-        host.ecode = ecodeOfErrno(EINVAL);
+        failOnHandle(host, handle, EINVAL);
         return 0;
     }
     if (position != 0) {
         if (const int err = hostio::seekTo(*file, position); err != 0) {
-            host.ecode = ecodeOfErrno(err);
+            failOnHandle(host, handle, err);
             return 0;
         }
     }
@@ -120,13 +151,13 @@ std::int32_t readBlock(HostState& host, int handle, std::int32_t position, char*
         const int err =
             hostio::readSome(*file, buffer + done, static_cast<std::size_t>(count - done), got);
         if (err != 0) {
-            host.ecode = ecodeOfErrno(err);
+            failOnHandle(host, handle, err);
             return 0;
         }
         if (got == 0) break;
         done += static_cast<std::int32_t>(got);
     }
-    host.ecode = 0;
+    succeed(host);
     return done;
 }
 

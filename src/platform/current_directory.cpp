@@ -11,8 +11,12 @@ constexpr int kDriveC = 3;
 std::string getCurrentDir(HostState& host, int drive, int& driveOut) {
     auto here = currentLocation(host.drives);
     driveOut = here ? here->drive - 'A' + 1 : kDriveC;
+    host.failure = {};
     if (!here) {
         host.ecode = kPathNotFound;
+        // The working directory has no DOS name: it lies under no drive.
+        host.failure.hostName = hostWorkingDirectory();
+        host.failure.reason = "the working directory lies under no mapped drive";
         return {};
     }
     host.ecode = 0;

@@ -60,6 +60,13 @@ DosPathParts parseDosPath(std::string_view dosPath) {
     return parts;
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
 std::string joinHost(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (path.empty() || path.back() != '/') path += '/';
@@ -153,16 +160,32 @@ ResolvedFolder resolveFolderOf(const DriveMap& driveMap, std::string_view dosPat
         components.pop_back();
     }
 
-    for (const std::string& component : components) {
+    // Where a fault stopped the walk: the folder that blocked it, and the
+    // host path with the components after it as written.
+    auto blocked = [&](std::size_t index, const std::string& blockedAt, PathFault fault) {
+        out.fault = fault;
+        out.blockedAt = blockedAt;
+        std::string reached = blockedAt;
+        for (std::size_t i = index + 1; i < components.size(); ++i)
+            reached = joinHost(reached, components[i]);
+        if (!out.lastName.empty()) reached = joinHost(reached, out.lastName);
+        out.reached = reached;
+    };
+    for (std::size_t index = 0; index < components.size(); ++index) {
+        const std::string& component = components[index];
         PathFault searchFault = PathFault::None;
         auto name = findEntry(folder, component, &searchFault);
         if (!name) {
-            out.fault = searchFault == PathFault::None ? PathFault::NoSuchPath : searchFault;
+            const PathFault fault =
+                searchFault == PathFault::None ? PathFault::NoSuchPath : searchFault;
+            blocked(index, joinHost(folder, component), fault);
+            // A refused search blames the folder searched, not the name sought.
+            if (fault == PathFault::AccessRefused) out.blockedAt = folder;
             return out;
         }
         folder = joinHost(folder, *name);
         if (!isDirectory(folder)) {
-            out.fault = PathFault::NoSuchPath;
+            blocked(index, folder, PathFault::NoSuchPath);
             return out;
         }
     }
@@ -170,6 +193,8 @@ ResolvedFolder resolveFolderOf(const DriveMap& driveMap, std::string_view dosPat
     // starting folder is checked here.
     if (components.empty() && !isDirectory(folder)) {
         out.fault = PathFault::NoSuchPath;
+        out.blockedAt = folder;
+        out.reached = out.lastName.empty() ? folder : joinHost(folder, out.lastName);
         return out;
     }
     out.folder = folder;
@@ -191,6 +216,8 @@ std::optional<detail::ResolvedFolder> folderOfPath(const DriveMap& drives, std::
     detail::ResolvedFolder folder = detail::resolveFolderOf(drives, dosPath);
     if (folder.fault != PathFault::None) {
         out.fault = folder.fault;
+        out.path = folder.reached;
+        out.blockedAt = folder.blockedAt;
         return std::nullopt;
     }
     return folder;
@@ -211,6 +238,7 @@ HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
     if (!name) {
         out.path = detail::joinHost(folder->folder, folder->lastName);
         out.fault = searchFault == PathFault::None ? PathFault::NoSuchFile : searchFault;
+        if (out.fault == PathFault::AccessRefused) out.blockedAt = folder->folder;
         return out;
     }
     out.path = detail::joinHost(folder->folder, *name);

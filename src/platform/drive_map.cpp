@@ -86,6 +86,7 @@ DriveMap driveMapFromEnvironment() {
     DriveMap map;
     const char* value = std::getenv("KESTRAL_DRIVES");
     std::string_view text = value ? value : "";
+    map.fromVariable = !trimBlanks(text).empty();
     while (!text.empty()) {
         std::size_t end = text.find(';');
         std::string_view entry = trimBlanks(text.substr(0, end));
@@ -105,6 +106,7 @@ DriveMap driveMapFromEnvironment() {
         }
         root = normalHostPath(folder);
     }
+    map.driveCDefault = map.hostRoot[kDriveC].empty();
     for (std::size_t i = 0; i < map.hostRoot.size(); ++i)
         if (map.hostRoot[i].empty())
             map.hostRoot[i] = hostio::defaultDriveFolder(static_cast<char>('A' + i));

@@ -115,13 +115,20 @@ int countFiles(const DriveMap& drives, std::string_view pattern) {
     // A folder the run may not enter hides whether the file is there: that is
     // no missing file, and the run cannot go on as if it were.
     if (outcome.ecode == ecodeOfFault(PathFault::AccessRefused))
-        stopWithError(errorNumberOfFault(PathFault::AccessRefused));
+        stopWithFileFailure(errorNumberOfFault(PathFault::AccessRefused),
+                            failureOfPath(drives, pattern, resolveExisting(drives, pattern)));
     return outcome.count;
 }
 
 void findFirst(HostState& host, std::string_view pattern, EntryKinds kinds) {
     host.ecode =
         detail::searchEntries(host.drives, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
+    host.failure = {};
+    if (host.ecode != 0) {
+        const HostPath found = resolveExisting(host.drives, pattern);
+        host.failure = found.fault != PathFault::None ? failureOfPath(host.drives, pattern, found)
+                                                      : failureOfError(pattern, found.path, ENOENT);
+    }
 }
 
 }  // namespace kestral::platform

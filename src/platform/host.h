@@ -46,8 +46,12 @@ char currentDrive(const DriveMap& drives);
 enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
 
 struct HostPath {
-    std::string path;  // the host path; the last component may not exist (see fault)
+    // The host path; the last component may not exist (see fault). When a
+    // folder on the way could not be found, the path as far as it was found
+    // with the rest as written, and blockedAt names that folder.
+    std::string path;
     PathFault fault = PathFault::None;
+    std::string blockedAt;
 };
 
 // An existing file or folder, each component matched case-insensitively: the
@@ -74,6 +78,23 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 std::optional<FileIdentity> identityOf(const DriveMap& drives, std::string_view dosName);
+
+// A file the host refused, named both ways with the host's reason: a path
+// that could not be resolved (the folder that stopped it named), or an error
+// code on the host path (detail, when given, follows the host's words).
+FileFailure failureOfPath(const DriveMap& drives, std::string_view dosName, const HostPath& host);
+FileFailure failureOfError(std::string_view dosName, const std::string& hostName, int err,
+                           std::string_view detail = {});
+
+// The host's working directory ("" when it cannot be read), as a message
+// shows it.
+std::string hostWorkingDirectory();
+
+// A host path as a message shows it to the sysop (on Windows with "\").
+std::string shownHostPath(std::string_view hostPath);
+
+// An environment variable as set (KESTRAL_DRIVES, WCHOME, PATH); nullopt when unset.
+std::optional<std::string> environmentValue(const char* name);
 
 // ---- Services that report in ECode (host.ecode) ----------------------------
 
@@ -156,5 +177,8 @@ int errorNumberOfFault(PathFault fault);
 // through the error report with the failure's error number (53, 76, 70, 75 for
 // a folder, ...). Leaves ECode alone.
 void openText(const DriveMap& drives, std::string_view dosName, LineReader& reader);
+// Ends the run through the error report for the failed read of a text file
+// opened by openText (reader.readErrno set), naming the file.
+[[noreturn]] void stopWithReadFailure(const LineReader& reader);
 
 }  // namespace kestral::platform

@@ -37,6 +37,11 @@ struct ResolvedFolder {
     std::string lastName;       // empty when the path ends at a folder
     bool endsAtFolder = false;  // trailing separator, ".", ".." or a bare root
     PathFault fault = PathFault::None;
+    // On a fault: the host path as far as it was found, the rest as written
+    // (last component included), and the folder on the way that is missing,
+    // refused or not a folder.
+    std::string reached;
+    std::string blockedAt;
 };
 ResolvedFolder resolveFolderOf(const DriveMap& drives, std::string_view dosPath);
 
@@ -47,6 +52,8 @@ std::optional<std::string> findEntry(const std::string& folder, std::string_view
                                      PathFault* searchFault = nullptr);
 
 std::string joinHost(const std::string& folder, std::string_view name);
+// The folder a host path lies in: "/" for a path at the root, "." for a bare name.
+std::string folderOf(const std::string& path);
 bool isDirectory(const std::string& hostPath);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

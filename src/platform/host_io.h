@@ -54,6 +54,17 @@ std::optional<std::string> workingDirectory();
 // The path with every link resolved; the path itself when it cannot be.
 std::string canonicalPath(const std::string& path);
 
+// What a path leads to (links followed), for the configuration test.
+enum class EntryKind { File, Folder, Other };
+struct EntryStatus {
+    EntryKind kind = EntryKind::File;
+    std::int64_t size = 0;
+};
+int entryStatus(const std::string& path, EntryStatus& status);
+// Whether a new file may be made in the folder (its permissions and a
+// read-only file system both count); 0 when it may.
+int mayCreateIn(const std::string& folder);
+
 struct HostIdentity {
     std::uint64_t device = 0;
     std::uint64_t file = 0;
@@ -77,6 +88,9 @@ std::size_t rootLength(std::string_view path);
 // it: on POSIX drive C is "/" and the others are not mapped; on Windows every
 // letter is the host's own drive.
 std::string defaultDriveFolder(char letter);
+// A host path as a message shows it to the sysop: as kept on POSIX; with the
+// "\" of Windows between its components there.
+std::string shownPathForm(std::string_view path);
 // Whether the host's file names compare without regard to case (Windows).
 bool namesIgnoreCase();
 // Whether WCHOME and PATH may name host folders (POSIX), or are always in

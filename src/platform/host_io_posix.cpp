@@ -105,6 +105,20 @@ std::string canonicalPath(const std::string& path) {
     return resolved;
 }
 
+int entryStatus(const std::string& path, EntryStatus& status) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno;
+    status.kind = S_ISREG(info.st_mode)   ? EntryKind::File
+                  : S_ISDIR(info.st_mode) ? EntryKind::Folder
+                                          : EntryKind::Other;
+    status.size = static_cast<std::int64_t>(info.st_size);
+    return 0;
+}
+
+int mayCreateIn(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 std::optional<HostIdentity> identity(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
@@ -130,6 +144,10 @@ std::size_t rootLength(std::string_view path) {
 
 std::string defaultDriveFolder(char letter) {
     return letter == 'C' ? std::string("/") : std::string();
+}
+
+std::string shownPathForm(std::string_view path) {
+    return std::string(path);
 }
 
 bool namesIgnoreCase() {

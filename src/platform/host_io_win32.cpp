@@ -164,6 +164,35 @@ int entryReached(const std::string& path) {
     return entryExists(path);
 }
 
+int entryStatus(const std::string& path, EntryStatus& status) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) == 0)
+        return lastFailure();
+    status.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::Folder
+                  : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0  ? EntryKind::Other
+                                                                          : EntryKind::File;
+    status.size = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) |
+                                            data.nFileSizeLow);
+    return 0;
+}
+
+// Windows tells whether a file may be made only by making one: a probe file
+// of this process's own, removed at once.
+int mayCreateIn(const std::string& folder) {
+    std::string probe = folder;
+    if (probe.empty() || !isSeparator(probe.back())) probe += '/';
+    probe += ".kestral-probe-" + std::to_string(GetCurrentProcessId());
+    const HANDLE handle =
+        CreateFileW(wide(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS ? 0 : failureOfWindows(error);
+    }
+    CloseHandle(handle);
+    return 0;
+}
+
 bool isDirectory(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -258,6 +287,13 @@ std::string defaultDriveFolder(char letter) {
     const DWORD drives = GetLogicalDrives();
     if (letter < 'A' || letter > 'Z' || (drives & (1u << (letter - 'A'))) == 0) return {};
     return std::string{letter, ':', '/'};
+}
+
+std::string shownPathForm(std::string_view path) {
+    std::string shown(path);
+    for (char& c : shown)
+        if (c == '/') c = '\\';
+    return shown;
 }
 
 bool namesIgnoreCase() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "shared/file_failure.h"
 
 namespace kestral::platform {
 
@@ -14,6 +15,15 @@ struct DriveMap {
     // The first entry that is not a letter, "=" and an absolute folder, or
     // that gives a letter a second time.
     std::string badEntry;
+    bool fromVariable = false;  // KESTRAL_DRIVES was set and not empty
+    bool driveCDefault = true;  // drive C is "/" because no entry mapped it
+};
+
+// The names an open handle was opened by, for naming it when a read fails.
+struct HandleName {
+    int handle = 0;
+    std::string dosName;
+    std::string hostName;
 };
 
 // State of the host services shared by the whole run.
@@ -23,6 +33,9 @@ struct HostState {
     // The files open through openFile: handle n is openFiles[n - 1], a closed
     // one kNoHostFile.
     std::vector<HostFile> openFiles;
+    // The file behind a non-zero ECode, when the failing service had one.
+    FileFailure failure;
+    std::vector<HandleName> openNames;
 };
 
 }  // namespace kestral::platform

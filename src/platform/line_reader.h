@@ -35,6 +35,8 @@ struct LineReader {
     std::size_t nextLf = 0;
     std::uint64_t bufferOffset = 0;  // file offset of buffer[0]
     std::uint64_t serial = 0;        // which opening of a file the reader is on
+    std::string dosName;             // the names it was opened by, for naming a failure
+    std::string hostName;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.

@@ -17,7 +17,10 @@ void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dos
     discardOutput(file);
     // An empty name, or one no DOS program could open, is a bad file name (64).
     const HostPath target = resolveForCreate(drives, dosName);
-    if (target.fault != PathFault::None) stopWithError(errorNumberOfFault(target.fault));
+    if (target.fault != PathFault::None)
+        stopWithFileFailure(errorNumberOfFault(target.fault),
+                            failureOfPath(drives, dosName, target));
+    file.dosName = std::string(dosName);
     openTemporaryFor(file, target.path);
 }
 

@@ -16,6 +16,7 @@ struct OutputFile {
     std::string targetPath;       // host path the file will have
     std::string temporaryPath;    // host path it is written under; empty once settled
     std::string pending;          // bytes not yet handed to the system
+    std::string dosName;          // the name the bulletin was asked for, for naming a failure
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
@@ -48,6 +49,10 @@ void discardOutput(OutputFile& file);
 // (root), as the kernel's protected-symlinks rule does in shared folders; the
 // file it leads to is replaced and keeps its owner and permissions.
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
+// 0 when a bulletin may be put at the target host path (nothing there, a
+// regular file, or a link the run follows to one); else the error code the
+// run would stop with (EISDIR for anything that is not a regular file).
+int targetRefusal(const std::string& targetHostPath);
 void writePending(OutputFile& file);
 
 // ---- Temporary names, the same on every host -------------------------------------

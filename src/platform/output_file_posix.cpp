@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/processes.h"
@@ -21,12 +23,7 @@ namespace kestral::platform {
 
 namespace {
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
+using detail::folderOf;
 
 std::string baseNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -34,8 +31,9 @@ std::string baseNameOf(const std::string& path) {
 }
 
 [[noreturn]] void failWith(OutputFile& file, int err) {
+    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
     discardOutput(file);
-    stopWithError(errorNumberOfErrno(err));
+    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
 }
 
 int fdOf(const OutputFile& file) {
@@ -137,9 +135,16 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
+int targetRefusal(const std::string& targetHostPath) {
+    return settleTarget(targetHostPath).err;
+}
+
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
-    if (target.err != 0) stopWithError(errorNumberOfErrno(target.err));
+    if (target.err != 0)
+        stopWithFileFailure(errorNumberOfErrno(target.err),
+                            failureOfError(file.dosName, target.path, target.err,
+                                           target.err == EISDIR ? " (not a regular file)" : ""));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits
@@ -165,7 +170,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         }
         releaseInterrupts();
         if (fd >= 0) break;
-        if (openErr != EEXIST || attempt >= 100) stopWithError(errorNumberOfErrno(openErr));
+        if (openErr != EEXIST || attempt >= 100) failWith(file, openErr);
     }
     if (replacing) {
         // Owner first: a change of owner clears the set-id bits that fchmod then restores.

@@ -42,8 +42,21 @@ std::string baseNameOf(const std::string& path) {
 }
 
 [[noreturn]] void failWith(OutputFile& file, int err) {
+    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
     discardOutput(file);
-    stopWithError(errorNumberOfErrno(err));
+    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
+}
+
+// 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
+// for a folder or a link.
+int refusalOf(const std::string& targetHostPath) {
+    const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
+    }
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? EISDIR
+                                                                                         : 0;
 }
 
 void writeAll(OutputFile& file, const char* data, std::size_t size) {
@@ -98,6 +111,10 @@ void removeStaleTemporaries(const std::string& folder, const std::string& bullet
 
 }  // namespace
 
+int targetRefusal(const std::string& targetHostPath) {
+    return refusalOf(targetHostPath);
+}
+
 OutputFile::~OutputFile() {
     discardOutput(*this);
 }
@@ -110,10 +127,11 @@ void writePending(OutputFile& file) {
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     file.targetPath = targetHostPath;
     // Only a file on disk is replaced: a folder or a link is refused (75).
-    const DWORD attributes = GetFileAttributesW(detail::wideName(file.targetPath).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
-        stopWithError(errorNumberOfErrno(EISDIR));
+    const int refusal = refusalOf(file.targetPath);
+    if (refusal != 0)
+        stopWithFileFailure(errorNumberOfErrno(refusal),
+                            failureOfError(file.dosName, file.targetPath, refusal,
+                                           refusal == EISDIR ? " (not a regular file)" : ""));
 
     std::string folder = folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
@@ -138,7 +156,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         releaseInterrupts();
         if (handle != INVALID_HANDLE_VALUE) break;
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            stopWithError(errorNumberOfErrno(hostio::failureOfWindows(error)));
+            failWith(file, hostio::failureOfWindows(error));
     }
 }
 

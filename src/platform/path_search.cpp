@@ -62,6 +62,7 @@ std::string nameInEntry(std::string_view entry, std::string_view name) {
 
 std::string findOnPath(HostState& host, std::string_view name) {
     host.ecode = kNotFound;
+    host.failure = {};  // a search, not a file, failed
     if (name.empty()) return {};
     if (foundAsFile(host.drives, name)) {
         host.ecode = 0;

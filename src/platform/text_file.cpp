@@ -9,14 +9,23 @@ namespace kestral::platform {
 
 void openText(const DriveMap& drives, std::string_view dosName, LineReader& reader) {
     HostPath host = resolveExisting(drives, dosName);
-    if (host.fault != PathFault::None) stopWithError(errorNumberOfFault(host.fault));
+    if (host.fault != PathFault::None)
+        stopWithFileFailure(errorNumberOfFault(host.fault), failureOfPath(drives, dosName, host));
     int err = openLines(reader, host.path);
-    if (err != 0) stopWithError(errorNumberOfErrno(err));
+    if (err != 0)
+        stopWithFileFailure(errorNumberOfErrno(err), failureOfError(dosName, host.path, err));
     // A folder opens for reading on the host but holds no lines.
     if (hostio::isFolder(reader.file)) {
         closeLines(reader);
-        stopWithError(errorNumberOfErrno(EISDIR));
+        stopWithFileFailure(errorNumberOfErrno(EISDIR), failureOfError(dosName, host.path, EISDIR));
     }
+    reader.dosName = std::string(dosName);
+    reader.hostName = host.path;
+}
+
+void stopWithReadFailure(const LineReader& reader) {
+    stopWithFileFailure(errorNumberOfErrno(reader.readErrno),
+                        failureOfError(reader.dosName, reader.hostName, reader.readErrno));
 }
 
 }  // namespace kestral::platform

@@ -14,11 +14,18 @@ void scanTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineRead
 }
 
 void scanTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log) {
+    prepareTraffic(ctx, hub);
+    scanPreparedTraffic(ctx, hub, log);
+}
+
+void prepareTraffic(const ScanContext& ctx, const HubEntry& hub) {
     const MailTool* tool = mailTool(hub.logType);
-    if (tool == nullptr) return;
     // wcUUCP loads the conference names before it reads its log.
-    if (tool->beforeTraffic != nullptr) tool->beforeTraffic(ctx);
-    tool->traffic(ctx, hub, log);
+    if (tool != nullptr && tool->beforeTraffic != nullptr) tool->beforeTraffic(ctx);
+}
+
+void scanPreparedTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log) {
+    if (const MailTool* tool = mailTool(hub.logType)) tool->traffic(ctx, hub, log);
 }
 
 }  // namespace kestral::scan

@@ -18,4 +18,9 @@ void scanTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineRead
 // the transfer-date scan read, so both see one version of it).
 void scanTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log);
 
+// The two steps of it on their own: what the tool reads before its log (the
+// wcUUCP conference names), and the log read after that.
+void prepareTraffic(const ScanContext& ctx, const HubEntry& hub);
+void scanPreparedTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log);
+
 }  // namespace kestral::scan

@@ -13,7 +13,7 @@ namespace kestral::scan {
 // through the error report with the failure's number.
 inline bool nextLogLine(platform::LineReader& log, std::string_view& line) {
     if (platform::nextLine(log, line)) return true;
-    if (log.readErrno != 0) stopWithError(platform::errorNumberOfErrno(log.readErrno));
+    if (log.readErrno != 0) platform::stopWithReadFailure(log);
     return false;
 }
 
@@ -22,7 +22,7 @@ inline bool nextLogLine(platform::LineReader& log, std::string_view& line) {
 inline bool nextLogLineWith(platform::LineReader& log, platform::LineFilter& filter,
                             std::string_view& line) {
     if (platform::nextLineWith(log, filter, line)) return true;
-    if (log.readErrno != 0) stopWithError(platform::errorNumberOfErrno(log.readErrno));
+    if (log.readErrno != 0) platform::stopWithReadFailure(log);
     return false;
 }
 

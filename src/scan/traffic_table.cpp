@@ -16,11 +16,12 @@ constexpr std::int32_t kHighestCount = std::numeric_limits<std::int32_t>::max();
 
 // Adds without wrapping: a counter held at the 32-bit ends stays there. A sum
 // held at the top is noted, so the sysop learns that the figure is short.
+// A negative count, or a counter held at an end, makes the sums depend on the
+// order of the counts, which the results keep.
 void addTo(ScanResults& results, std::int32_t& counter, std::int64_t amount) {
-    std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    const std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
     if (sum > kHighestCount) results.countHeld = true;
-    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), kHighestCount);
-    counter = static_cast<std::int32_t>(sum);
+    if (!addHeld(counter, amount) || amount < 0) results.countsNeedOrder = true;
 }
 
 // A count read from a log arrives held at the top when its text gave more.
@@ -51,6 +52,14 @@ void appendLastTwo(std::string& out, int value) {
 }
 
 }  // namespace
+
+bool addHeld(std::int32_t& counter, std::int64_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    const std::int64_t held =
+        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), kHighestCount);
+    counter = static_cast<std::int32_t>(held);
+    return held == sum;
+}
 
 void appendTwoDigits(std::string& out, int value) {
     if (value < 10) out += '0';
@@ -99,9 +108,11 @@ void countForwarded(const ScanContext& ctx, int column) {
 }
 
 void recordTransferDate(const ScanContext& ctx, std::string_view dateText) {
-    std::int32_t n = roundedValue(dateText);
+    fileTransferDate(ctx.results.latestDates, roundedValue(dateText));
+}
+
+void fileTransferDate(std::array<std::int32_t, 4>& dates, std::int32_t n) {
     if (!isRealYymmdd(n)) return;
-    auto& dates = ctx.results.latestDates;
     const std::int32_t key = centuryOrdered(n);
     for (std::size_t i = 0; i < dates.size(); ++i) {
         if (dates[i] == n) return;

@@ -34,6 +34,13 @@ void countForwarded(const ScanContext& ctx, int column);
 // real yymmdd (month 01-12, day 01-31) is not filed; an empty text gives 0.
 void recordTransferDate(const ScanContext& ctx, std::string_view dateText);
 
+// The same for a yymmdd value already read; dates holds the four latest dates.
+void fileTransferDate(std::array<std::int32_t, 4>& dates, std::int32_t value);
+
+// Adds amount to a counter held at the 32-bit ends; false when the sum was
+// beyond them and the counter stopped at an end.
+bool addHeld(std::int32_t& counter, std::int64_t amount);
+
 // The column date a latest-dates slot gives for the traffic pass: six digits
 // with leading zeros, "0" for an empty slot.
 std::string columnDateFirstForm(std::int32_t latestDate);

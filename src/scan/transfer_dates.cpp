@@ -20,8 +20,13 @@ using platform::TextPlace;
 namespace {
 
 // One transfer of the hub: the date is filed and lastTransfer becomes date + time.
+// A scan ahead notes when the date or time may be an earlier hub's kept text.
 void recordTransfer(const ScanContext& ctx, HubEntry& hub, std::string_view date,
                     std::string_view time) {
+    const ScanState& kept = ctx.scanState;
+    for (const std::string* text : {&kept.tnetDate, &kept.tnetTime, &kept.wcuucpDate,
+                                    &kept.wcuucpTime, &kept.wcgateDate, &kept.wcgateTime})
+        if (*text == kUnknownKeptText) ctx.scanState.unknownTextUsed = true;
     recordTransferDate(ctx, date);
     hub.lastTransfer.assign(date);
     hub.lastTransfer.append(time);

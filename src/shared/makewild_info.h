@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/found_through.h"
+
 namespace kestral {
 
 // The BBS package's limits, as read from MAKEWILD.DAT.
@@ -12,6 +14,7 @@ struct MakewildInfo {
     std::string bbsName;        // at most 30 characters
     std::int32_t maxConference = 0;
     std::int32_t maxFileAreas = 0;
+    FoundThrough foundThrough = FoundThrough::NotFound;  // WCHOME, current directory or PATH
 };
 
 }  // namespace kestral

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace kestral {
 
@@ -19,6 +20,14 @@ void stopWithError(int errorNumber) {
 
 void stopWithFileError(std::string_view step) {
     throw RunStop{StopKind::FileErrorReport, 0, std::string(step)};
+}
+
+void stopWithFileFailure(int errorNumber, FileFailure failure) {
+    throw RunStop{StopKind::ErrorReport, errorNumber, {}, std::move(failure)};
+}
+
+void stopWithMessageAbout(std::string_view message, FileFailure file) {
+    throw RunStop{StopKind::ErrorReport, 0, std::string(message), std::move(file)};
 }
 
 int errorNumberOfException(const std::exception& failure) {

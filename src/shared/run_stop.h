@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/file_failure.h"
+
 namespace kestral {
 
 // How a run that cannot go on is reported. The exit status follows the report.
@@ -19,10 +21,11 @@ enum class ExitStatus : int {
     FatalConfiguration = 1,
     ErrorReport = 2,
     FileErrorReport = 3,
-    HungUp = 129,       // SIGHUP: the session was closed
-    Interrupted = 130,  // SIGINT
-    Quit = 131,         // SIGQUIT
-    Terminated = 143,   // SIGTERM
+    CheckFoundProblems = 1,  // kestral --check: at least one problem
+    HungUp = 129,            // SIGHUP: the session was closed
+    Interrupted = 130,       // SIGINT
+    Quit = 131,              // SIGQUIT
+    Terminated = 143,        // SIGTERM
 };
 
 // The one exception type that ends a run; caught once, in main.
@@ -35,6 +38,7 @@ struct RunStop {
     // text shown above the traceback); a file-error report carries the step it
     // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
     std::string message;
+    FileFailure file{};  // the file a host service refused, when one is to blame
 };
 
 // The helpers every layer throws the stop with.
@@ -43,6 +47,10 @@ struct RunStop {
 [[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
 // ECode already set (the host state holds it); step names what was being done.
 [[noreturn]] void stopWithFileError(std::string_view step = {});
+// An unexpected failure of a host service on a file, named both ways.
+[[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
+// A message of the program's own about a file, named both ways (number 0).
+[[noreturn]] void stopWithMessageAbout(std::string_view message, FileFailure file);
 
 // The error number of a failure that reached main unexpectedly: out of memory
 // 7, out of text space 14, index out of range 9, arithmetic overflow 6,

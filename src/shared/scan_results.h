@@ -33,6 +33,27 @@ struct FirstLogFlags {
     bool viamail = false;
 };
 
+// A value one hub's traffic scan leaves for the next: the current conference
+// and the column. A scan made on a worker ahead of its turn starts with the
+// value unknown and keeps whether it read the value before setting it; only a
+// scan that never did counts the same whatever the hubs before it left.
+template <typename T>
+struct CarriedValue {
+    T value{};
+    bool known = true;
+    mutable bool readWhileUnknown = false;
+
+    CarriedValue& operator=(T newValue) {
+        value = newValue;
+        known = true;
+        return *this;
+    }
+    operator T() const {
+        if (!known) readWhileUnknown = true;
+        return value;
+    }
+};
+
 // The results of the two log passes, read by the bulletin writers.
 // Arrays indexed 0..3 stand for columns 1..4.
 struct ScanResults {
@@ -48,8 +69,11 @@ struct ScanResults {
     // A count beyond 2,147,483,647, or a counter or total that would have passed
     // it, was held at that value since the flag was last cleared.
     bool countHeld = false;
-    std::int16_t currentConference = 0;
-    int column = 0;  // 1..4 once a run's start line was accepted, 0 before
+    CarriedValue<std::int16_t> currentConference;
+    CarriedValue<int> column;  // 1..4 once a run's start line was accepted, 0 before
+    // A count was negative or a counter was held at a 32-bit end: the sums
+    // then depend on the order the counts came in.
+    bool countsNeedOrder = false;
 };
 
 }  // namespace kestral

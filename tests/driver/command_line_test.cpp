@@ -15,11 +15,12 @@ TEST(CommandLine, OnlyTheExactTailsAskForHelpOrVersion) {
         std::string tail;
         TailRequest request;
     } cases[] = {
-        {"--help", TailRequest::Help}, {"--version", TailRequest::Version},
-        {"", TailRequest::Run},        {"MY.CFG", TailRequest::Run},
-        {"--HELP", TailRequest::Run},  {" --help", TailRequest::Run},
-        {"--help ", TailRequest::Run}, {"--help X", TailRequest::Run},
-        {"-h", TailRequest::Run},      {"--version --help", TailRequest::Run},
+        {"--help", TailRequest::Help},   {"--version", TailRequest::Version},
+        {"", TailRequest::Run},          {"MY.CFG", TailRequest::Run},
+        {"--HELP", TailRequest::Run},    {" --help", TailRequest::Run},
+        {"--help ", TailRequest::Run},   {"--help X", TailRequest::Run},
+        {"-h", TailRequest::Run},        {"--version --help", TailRequest::Run},
+        {"--check", TailRequest::Check},
     };
     for (const Case& c : cases) EXPECT_EQ(tailRequest(c.tail), c.request) << "[" << c.tail << "]";
 }
@@ -31,6 +32,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
     EXPECT_NE(shown.out.find("KESTRAL_DRIVES"), std::string::npos);
+    EXPECT_NE(shown.out.find("kestral --check [CONFIGURATION-FILE]\n"), std::string::npos);
     EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
 
     testsupport::RunOptions version;

@@ -38,6 +38,8 @@ void writeTree(const BbsTree& tree, Fault fault) {
                                      std::string("HUBID=") + id, "NETNAME=Net"});
     }
     testsupport::writeMinimalBbs(tree, dosLines(config));
+    // The hubs' log is there, empty: a night without mail.
+    tree.write("LOGS/TNET.LOG", "");
     if (fault == Fault::MakewildNowhere) std::filesystem::remove(tree.path("WC/MAKEWILD.DAT"));
 }
 

@@ -160,7 +160,18 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
         // standard error (stderr.txt; a run that completes prints none).
         std::string printed = readFile(kGolden / run.name / "stdout.txt");
         EXPECT_EQ(result.out, printed) << firstDifference(printed, result.out);
-        std::string errors = readFile(kGolden / run.name / "stderr.txt");
+        // The lines that name a failing file or the missing logs in host terms
+        // follow them; {ROOT} stands for the tree's host folder.
+        std::string errors;
+        if (fs::exists(kGolden / run.name / "stderr.txt")) {
+            errors = readFile(kGolden / run.name / "stderr.txt");
+            for (std::size_t at; (at = errors.find("{ROOT}")) != std::string::npos;)
+                errors.replace(at, 6, tree.root.string());
+            // Windows shows its host paths with "\\" between their components.
+            if (testsupport::kWindowsHost)
+                for (char& c : errors)
+                    if (c == '/') c = '\\';
+        }
         EXPECT_EQ(result.err, errors) << firstDifference(errors, result.err);
         expectSameFiles(expected, snapshot(tree.root));
     }

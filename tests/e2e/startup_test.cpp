@@ -301,7 +301,11 @@ TEST(Startup, AWorkingDirectoryUnderNoMappedDriveEndsAtOnce) {
     EXPECT_EQ(result.status, 3) << result.transcript();
     // Nothing drawn or read first.
     EXPECT_TRUE(result.lines.empty()) << result.transcript();
-    EXPECT_EQ(result.errorLines, std::vector<std::string>{"ECode error: 259, Element: 0"})
+    // The report, then the working directory it was about, in host terms.
+    EXPECT_EQ(result.errorLines,
+              (std::vector<std::string>{"ECode error: 259, Element: 0",
+                                        "kestral: " + tree.path("OUTSIDE").string() +
+                                            ": the working directory lies under no mapped drive"}))
         << result.transcript();
     EXPECT_FALSE(std::filesystem::exists(tree.path("ESC/REL.TXT")));
 }

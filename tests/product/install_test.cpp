@@ -98,6 +98,13 @@ TEST(Manual, NamesEveryMessage) {
         "Program will terminate in 15 seconds - or strike any key",
         "ECode error: ",
         ", Element: 0",
+        "kestral: configuration test is successful",
+        "kestral: configuration test found ",
+        "problem: ",
+        "warning: ",
+        "logs was found; drive C is ",
+        "the one log was not found; drive C is / (the default, KESTRAL_DRIVES is not set)",
+        ": the working directory lies under no mapped drive",
     };
     for (const char* message : messages)
         EXPECT_NE(text.find(message), std::string::npos) << message;

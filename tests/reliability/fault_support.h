@@ -115,8 +115,12 @@ inline Replaced expectNothingLost(const BbsTree& tree) {
 }
 
 // The last line of the error end the program printed (on standard error).
+// The report's last line on standard error: the line that names the failing
+// file in host terms ("kestral: C:\OUT\BULL5.TXT (...): ...") comes after it.
 inline std::string lastErrorLine(const testsupport::RunResult& result) {
-    return result.errorLines.empty() ? std::string() : result.errorLines.back();
+    for (auto line = result.errorLines.rbegin(); line != result.errorLines.rend(); ++line)
+        if (!line->starts_with("kestral: ")) return *line;
+    return {};
 }
 
 // The unprivileged account the permission faults run the program as.

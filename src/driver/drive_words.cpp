@@ -1,0 +1,26 @@
+#include "driver/drive_words.h"
+
+#include "platform/host.h"
+
+namespace kestral::driver {
+
+std::string driveInWords(const platform::DriveMap& drives, char letter) {
+    const std::string name = std::string("drive ") + letter;
+    if (letter < 'A' || letter > 'Z') return name + " is not a drive";
+    const std::string folder =
+        platform::shownHostPath(drives.hostRoot[static_cast<std::size_t>(letter - 'A')]);
+    if (folder.empty()) return name + " is not mapped";
+    if (letter == 'C' && drives.driveCDefault) {
+        return name + " is " + folder +
+               (drives.fromVariable ? " (the default, KESTRAL_DRIVES does not map it)"
+                                    : " (the default, KESTRAL_DRIVES is not set)");
+    }
+    return name + " is " + folder + " (KESTRAL_DRIVES)";
+}
+
+std::string noLogFoundWords(std::size_t hubCount) {
+    if (hubCount == 1) return "the one log was not found";
+    return "none of the " + std::to_string(hubCount) + " logs was found";
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,111 @@
+#include "driver/ignored_lines.h"
+
+#include <algorithm>
+
+#include "bulletin/output_kinds.h"
+#include "driver/configuration_reader.h"
+#include "platform/host.h"
+#include "shared/text.h"
+
+namespace kestral::driver {
+
+namespace {
+
+// Letters to insert, drop or change to turn one word into the other.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+bool counts(std::string_view upper, std::string_view key) {
+    return upper.size() > key.size() && upper.starts_with(key);
+}
+
+bool isHubKey(std::string_view key) {
+    return key == "LOGTYPE=" || key == "HUBID=" || key == "NETNAME=";
+}
+
+bool isLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+// Every key a line may begin with: the output kinds' and the settings'.
+std::vector<std::string_view> configurationKeys() {
+    std::vector<std::string_view> keys;
+    for (const bulletin::OutputKind& kind : bulletin::outputKinds()) keys.push_back(kind.key);
+    keys.insert(keys.end(), kSettingKeys.begin(), kSettingKeys.end());
+    return keys;
+}
+
+}  // namespace
+
+std::string whyIgnored(std::string_view upper, HubBlock hub) {
+    static const std::vector<std::string_view> kConfigurationKeys = configurationKeys();
+    for (std::string_view key : kConfigurationKeys) {
+        if (counts(upper, key)) {
+            if (isHubKey(key) && hub == HubBlock::NotYet)
+                return std::string(key) + " before the first LOGFILE= line";
+            return {};
+        }
+    }
+    for (std::string_view key : kConfigurationKeys)
+        if (upper == key) return std::string(key) + " with nothing after it";
+
+    const std::size_t indent = upper.find_first_not_of(" \t");
+    if (indent != 0 && indent != std::string_view::npos) {
+        for (std::string_view key : kConfigurationKeys)
+            if (counts(upper.substr(indent), key)) return std::string(key) + " indented by blanks";
+    }
+
+    // A word before an "=" that is nearly a key: a letter wrong, missing or
+    // doubled, or a blank inside.
+    const std::size_t equals = upper.find('=');
+    if (equals == std::string_view::npos || equals == 0 || !isLetter(upper[0])) return {};
+    std::string word;
+    for (char c : upper.substr(0, equals))
+        if (c != ' ' && c != '\t') word += c;
+    if (word.size() > 12) return {};
+    for (std::string_view key : kConfigurationKeys) {
+        const std::string_view name = key.substr(0, key.size() - 1);
+        const std::size_t allowed = name.size() >= 7 ? 2 : 1;
+        if (word == name || editDistance(word, name) <= allowed)
+            return "looks like " + std::string(key);
+    }
+    return {};
+}
+
+std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
+                                               std::string_view dosName) {
+    std::vector<IgnoredLine> found;
+    platform::LineReader reader;
+    platform::openText(drives, dosName, reader);
+    std::string_view line;
+    HubBlock hub = HubBlock::NotYet;
+    int number = 0;
+    while (platform::nextLine(reader, line)) {
+        ++number;
+        const std::string upper = upperAscii(line);
+        std::string why = whyIgnored(upper, hub);
+        if (counts(upper, "LOGFILE=")) hub = HubBlock::Open;
+        if (!why.empty()) found.push_back({number, std::string(line), std::move(why)});
+    }
+    // The reader closes its file however the reading ends.
+    struct Closer {
+        platform::LineReader& reader;
+        ~Closer() { platform::closeLines(reader); }
+    } closer{reader};
+    if (reader.readErrno != 0) platform::stopWithReadFailure(reader);
+    return found;
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,164 @@
+#include "scan/ahead_scan.h"
+
+#include <type_traits>
+
+#include "scan/traffic_table.h"
+
+namespace kestral::scan {
+
+namespace {
+
+bool sameFlags(const FirstLogFlags& a, const FirstLogFlags& b) {
+    return a.gomail == b.gomail && a.wildmail == b.wildmail && a.platinum == b.platinum &&
+           a.viamail == b.viamail;
+}
+
+bool anyCount(const std::array<TrafficCell, 4>& cells) {
+    for (const auto& cell : cells)
+        if (cell.in != 0 || cell.out != 0) return true;
+    return false;
+}
+
+// The date and time texts a tool's transfer-date scanner keeps for the run.
+template <typename State>
+auto keptTexts(State& state, LogType type) {
+    using Text = std::conditional_t<std::is_const_v<State>, const std::string, std::string>;
+    using Texts = std::vector<Text*>;
+    switch (type) {
+        case LogType::Tnet:
+            return Texts{&state.tnetDate, &state.tnetTime};
+        case LogType::Wcuucp:
+            return Texts{&state.wcuucpDate, &state.wcuucpTime};
+        case LogType::Wcgate:
+            return Texts{&state.wcgateDate, &state.wcgateTime};
+        default:
+            return Texts{};
+    }
+}
+
+template <typename T>
+void leaveCarried(CarriedValue<T>& into, const CarriedValue<T>& from) {
+    if (from.known) into = from.value;
+}
+
+}  // namespace
+
+AheadState aheadState(const ScanContext& run, TrafficTableKind table) {
+    AheadState ahead;
+    ahead.host.drives = run.host.drives;
+    ahead.results.columnDate = run.results.columnDate;
+    ahead.results.traffic.maxConference = run.results.traffic.maxConference;
+    if (table == TrafficTableKind::Own)
+        createTrafficTable(ahead.results.traffic, run.results.traffic.maxConference);
+    ahead.scanState = run.scanState;
+    ahead.exclude = &run.exclude;
+    ahead.confdescFileName = run.confdescFileName;
+    ahead.makewild = &run.makewild;
+    return ahead;
+}
+
+ScanContext forScan(AheadState& ahead) {
+    return ScanContext{ahead.host,     ahead.results,          ahead.scanState,
+                       *ahead.exclude, ahead.confdescFileName, *ahead.makewild};
+}
+
+bool transferScanStandsAlone(LogType type) {
+    return type == LogType::Tnet || type == LogType::Wcuucp || type == LogType::Wcgate ||
+           type == LogType::Viamail;
+}
+
+void forgetKeptTexts(ScanState& state, LogType type) {
+    for (std::string* text : keptTexts(state, type)) text->assign(kUnknownKeptText);
+}
+
+void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
+    const auto intoTexts = keptTexts(into, type);
+    const auto fromTexts = keptTexts(from, type);
+    for (std::size_t i = 0; i < intoTexts.size(); ++i)
+        if (*fromTexts[i] != kUnknownKeptText) *intoTexts[i] = *fromTexts[i];
+    switch (type) {
+        case LogType::Wildmail:
+            into.wildmailVersionChecked = from.wildmailVersionChecked;
+            break;
+        case LogType::Platinum:
+            into.platinumVersionText = from.platinumVersionText;
+            into.platinumNewFormat = from.platinumNewFormat;
+            break;
+        case LogType::Gomail:
+            into.gomailVersionChecked = from.gomailVersionChecked;
+            break;
+        default:  // the others keep only texts, or nothing
+            break;
+    }
+}
+
+void takeLatestDates(std::array<std::int32_t, 4>& into, const std::array<std::int32_t, 4>& found) {
+    // The four latest of all dates are the four latest of each part's four.
+    for (const std::int32_t date : found)
+        if (date != 0) fileTransferDate(into, date);
+}
+
+void startAheadTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
+    ahead.dailyTotals = {};
+    ahead.autoResponseCounts = {};
+    ahead.forwardedCounts = {};
+    ahead.autoResponseSeen = ahead.forwardedSeen = false;
+    ahead.firstLog = expected;
+    ahead.currentConference = CarriedValue<std::int16_t>{0, false, false};
+    ahead.column = CarriedValue<int>{0, false, false};
+    ahead.countsNeedOrder = false;
+    ahead.countHeld = false;
+}
+
+HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
+    HubTraffic hub;
+    hub.firstLogBefore = expected;
+    auto& rows = ahead.traffic.rows;
+    for (std::size_t c = 0; c < rows.size(); ++c) {
+        if (!anyCount(rows[c])) continue;
+        hub.rows.emplace_back(static_cast<std::int32_t>(c), rows[c]);
+        rows[c] = {};
+    }
+    hub.dailyTotals = ahead.dailyTotals;
+    hub.autoResponseCounts = ahead.autoResponseCounts;
+    hub.forwardedCounts = ahead.forwardedCounts;
+    hub.autoResponseSeen = ahead.autoResponseSeen;
+    hub.forwardedSeen = ahead.forwardedSeen;
+    hub.firstLogAfter = ahead.firstLog;
+    hub.currentConference = ahead.currentConference;
+    hub.column = ahead.column;
+    hub.countsNeedOrder = ahead.countsNeedOrder;
+    hub.countHeld = ahead.countHeld;
+    return hub;
+}
+
+bool fitsInTurn(const HubTraffic& hub, const ScanResults& results) {
+    return !hub.currentConference.readWhileUnknown && !hub.column.readWhileUnknown &&
+           !hub.countsNeedOrder && !hub.countHeld &&
+           sameFlags(hub.firstLogBefore, results.firstLog);
+}
+
+void addHubTraffic(ScanResults& results, const HubTraffic& hub) {
+    // Every count of the hub was positive and none reached a 32-bit end, so
+    // adding its sums gives what adding its counts one by one would.
+    for (const auto& [conference, cells] : hub.rows) {
+        auto& row = results.traffic.rows[static_cast<std::size_t>(conference)];
+        for (std::size_t c = 0; c < 4; ++c) {
+            addHeld(row[c].in, cells[c].in);
+            addHeld(row[c].out, cells[c].out);
+        }
+    }
+    for (std::size_t c = 0; c < 4; ++c) {
+        addHeld(results.dailyTotals[c].in, hub.dailyTotals[c].in);
+        addHeld(results.dailyTotals[c].out, hub.dailyTotals[c].out);
+        addHeld(results.autoResponseCounts[c], hub.autoResponseCounts[c]);
+        addHeld(results.forwardedCounts[c], hub.forwardedCounts[c]);
+    }
+    results.autoResponseSeen = results.autoResponseSeen || hub.autoResponseSeen;
+    results.forwardedSeen = results.forwardedSeen || hub.forwardedSeen;
+    results.firstLog = hub.firstLogAfter;
+    leaveCarried(results.currentConference, hub.currentConference);
+    leaveCarried(results.column, hub.column);
+}
+
+}  // namespace kestral::scan

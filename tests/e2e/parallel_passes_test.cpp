@@ -1,0 +1,236 @@
+// The log passes on worker threads against the same run on one thread: trees
+// whose hubs hand state to one another (the current conference, the first-log
+// flags, the kept date texts and version checks, counts that only add up in
+// order), run many times with several thread counts, give the serial run's
+// bulletins, screen lines and exit status byte for byte; so does a run that
+// ends at a hub in the middle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BbsTree;
+using testsupport::dosLines;
+using testsupport::RunResult;
+
+std::string pad(std::string text, std::size_t width) {
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+}
+
+const std::string kDashes(70, '-');
+
+std::string hub(const std::string& log, const std::string& type, const std::string& id = {}) {
+    std::string text = "LOGFILE=C:\\LOGS\\" + log + "\r\nLOGTYPE=" + type + "\r\n";
+    if (!id.empty()) text += "HUBID=" + id + "\r\n";
+    return text + "NETNAME=" + type + " " + log + "\r\n";
+}
+
+const std::string kOutputs =
+    "BBSNAME=Parallel Test BBS\r\n"
+    "BULLETIN=C:\\WC\\DISP\\BULL5.BBS\r\n"
+    "HELLO=C:\\WC\\DISP\\HELLO.BBS\r\n"
+    "TOMCAT=C:\\WC\\DISP\\TOMCAT.BBS\r\n"
+    "WCMAIL=C:\\WC\\DISP\\WCMAIL.BBS\r\n";
+
+// Fifteen hubs over every tool. What each log leaves for a later one:
+// - GOMAIL1 ends in conference 7; GOMAIL2's "CONF :" line has no number of
+//   its own and counts into whatever conference the hubs before it left;
+// - WCGATE2's banner has no "IMPORT)": it records WCGATE1's kept date and time;
+// - GOMAIL2, WILDM2 and VIAMAIL2 are their tools' second logs, whose
+//   sent-mail sections are not counted;
+// - WILDM2 has no version line: WILDM1's check stands for the run;
+// - TNET2 counts -3 messages, once after a count that fills the 15 April
+//   total: the sums depend on the order of the counts;
+// - SHARED.LOG is read by two wcGATE hubs, GONE.LOG is missing.
+std::string manyHubConfig() {
+    return kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
+           hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("GOMAIL2.LOG", "GOMAIL", "NET6") +
+           hub("GONE.LOG", "VIAMAIL", "NET9") + hub("WILDM1.LOG", "WILDMAIL", "NET2") +
+           hub("UUCP.LOG", "WCUUCP") + hub("PLAT1.LOG", "PLATINUM") +
+           hub("VIAMAIL1.LOG", "VIAMAIL", "NET4") + hub("WCGATE2.LOG", "WCECHO") +
+           hub("WILDM2.LOG", "WILDMAIL", "NET3") + hub("TNET2.LOG", "TNET", "NET7") +
+           hub("VIAMAIL2.LOG", "VIAMAIL", "NET8") + hub("SHARED.LOG", "WCGATE") +
+           hub("SHARED.LOG", "WCGATE");
+}
+
+std::vector<std::string> wildmailLog(const std::string& id, bool withVersion) {
+    std::vector<std::string> lines = {" Start Time: 01:00     04/15/1996"};
+    if (withVersion) lines.push_back(pad(" Version", 12) + "5.10");
+    for (const std::string& line :
+         {pad("#  Conf: 00004 Local", 52) + "      5 sent", "@  From: " + id + " (1:2/3)",
+          std::string("#  Conf#  Area"), pad("#  00003 General", 44) + "      7 received",
+          std::string("   end of list"), std::string(" Stop Time: 01:30")})
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> platinumLog() {
+    return {kDashes + " 04/15/96 01:00",
+            "01:00 BEGIN TOSSER  Platinum Xpress Tosser v1.3",
+            "01:00:01 + Conf# 00008 from 1:2/3",
+            "01:00:03 END TOSSER",
+            kDashes + " 04/15/96 02:00",
+            "02:00 BEGIN SCANNER",
+            "02:00:01 Scanning - (00009) Net Area",
+            pad("02:00:02 > 1:2/3", 44) + "msgs:  4",
+            "END SCANNER"};
+}
+
+std::vector<std::string> viamailLog(const std::string& id) {
+    return {"------  Mon 15 Apr 1996",
+            pad("  01:00", 11) + "  From: " + id + " (1:2/4)",
+            "  01:00:06 + Added msg #1 (1234 bytes) to 00010",
+            "  01:00:08 Session done",
+            "  01:00:09 Scanning Echomail",
+            "  01:00:10 Synchronizing 2 msg(s) for 00011",
+            "  01:00:11 Extracted msg #1"};
+}
+
+void writeManyHubTree(const BbsTree& tree) {
+    testsupport::MakewildSpec makewild;
+    makewild.layout = 3;
+    makewild.versionText = "3.90";
+    makewild.maxConference = 20;
+    makewild.maxFileAreas = 10;
+    tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes(makewild));
+    std::vector<std::string> names;
+    for (int i = 0; i <= 20; ++i) names.push_back("Conference " + std::to_string(i));
+    names[12] = "UUCP News";
+    tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(names));
+    tree.write("WC/KESTRAL.CFG", manyHubConfig());
+    tree.makeFolder("WC/DISP");
+    tree.write("LOGS/TNET1.LOG",
+               dosLines({"Hub name: NET1", "TNET started 04-15-96 01:00", "IMPORT started",
+                         "12 messages into #1", "IMPORT completed successfully",
+                         "Completed on 96-04-15 01:05:00", "TNET started 04-14-96 02:00",
+                         "EXPORT started", "3 messages from #2", "EXPORT completed"}));
+    tree.write(
+        "LOGS/TNET2.LOG",
+        dosLines({"Hub name: NET7", "TNET started 04-13-96 01:00", "IMPORT started",
+                  "-3 messages into #1", "9 messages into #2", "IMPORT completed successfully",
+                  "Completed on 96-04-13 11:05pm", "TNET started 04-15-96 05:00", "IMPORT started",
+                  "2147483647 messages into #5", "-3 messages into #5"}));
+    tree.write("LOGS/WCGATE1.LOG",
+               dosLines({"wcGATE v4.0 starting (IMPORT) 04/14/96 02:00:00",
+                         "  - Imported 5 msgs into 13", "  > Sent auto response to John",
+                         "  > Exporting message to: 1:2/3", "wcGATE Ending"}));
+    tree.write("LOGS/WCGATE2.LOG",
+               dosLines({"wcECHO v4.1 starting", "  - Imported 2 msgs into 14", "wcECHO Ending"}));
+    tree.write("LOGS/GOMAIL1.LOG",
+               dosLines({"GOMail 1.0 (c) 92-96", "Started 04/15/96 at 01:00", "From - NET5 (1:2/5)",
+                         "CONF 6: General  Toss : 9", "Creating packets", "Scanned",
+                         "CONF 7: Local  Fwrd : 2", "Finished"}));
+    tree.write("LOGS/GOMAIL2.LOG",
+               dosLines({"Started 04/14/96 at 03:00", "From - NET6 (1:2/6)", "CONF : Toss : 4",
+                         "Creating packets", "Scanned", "CONF 7: Local  Fwrd : 5", "Finished"}));
+    tree.write("LOGS/WILDM1.LOG", dosLines(wildmailLog("NET2", true)));
+    tree.write("LOGS/WILDM2.LOG", dosLines(wildmailLog("NET3", false)));
+    tree.write("LOGS/UUCP.LOG",
+               dosLines({"wcUUCP Starting Import at 01:00:00 on 04/15/96",
+                         "  * Imported 6 messages into conference UUCP News (alt.bbs)",
+                         "wcUUCP Import Ending"}));
+    tree.write("LOGS/PLAT1.LOG", dosLines(platinumLog()));
+    tree.write("LOGS/VIAMAIL1.LOG", dosLines(viamailLog("NET4")));
+    tree.write("LOGS/VIAMAIL2.LOG", dosLines(viamailLog("NET8")));
+    tree.write("LOGS/SHARED.LOG", dosLines({"wcGATE v4.0 starting (IMPORT) 04/15/96 04:00:00",
+                                            "  - Imported 1 msgs into 15", "wcGATE Ending"}));
+}
+
+// What a run shows and leaves: its exit status, its screen lines, its
+// warnings and every file under WC/DISP.
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    std::map<std::string, std::string> bulletins;
+};
+
+Outcome runWith(const BbsTree& tree, int threads) {
+    for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP"))) fs::remove(entry.path());
+    testsupport::RunOptions options;
+    options.env = tree.environment();
+    options.env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
+    options.cwd = tree.path("WC");
+    const RunResult r = testsupport::runProgram(options);
+    Outcome outcome{r.status, r.out, r.err, {}};
+    for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP")))
+        outcome.bulletins[entry.path().filename().string()] =
+            tree.read("WC/DISP/" + entry.path().filename().string());
+    return outcome;
+}
+
+void expectSameAsSerial(const BbsTree& tree, const Outcome& serial) {
+    for (const int threads : {2, 3, 8, 16}) {
+        for (int round = 0; round < 8; ++round) {
+            const Outcome parallel = runWith(tree, threads);
+            ASSERT_EQ(parallel.status, serial.status) << threads << " threads\n" << parallel.out;
+            ASSERT_EQ(parallel.out, serial.out) << threads << " threads";
+            ASSERT_EQ(parallel.err, serial.err) << threads << " threads";
+            ASSERT_EQ(parallel.bulletins, serial.bulletins) << threads << " threads";
+        }
+    }
+}
+
+TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
+    BbsTree tree("many-hubs");
+    writeManyHubTree(tree);
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out;
+    ASSERT_EQ(serial.bulletins.size(), 4u);
+    // TNET2's count at the 32-bit top is warned about, once.
+    EXPECT_EQ(
+        serial.err,
+        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n");
+    // The carried conference: GOMAIL2's 4 messages of 14 April went into
+    // conference 7, where GOMAIL1's last line left it.
+    const std::string& summary = serial.bulletins.at("BULL5.BBS");
+    ASSERT_NE(summary.find("@0B@Conference 7              @0F@     0@0F@   2 @0B@     4@0B@   0 "),
+              std::string::npos)
+        << summary;
+    expectSameAsSerial(tree, serial);
+}
+
+// Each row: a log made to stop the run, at the fourth of five hubs; the later
+// hubs' logs exist, but one is missing, whose line must not be shown.
+struct StopCase {
+    const char* name;
+    const char* log;  // empty: a folder stands where the log should be
+    int status;
+};
+
+class ParallelStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(ParallelStop, EndsAtTheSameHubWithNothingFromLaterOnes) {
+    BbsTree tree("stop");
+    writeManyHubTree(tree);
+    tree.write("WC/KESTRAL.CFG",
+               kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
+                   hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("BAD.LOG", "WILDMAIL", "NET2") +
+                   hub("GONE.LOG", "TNET", "NET3") + hub("PLAT1.LOG", "PLATINUM"));
+    if (*GetParam().log)
+        tree.write("LOGS/BAD.LOG", GetParam().log);
+    else
+        tree.makeFolder("LOGS/BAD.LOG");
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, GetParam().status) << serial.out;
+    EXPECT_EQ(serial.out.find("GONE.LOG"), std::string::npos) << serial.out;
+    expectSameAsSerial(tree, serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, ParallelStop,
+    testing::Values(StopCase{"ObsoleteVersion",
+                             " Start Time: 01:00     04/15/1996\r\n Version 4\r\n", 2},
+                    StopCase{"LogIsAFolder", "", 2}),
+    [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace kestral

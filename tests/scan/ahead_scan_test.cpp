@@ -1,0 +1,93 @@
+// Traffic scans ahead of their turn: a hub whose counts do not depend on the
+// hubs before it is taken, and adding what it counted gives what scanning it
+// in turn gives; a hub that reads the conference or column left by an earlier
+// hub, or whose counts only add up in order, is not taken.
+#include "scan/ahead_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scan_fixture.h"
+
+namespace kestral {
+namespace {
+
+using testsupport::addHub;
+using testsupport::nonZeroCells;
+using testsupport::Pass;
+using testsupport::runScan;
+using testsupport::ScanWorld;
+using testsupport::trafficContext;
+
+struct AheadCase {
+    const char* name;
+    LogType type;
+    std::vector<std::string> log;
+    bool taken;
+};
+
+// The state an earlier hub left: conference 7, column 2, some counts.
+ScanWorld afterAnEarlierHub() {
+    ScanWorld world = trafficContext();
+    world.results.currentConference = std::int16_t{7};
+    world.results.column = 2;
+    scan::countImported(testsupport::forScan(world), 2, 7, 5);
+    return world;
+}
+
+class AheadTraffic : public testing::TestWithParam<AheadCase> {};
+
+TEST_P(AheadTraffic, TakenOnlyWhenItCountsAsInTurn) {
+    const AheadCase& row = GetParam();
+
+    ScanWorld inTurn = afterAnEarlierHub();
+    addHub(inTurn, row.type, "NET6");
+    runScan(inTurn, Pass::Traffic, row.log);
+
+    ScanWorld run = afterAnEarlierHub();
+    ScanWorld ahead = trafficContext();
+    addHub(ahead, row.type, "NET6");
+    scan::startAheadTraffic(ahead.results, run.results.firstLog);
+    runScan(ahead, Pass::Traffic, row.log);
+    const scan::HubTraffic hub = scan::takeHubTraffic(ahead.results, run.results.firstLog);
+    EXPECT_TRUE(nonZeroCells(ahead).empty()) << "the table ahead is left all zero";
+
+    ASSERT_EQ(scan::fitsInTurn(hub, run.results), row.taken);
+    if (!row.taken) return;
+    scan::addHubTraffic(run.results, hub);
+    EXPECT_EQ(nonZeroCells(run), nonZeroCells(inTurn));
+    for (std::size_t c = 0; c < 4; ++c) {
+        EXPECT_EQ(run.results.dailyTotals[c].in, inTurn.results.dailyTotals[c].in) << c;
+        EXPECT_EQ(run.results.dailyTotals[c].out, inTurn.results.dailyTotals[c].out) << c;
+    }
+    EXPECT_EQ(static_cast<std::int16_t>(run.results.currentConference),
+              static_cast<std::int16_t>(inTurn.results.currentConference));
+    EXPECT_EQ(static_cast<int>(run.results.column), static_cast<int>(inTurn.results.column));
+    EXPECT_EQ(run.results.firstLog.gomail, inTurn.results.firstLog.gomail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AheadTraffic,
+    testing::Values(
+        AheadCase{"OwnConferencesAndRuns",
+                  LogType::Gomail,
+                  {"Started 04/14/96 at 03:00", "From - NET6 (1:2/6)", "CONF 3: A  Toss : 4",
+                   "Creating packets", "Scanned", "CONF 7: Local  Fwrd : 5", "Finished"},
+                  true},
+        AheadCase{"NoCountsLeavesTheCarriedValues", LogType::Gomail, {"Nothing today"}, true},
+        AheadCase{
+            "ConferenceLeftByAnEarlierHub",
+            LogType::Gomail,
+            {"Started 04/14/96 at 03:00", "From - NET6 (1:2/6)", "CONF : Toss : 4", "Finished"},
+            false},
+        AheadCase{"NegativeCount",
+                  LogType::Tnet,
+                  {"Hub name: NET6", "TNET started 04-15-96 01:00", "IMPORT started",
+                   "-3 messages into #1", "IMPORT completed successfully"},
+                  false}),
+    [](const testing::TestParamInfo<AheadCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace kestral
