@@ -174,6 +174,15 @@ TEST(OutputOnWindows, CodePage437NamesReachTheWideApi) {
     EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\DISP\\m\x81ll.bbs"), 1);
 }
 
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
+}
+
 HANDLE openForReading(const std::filesystem::path& path) {
     return CreateFileW(path.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -197,12 +206,7 @@ TEST(OutputOnWindows, ABulletinHeldOpenIsReplacedOnceItsReaderLetsGo) {
     }
     release.join();
     EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "new bulletin\r\n");
-    std::size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(t.tree.path("WC/DISP"))) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1u) << "the temporary file is gone";
+    EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "the temporary file is gone";
 }
 
 TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
@@ -220,12 +224,7 @@ TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
     }
     CloseHandle(reader);
     EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "old bulletin\r\n");
-    std::size_t entries = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(t.tree.path("WC/DISP"))) {
-        (void)entry;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1u) << "the temporary file is gone";
+    EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "the temporary file is gone";
 }
 
 }  // namespace
