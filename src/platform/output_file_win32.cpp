@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "platform/host_io.h"
 #include "platform/host_win32.h"
 #include "platform/interrupts.h"
@@ -26,14 +27,6 @@ constexpr DWORD kReplacePauseMs = 100;
 
 HANDLE handleOf(const OutputFile& file) {
     return reinterpret_cast<HANDLE>(file.file);
-}
-
-// The folder of a host path in "/" form; a drive root keeps its "/".
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash + 1 <= hostio::rootLength(path)) return path.substr(0, slash + 1);
-    return path.substr(0, slash);
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -133,7 +126,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
                             failureOfError(file.dosName, file.targetPath, refusal,
                                            refusal == EISDIR ? " (not a regular file)" : ""));
 
-    std::string folder = folderOf(file.targetPath);
+    std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
     const std::string name = baseNameOf(file.targetPath);
     removeStaleTemporaries(folder, name);
