@@ -32,7 +32,14 @@ else()
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
     set(CPACK_DEBIAN_FILE_NAME "kestral_${PROJECT_VERSION}_amd64.deb")
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # The shared libraries the programs need, as dpkg-shlibdeps finds them
+    # (dpkg-dev), else the ones a Debian build of them is known to need.
+    find_program(KESTRAL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(KESTRAL_DPKG_SHLIBDEPS)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    else()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
+    endif()
     set(CPACK_PACKAGE_DESCRIPTION
         "kestral reads the logs of the mail tools of a Wildcat! 3.x or 4.x BBS (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP, wcGATE, wcECHO) and writes the traffic summary, hello and door welcome bulletins. kestral-view shows a bulletin as a caller sees it.")
 endif()
