@@ -4,7 +4,8 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
-.PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install format format-check clean
+.PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install \
+	package windows windows-build format format-check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -34,6 +35,34 @@ demo: all
 PREFIX ?= /usr/local
 install: all
 	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# The Windows programs, cross-built with mingw-w64 into build-windows
+# (kestral.exe, kestral-view.exe), and their tests run under wine in a wine
+# prefix of the build's own. The wine server is kept for a minute after the
+# last program ends, so that each test does not start one anew.
+WINDOWS_BUILD ?= build-windows
+WINE_ENV = WINEPREFIX='$(abspath $(WINDOWS_BUILD))/wine' WINEDEBUG=-all
+windows-build:
+	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKESTRAL_WERROR=$(WERROR)
+	@# The wine prefix is made once, whole, before anything runs in it.
+	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
+		$(WINE_ENV) wineboot --init </dev/null >/dev/null 2>&1 && \
+		$(WINE_ENV) wineserver -w; }
+	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
+	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+windows: windows-build
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (build/kestral_<version>_amd64.deb) and the Windows zip
+# (build-windows/kestral-<version>-win64.zip).
+package: all windows-build
+	cd $(BUILD) && cpack -G DEB
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) cpack -G ZIP
+	@echo
+	@ls -l $(BUILD)/kestral_*_amd64.deb $(WINDOWS_BUILD)/kestral-*-win64.zip
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
@@ -94,4 +123,4 @@ format-check:
 	@clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz
+	rm -rf $(BUILD) build-sanitize build-tsan build-fuzz $(WINDOWS_BUILD)

@@ -10,8 +10,9 @@ namespace kestral::console {
 // nowhere (the configuration test, which prints a report of its own instead).
 enum class DisplayMode { Plain, Terminal, Silent };
 
-// How code page 437 bytes reach a terminal.
-enum class GlyphSet { Unicode, AsciiLookAlike };
+// How code page 437 bytes reach a terminal: as UTF-8, as ASCII stand-ins, or
+// as they are (a console set to code page 437).
+enum class GlyphSet { Unicode, AsciiLookAlike, CodePage437 };
 
 // Where the row count and colour capability come from: the display itself, or
 // fixed numbers (a display that cannot be asked, and the tests).

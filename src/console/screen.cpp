@@ -119,7 +119,9 @@ void startConsole(ConsoleState& console) {
     const platform::VideoInfo video = askVideo(console);
     resizeModel(console.screen, frameRows(video.rows, 0));
     if (console.mode == DisplayMode::Terminal) {
-        console.glyphs = terminalSpeaksUtf8() ? GlyphSet::Unicode : GlyphSet::AsciiLookAlike;
+        console.glyphs = platform::terminalTakesCodePage437() ? GlyphSet::CodePage437
+                         : terminalSpeaksUtf8()               ? GlyphSet::Unicode
+                                                              : GlyphSet::AsciiLookAlike;
         platform::setInterruptRestore(platform::InterruptRestore::WholeScreen);
         platform::prepareKeyboard();
     }

@@ -56,6 +56,8 @@ void emitGlyph(ConsoleState& console, std::uint8_t ch) {
     if (console.glyphs == GlyphSet::Unicode) {
         const std::string_view glyph = cp437Utf8(ch);
         std::fwrite(glyph.data(), 1, glyph.size(), out);
+    } else if (console.glyphs == GlyphSet::CodePage437) {
+        std::fputc(ch, out);
     } else {
         std::fputc(asciiLookAlike(ch), out);
     }

@@ -1,11 +1,14 @@
 #include "driver/drive_words.h"
 
+#include "platform/host.h"
+
 namespace kestral::driver {
 
 std::string driveInWords(const platform::DriveMap& drives, char letter) {
     const std::string name = std::string("drive ") + letter;
     if (letter < 'A' || letter > 'Z') return name + " is not a drive";
-    const std::string& folder = drives.hostRoot[static_cast<std::size_t>(letter - 'A')];
+    const std::string folder =
+        platform::shownHostPath(drives.hostRoot[static_cast<std::size_t>(letter - 'A')]);
     if (folder.empty()) return name + " is not mapped";
     if (letter == 'C' && drives.driveCDefault) {
         return name + " is " + folder +

@@ -8,6 +8,7 @@
 #include "driver/run_context.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
+#include "platform/terminal.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     // Before anything else allocates: an allocation failure anywhere in the
     // run then reaches the error report.
     kestral::platform::installMemoryReserve();
+    kestral::platform::passStandardStreamsAsBytes();
     kestral::RunContext ctx;
     // The command tail: everything after the program name, as one text.
     for (int i = 1; i < argc; ++i) {

@@ -63,7 +63,8 @@ DosPathParts parseDosPath(std::string_view dosPath) {
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    // A root keeps its "/": "/", and on Windows "C:/".
+    if (slash + 1 <= hostio::rootLength(path)) return path.substr(0, slash + 1);
     return path.substr(0, slash);
 }
 

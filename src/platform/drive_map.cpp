@@ -1,7 +1,7 @@
 // The drive map: which host folder each DOS drive letter stands for, and where
 // the host's working directory and folders lie in it.
 #include <cstdlib>
-#include <filesystem>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -15,10 +15,28 @@ namespace {
 constexpr std::size_t kDriveC = 2;
 
 // An absolute host path without "." and ".." components, doubled "/" or a
-// trailing "/" (the root stays "/").
+// trailing "/" (a root such as "/" or "C:/" keeps its own).
 std::string normalHostPath(std::string_view path) {
-    std::string normal = std::filesystem::path(path).lexically_normal().string();
-    while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    const std::string form = hostio::hostPathForm(path);
+    const std::size_t rootEnd = hostio::rootLength(form);
+    std::vector<std::string_view> parts;
+    std::string_view rest = std::string_view(form).substr(rootEnd);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string normal = form.substr(0, rootEnd);
+    for (std::string_view part : parts) {
+        if (!normal.empty() && normal.back() != '/') normal += '/';
+        normal += part;
+    }
     return normal;
 }
 
@@ -27,11 +45,18 @@ std::string canonicalHostPath(const std::string& path) {
     return hostio::canonicalPath(path);
 }
 
-// The rest of path below folder, or nullopt when folder does not hold it.
+bool sameNames(std::string_view a, std::string_view b) {
+    return hostio::namesIgnoreCase() ? detail::equalsIgnoreCase(a, b) : a == b;
+}
+
+// The rest of path below folder, or nullopt when folder does not hold it. A
+// folder that ends in "/" is a root ("/", "C:/").
 std::optional<std::string> below(const std::string& folder, const std::string& path) {
-    if (folder == "/") return path.substr(1);
-    if (path.compare(0, folder.size(), folder) != 0) return std::nullopt;
+    if (path.size() < folder.size() ||
+        !sameNames(std::string_view(path).substr(0, folder.size()), folder))
+        return std::nullopt;
     if (path.size() == folder.size()) return std::string();
+    if (folder.back() == '/') return path.substr(folder.size());
     if (path[folder.size()] != '/') return std::nullopt;
     return path.substr(folder.size() + 1);
 }
@@ -69,7 +94,7 @@ DriveMap driveMapFromEnvironment() {
         if (entry.empty()) continue;
         char letter = entry.size() >= 3 && entry[1] == '=' ? upperAscii(entry[0]) : '\0';
         std::string_view folder = letter ? trimBlanks(entry.substr(2)) : std::string_view();
-        if (letter < 'A' || letter > 'Z' || folder.empty() || folder[0] != '/') {
+        if (letter < 'A' || letter > 'Z' || !hostio::isAbsolutePath(folder)) {
             if (map.badEntry.empty()) map.badEntry = std::string(entry);
             continue;
         }
@@ -82,7 +107,9 @@ DriveMap driveMapFromEnvironment() {
         root = normalHostPath(folder);
     }
     map.driveCDefault = map.hostRoot[kDriveC].empty();
-    if (map.driveCDefault) map.hostRoot[kDriveC].assign(1, '/');
+    for (std::size_t i = 0; i < map.hostRoot.size(); ++i)
+        if (map.hostRoot[i].empty())
+            map.hostRoot[i] = hostio::defaultDriveFolder(static_cast<char>('A' + i));
     return map;
 }
 
@@ -94,7 +121,7 @@ DriveMap drivesOf(const DriveMap& drives) {
 namespace detail {
 
 std::optional<HostLocation> locateHostPath(const DriveMap& drives, const std::string& hostPath) {
-    if (hostPath.empty() || hostPath[0] != '/') return std::nullopt;
+    if (!hostio::isAbsolutePath(hostPath)) return std::nullopt;
     std::string path = normalHostPath(hostPath);
     auto found = longestHolder(drives, path, [](const std::string& root) { return root; });
     if (found) return found;

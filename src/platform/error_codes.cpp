@@ -4,10 +4,19 @@
 #include <cerrno>
 
 #include "platform/host.h"
+#include "platform/host_io.h"
 
 namespace kestral::platform {
 
 namespace {
+
+// A host without disk quotas (Windows' C runtime) has no EDQUOT; ENOSPC stands
+// in for it there, and the tables list the same entry twice.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;
+#endif
 
 struct ErrnoEntry {
     int err;
@@ -32,11 +41,12 @@ struct ErrnoEntry {
 //  80 file exists             EEXIST
 //  87 invalid parameter       EINVAL EOVERFLOW
 constexpr ErrnoEntry kDosErrorOfErrno[] = {
-    {ENOENT, 2},   {ENOTDIR, 3}, {ELOOP, 3},        {ENAMETOOLONG, 3}, {EMFILE, 4},  {ENFILE, 4},
-    {EACCES, 5},   {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},       {EBADF, 6},   {ENOMEM, 8},
-    {ENODEV, 15},  {ENXIO, 15},  {EXDEV, 17},       {ESPIPE, 25},      {EIO, 31},    {EBUSY, 32},
-    {ETXTBSY, 32}, {EAGAIN, 33}, {EWOULDBLOCK, 33}, {ENOSPC, 39},      {EDQUOT, 39}, {EFBIG, 39},
-    {EEXIST, 80},  {EINVAL, 87}, {EOVERFLOW, 87},
+    {ENOENT, 2},       {ENOTDIR, 3},    {ELOOP, 3},           {ENAMETOOLONG, 3}, {EMFILE, 4},
+    {ENFILE, 4},       {EACCES, 5},     {EPERM, 5},           {EROFS, 5},        {EISDIR, 5},
+    {EBADF, 6},        {ENOMEM, 8},     {ENODEV, 15},         {ENXIO, 15},       {EXDEV, 17},
+    {ESPIPE, 25},      {EIO, 31},       {EBUSY, 32},          {ETXTBSY, 32},     {EAGAIN, 33},
+    {EWOULDBLOCK, 33}, {ENOSPC, 39},    {kQuotaExceeded, 39}, {EFBIG, 39},       {EEXIST, 80},
+    {EINVAL, 87},      {EOVERFLOW, 87},
 };
 constexpr int kGeneralFailure = 31;
 
@@ -53,11 +63,12 @@ constexpr int kGeneralFailure = 31;
 //  76 path not found                ENOTDIR ELOOP
 //  57 device input/output error     EIO, and every errno not listed
 constexpr ErrnoEntry kErrorNumberOfErrno[] = {
-    {ENOMEM, 7},        {EBADF, 52},       {ENOENT, 53}, {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},
-    {ENAMETOOLONG, 64}, {EINVAL, 64},      {EILSEQ, 64}, {EMFILE, 67}, {ENFILE, 67}, {ENODEV, 68},
-    {ENXIO, 68},        {EACCES, 70},      {EPERM, 70},  {EROFS, 70},  {EBUSY, 70},  {ETXTBSY, 70},
-    {EAGAIN, 70},       {EWOULDBLOCK, 70}, {EISDIR, 75}, {EEXIST, 75}, {EXDEV, 75},  {ENOTDIR, 76},
-    {ELOOP, 76},        {EIO, 57},
+    {ENOMEM, 7},  {EBADF, 52},        {ENOENT, 53},  {ENOSPC, 61},  {kQuotaExceeded, 61},
+    {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},  {EILSEQ, 64},  {EMFILE, 67},
+    {ENFILE, 67}, {ENODEV, 68},       {ENXIO, 68},   {EACCES, 70},  {EPERM, 70},
+    {EROFS, 70},  {EBUSY, 70},        {ETXTBSY, 70}, {EAGAIN, 70},  {EWOULDBLOCK, 70},
+    {EISDIR, 75}, {EEXIST, 75},       {EXDEV, 75},   {ENOTDIR, 76}, {ELOOP, 76},
+    {EIO, 57},
 };
 constexpr int kDeviceIoError = 57;
 
@@ -70,11 +81,19 @@ int lookUp(const ErrnoEntry (&table)[N], int err, int otherwise) {
 
 }  // namespace
 
+// A host's own error code (one <cerrno> has no name for) is DOS's own number:
+// ECode is 256 + it, kept within ECode's 16 bits.
 int ecodeOfErrno(int err) {
+    if (err >= hostio::kHostCodeBase) {
+        const int code = err - hostio::kHostCodeBase;
+        return 256 + (code <= 32767 - 256 ? code : kGeneralFailure);
+    }
     return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure);
 }
 
 int errorNumberOfErrno(int err) {
+    if (err >= hostio::kHostCodeBase)
+        return hostio::errorNumberOfHostCode(err - hostio::kHostCodeBase);
     return lookUp(kErrorNumberOfErrno, err, kDeviceIoError);
 }
 

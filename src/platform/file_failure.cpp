@@ -25,10 +25,10 @@ FaultWords wordsOfFault(const DriveMap& drives, std::string_view dosName, const 
         case PathFault::NoSuchPath:
             if (host.blockedAt.empty()) return {ENOENT, {}};
             if (hostio::entryExists(host.blockedAt) == 0)
-                return {ENOTDIR, " (" + host.blockedAt + " is not a folder)"};
-            return {ENOENT, " (folder " + host.blockedAt + " missing)"};
+                return {ENOTDIR, " (" + shownHostPath(host.blockedAt) + " is not a folder)"};
+            return {ENOENT, " (folder " + shownHostPath(host.blockedAt) + " missing)"};
         case PathFault::AccessRefused:
-            return {EACCES, " (folder " + host.blockedAt + " cannot be searched)"};
+            return {EACCES, " (folder " + shownHostPath(host.blockedAt) + " cannot be searched)"};
         case PathFault::BadDrive: {
             const bool lettered = dosName.size() >= 2 && dosName[1] == ':';
             const std::string drive =
@@ -54,7 +54,7 @@ FileFailure failureOfError(std::string_view dosName, const std::string& hostName
                            std::string_view detail) {
     FileFailure failure;
     failure.dosName = std::string(dosName);
-    failure.hostName = hostName;
+    failure.hostName = shownHostPath(hostName);
     failure.reason = std::strerror(err);
     failure.reason += detail;
     return failure;

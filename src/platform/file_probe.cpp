@@ -12,13 +12,13 @@ namespace kestral::platform {
 using detail::folderOf;
 
 std::string hostNameOf(const DriveMap& drives, std::string_view dosName) {
-    return resolveExisting(drives, dosName).path;
+    return shownHostPath(resolveExisting(drives, dosName).path);
 }
 
 InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
     InputProbe probe;
     const HostPath host = resolveExisting(drives, dosName);
-    probe.hostName = host.path;
+    probe.hostName = shownHostPath(host.path);
     if (host.fault != PathFault::None) {
         probe.state =
             host.fault == PathFault::AccessRefused ? InputState::Refused : InputState::Missing;
@@ -54,7 +54,7 @@ InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
 OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     OutputProbe probe;
     const HostPath target = resolveForCreate(drives, dosName);
-    probe.hostName = target.path;
+    probe.hostName = shownHostPath(target.path);
     if (dosName.empty() || target.fault == PathFault::BadName ||
         target.fault == PathFault::BadDrive) {
         probe.state = OutputState::BadName;
@@ -83,8 +83,8 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     const std::string folder = folderOf(target.path);
     if (const int err = hostio::mayCreateIn(folder); err != 0) {
         probe.state = OutputState::NotWritable;
-        probe.failure =
-            failureOfError(dosName, target.path, err, " (folder " + folder + " takes no new file)");
+        probe.failure = failureOfError(dosName, target.path, err,
+                                       " (folder " + shownHostPath(folder) + " takes no new file)");
     }
     return probe;
 }

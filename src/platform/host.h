@@ -86,8 +86,12 @@ FileFailure failureOfPath(const DriveMap& drives, std::string_view dosName, cons
 FileFailure failureOfError(std::string_view dosName, const std::string& hostName, int err,
                            std::string_view detail = {});
 
-// The host's working directory ("" when it cannot be read).
+// The host's working directory ("" when it cannot be read), as a message
+// shows it.
 std::string hostWorkingDirectory();
+
+// A host path as a message shows it to the sysop (on Windows with "\").
+std::string shownHostPath(std::string_view hostPath);
 
 // An environment variable as set (KESTRAL_DRIVES, WCHOME, PATH); nullopt when unset.
 std::optional<std::string> environmentValue(const char* name);

@@ -7,7 +7,11 @@
 namespace kestral::platform {
 
 std::string hostWorkingDirectory() {
-    return hostio::workingDirectory().value_or(std::string());
+    return shownHostPath(hostio::workingDirectory().value_or(std::string()));
+}
+
+std::string shownHostPath(std::string_view hostPath) {
+    return hostio::shownPathForm(hostPath);
 }
 
 std::optional<std::string> environmentValue(const char* name) {

@@ -7,11 +7,20 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host_file.h"
 
 namespace kestral::platform::hostio {
+
+// A failure that <cerrno> has no name for is given as kHostCodeBase plus the
+// host's own error code (on Windows the system error, which ECode then shows
+// as 256 + that code).
+inline constexpr int kHostCodeBase = 1 << 20;
+// The run error number of such a host code (57, device I/O error, for those
+// the host's table does not list).
+int errorNumberOfHostCode(int code);
 
 enum class OpenMode { Read, ReadWrite };
 
@@ -61,5 +70,31 @@ struct HostIdentity {
     std::uint64_t file = 0;
 };
 std::optional<HostIdentity> identity(const std::string& path);
+
+// ---- The host's path syntax ------------------------------------------------
+// Host paths are kept with "/" between their components on every host
+// (Windows takes "/" as well as "\"); these tell what differs between hosts.
+
+// Whether a host folder text is absolute: "/srv/bbs"; on Windows "D:\BBS",
+// "D:/BBS" or "\\server\share".
+bool isAbsolutePath(std::string_view path);
+// A host path in the form the services keep: "/" between components, and on
+// Windows "\" turned into "/" and the drive letter in upper case.
+std::string hostPathForm(std::string_view path);
+// The length of the root that begins an absolute path in that form: 1 for
+// "/", 3 for "C:/", the length of "//server/share" for a network folder.
+std::size_t rootLength(std::string_view path);
+// The host folder a drive letter stands for when KESTRAL_DRIVES does not name
+// it: on POSIX drive C is "/" and the others are not mapped; on Windows every
+// letter is the host's own drive.
+std::string defaultDriveFolder(char letter);
+// A host path as a message shows it to the sysop: as kept on POSIX; with the
+// "\" of Windows between its components there.
+std::string shownPathForm(std::string_view path);
+// Whether the host's file names compare without regard to case (Windows).
+bool namesIgnoreCase();
+// Whether WCHOME and PATH may name host folders (POSIX), or are always in
+// DOS form (Windows, where the two are the same).
+bool environmentNamesHostFolders();
 
 }  // namespace kestral::platform::hostio

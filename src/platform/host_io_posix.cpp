@@ -126,4 +126,36 @@ std::optional<HostIdentity> identity(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
+int errorNumberOfHostCode(int) {
+    return 57;  // every failure of a POSIX host has its errno
+}
+
+bool isAbsolutePath(std::string_view path) {
+    return !path.empty() && path[0] == '/';
+}
+
+std::string hostPathForm(std::string_view path) {
+    return std::string(path);
+}
+
+std::size_t rootLength(std::string_view path) {
+    return isAbsolutePath(path) ? 1 : 0;
+}
+
+std::string defaultDriveFolder(char letter) {
+    return letter == 'C' ? std::string("/") : std::string();
+}
+
+std::string shownPathForm(std::string_view path) {
+    return std::string(path);
+}
+
+bool namesIgnoreCase() {
+    return false;
+}
+
+bool environmentNamesHostFolders() {
+    return true;
+}
+
 }  // namespace kestral::platform::hostio

@@ -37,7 +37,7 @@ std::vector<std::string> dosEntriesOfHostPath(const DriveMap& drives, std::strin
         std::string_view folder = value.substr(0, colon);
         if (!folder.empty()) {
             std::string host(folder);
-            if (host[0] != '/') {
+            if (!hostio::isAbsolutePath(host)) {
                 if (cwd.empty()) cwd = hostio::workingDirectory().value_or(std::string());
                 host = cwd.empty() ? std::string() : detail::joinHost(cwd, host);
             }
@@ -72,7 +72,7 @@ std::string findOnPath(HostState& host, std::string_view name) {
     if (path == nullptr) return {};
     std::string_view value = path;
 
-    if (isDosPath(value)) {
+    if (!hostio::environmentNamesHostFolders() || isDosPath(value)) {
         // Entries up to the first empty one: ";;", a ";" at the end, or an
         // empty value end the search.
         while (true) {
@@ -99,7 +99,7 @@ std::string findOnPath(HostState& host, std::string_view name) {
 std::string wchomeValue(const DriveMap& drives) {
     const char* value = std::getenv("WCHOME");
     if (value == nullptr || *value == '\0') return {};
-    if (*value != '/') return value;
+    if (!hostio::environmentNamesHostFolders() || !hostio::isAbsolutePath(value)) return value;
     return dosFormOf(drives, value).value_or(std::string());
 }
 

@@ -1,7 +1,10 @@
 // The standard streams on a POSIX host: terminals by isatty, the terminal
-// device and its foreground process group.
+// device and its foreground process group; bytes and ANSI colours written as
+// they are.
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/terminal.h"
 
@@ -18,6 +21,13 @@ bool keyboardOnDisplay() {
     if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0) return false;
     if (!S_ISCHR(input.st_mode) || input.st_rdev != output.st_rdev) return false;
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+void passStandardStreamsAsBytes() {}
+
+bool writeStyledOutput(std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
 }
 
 }  // namespace kestral::platform

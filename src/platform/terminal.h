@@ -64,6 +64,22 @@ void writeTerminalString(std::FILE* out, std::string_view sequence);
 // program itself keeps the C locale.
 bool localeSpeaksUtf8();
 
+// Whether the terminal shows code page 437 bytes as they are (the Windows
+// console, set to code page 437 while the description is loaded).
+bool terminalTakesCodePage437();
+
+// ---- The standard streams -------------------------------------------------------
+
+// Standard input, output and error pass bytes as they are, where the host's C
+// runtime would otherwise turn line ends (Windows' text mode).
+void passStandardStreamsAsBytes();
+
+// Text with ANSI colour sequences (select graphic rendition, clear, home) and
+// UTF-8 characters written to standard output: as it is, or on a console
+// that takes no such sequences, carried out through the console's own calls.
+// False when it could not be written.
+bool writeStyledOutput(std::string_view text);
+
 // ---- Keyboard, clock ----------------------------------------------------------
 
 // One waiting key, consumed; false when none. Never waits.

@@ -146,4 +146,8 @@ bool localeSpeaksUtf8() {
     return utf8;
 }
 
+bool terminalTakesCodePage437() {
+    return false;
+}
+
 }  // namespace kestral::platform

@@ -33,6 +33,7 @@ std::string baseName(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kestral::platform::passStandardStreamsAsBytes();
     using namespace kestral::view;
     std::vector<std::string> args(argv + 1, argv + argc);
     ViewArguments parsed = parseViewArguments(args);
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
             std::getenv("NO_COLOR"));
         out = renderTerminal(doc, style);
     }
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+    if (!kestral::platform::writeStyledOutput(out)) {
         std::cerr << "kestral-view: cannot write the output: " << std::strerror(errno) << "\n";
         return kCannotRead;
     }

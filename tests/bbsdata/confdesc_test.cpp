@@ -1,7 +1,6 @@
 #include "bbsdata/confdesc.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -163,10 +162,9 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
 }
 
 TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
     Home home("", 3, 8, 3);
     testsupport::ScopedTmpfs mount(home.dir, "64k");
-    if (!mount.mounted) GTEST_SKIP() << "cannot mount a tmpfs here";
+    if (!mount.mounted) GTEST_SKIP() << mount.why;
     home.write(record(600, 4, "MAIN") + record(600, 5, "LOCAL"));
     if (!mount.makeReadOnly()) GTEST_SKIP() << "cannot remount the tmpfs read-only";
     try {

@@ -10,6 +10,7 @@
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::bbsdata {
 namespace {
@@ -144,6 +145,10 @@ TEST(ReadMakewild, FindsTheHomeDirectoryThroughWchomeTheCurrentDirectoryOrThePat
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // On Windows WCHOME and PATH are DOS texts only: no host folder cases.
+        const bool namesHostFolder = (c.wchome && c.wchome->find('@') != std::string::npos) ||
+                                     (c.path && c.path->find('@') != std::string::npos);
+        if (testsupport::kWindowsHost && namesHostFolder) continue;
         MakewildFixture f;
         auto host = [&](std::string text) {
             for (auto at = text.find('@'); at != std::string::npos; at = text.find('@'))

@@ -7,24 +7,10 @@
 #include <string>
 
 #include "console/console_state.h"
+#include "support/console_capture.h"
 
 namespace kestral::console {
 namespace {
-
-// Standard error caught in memory.
-struct CaughtErr {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    ~CaughtErr() {
-        std::fclose(stream);
-        std::free(buffer);
-    }
-    std::string text() {
-        std::fflush(stream);
-        return std::string(buffer, size);
-    }
-};
 
 TEST(Warnings, PlainModeAtOnceATerminalOnlyOnceTheScreenIsHandedBack) {
     struct Case {
@@ -36,16 +22,15 @@ TEST(Warnings, PlainModeAtOnceATerminalOnlyOnceTheScreenIsHandedBack) {
     };
     for (const auto& c : cases) {
         ConsoleState ctx;
-        CaughtErr err;
+        testsupport::ConsoleCapture capture(ctx);
         ctx.mode = c.mode;
-        ctx.errorOut = err.stream;
         warn(ctx, "one");
         warn(ctx, "two");
-        EXPECT_EQ(err.text(), c.beforeTheEnd);
+        EXPECT_EQ(capture.printedErrors(), c.beforeTheEnd);
         writeHeldWarnings(ctx);
-        EXPECT_EQ(err.text(), "one\ntwo\n");
+        EXPECT_EQ(capture.printedErrors(), "one\ntwo\n");
         writeHeldWarnings(ctx);
-        EXPECT_EQ(err.text(), "one\ntwo\n") << "written once";
+        EXPECT_EQ(capture.printedErrors(), "one\ntwo\n") << "written once";
     }
 }
 

@@ -15,6 +15,7 @@
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::driver {
 namespace {
@@ -145,6 +146,9 @@ TEST(RunKestral, NamesTheConfigurationFileByWhereItWasFound) {
 }
 
 TEST(RunKestral, TakesAConfigurationNamedByItsHostPathThroughTheDriveMap) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree outside("outside");
     outside.write("kestral.cfg", "BBSNAME=Test\r\n");
     struct HostNameCase {
@@ -240,7 +244,11 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
               ExitStatus::FileErrorReport);
     EXPECT_EQ(ctx.confdesc.handle, 0);
     EXPECT_FALSE(ctx.confdesc.opened);
+#ifndef KESTRAL_TESTS_ON_WINDOWS
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+#else
+    (void)fd;  // a closed Windows handle cannot be told from a reused one
+#endif
     EXPECT_EQ(ctx.host.ecode, 258);
     EXPECT_EQ(shownOn(ctx.console, 22), "ECode error: 258, Element: 0");
 }

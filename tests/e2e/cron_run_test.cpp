@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/host_kind.h"
 
 namespace kestral {
 namespace {
@@ -99,6 +100,8 @@ TEST(CronRun, ErrorLinesOnStandardErrorAtOnceAndNoPromiseOfAWait) {
 }
 
 TEST(CronRun, TheReadmeCrontabLineLogsTheNightAndMailsOnlyTheErrors) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it runs the crontab line through /bin/sh";
     struct Case {
         const char* name;
         Fault fault;

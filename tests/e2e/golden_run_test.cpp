@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/host_kind.h"
 
 namespace kestral {
 namespace {
@@ -166,6 +167,10 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
             errors = readFile(kGolden / run.name / "stderr.txt");
             for (std::size_t at; (at = errors.find("{ROOT}")) != std::string::npos;)
                 errors.replace(at, 6, tree.root.string());
+            // Windows shows its host paths with "\\" between their components.
+            if (testsupport::kWindowsHost)
+                for (char& c : errors)
+                    if (c == '/') c = '\\';
         }
         EXPECT_EQ(result.err, errors) << firstDifference(errors, result.err);
         expectSameFiles(expected, snapshot(tree.root));
@@ -217,7 +222,9 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
     fs::create_directories(profile);
     fs::path shot = tree.path(tag + ".png");
     std::vector<std::string> args;
+#ifndef KESTRAL_TESTS_ON_WINDOWS
     if (::geteuid() == 0) args.push_back("--no-sandbox");
+#endif
     for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
                              "--disable-background-networking", "--disable-component-update",
                              "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})
@@ -235,6 +242,8 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
 }
 
 TEST(GoldenRuns, SummaryPageRendersInABrowser) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
     if (!fs::exists("/usr/bin/chromium"))
         GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
     BbsTree tree("browser");

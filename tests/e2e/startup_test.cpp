@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/host_kind.h"
 
 namespace kestral {
 namespace {
@@ -264,6 +265,9 @@ TEST(Startup, AMistypedDriveMapEntryIsNamed) {
 }
 
 TEST(Startup, ADriveLetterGivenTwiceIsAnEntryNotUnderstood) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     writeMinimalBbs(tree);
     RunOptions options;
@@ -307,6 +311,8 @@ TEST(Startup, AWorkingDirectoryUnderNoMappedDriveEndsAtOnce) {
 }
 
 TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it runs the program through /bin/sh under a memory limit";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer maps far more than any of these limits";
 #elif defined(__has_feature)
@@ -344,6 +350,8 @@ TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
 }
 
 TEST(Startup, AReaderThatGoesAwayDoesNotStopTheBulletins) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it runs the program through /bin/sh";
     BbsTree tree;
     writeMinimalBbs(tree, "BULLETIN=C:\\WC\\BULL1.TXT\r\n");
     // head -c0 ends at once, so every screen line meets a closed pipe.

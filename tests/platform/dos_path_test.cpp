@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::platform {
 namespace {
@@ -34,6 +35,9 @@ std::string faultName(PathFault fault) {
 }
 
 TEST(DriveMap, ReadsKestralDrives) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     struct Case {
         std::optional<std::string> value;
         std::string c, d, e;
@@ -81,6 +85,9 @@ struct PathTree {
 };
 
 TEST(ResolveExisting, TranslatesDosPaths) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it needs names that differ only in case, which a Windows "
+                        "folder cannot hold";
     PathTree t;
     ScopedCwd here(t.tree.path("WC"));
     struct Case {
@@ -125,6 +132,9 @@ TEST(ResolveExisting, TranslatesDosPaths) {
 }
 
 TEST(ResolveExisting, ExactNameFirstElseFirstCaseInsensitiveMatchInByteOrder) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it needs names that differ only in case, which a Windows "
+                        "folder cannot hold";
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
     HostState host;
@@ -151,6 +161,9 @@ TEST(ResolveExisting, ExactNameFirstElseFirstCaseInsensitiveMatchInByteOrder) {
 }
 
 TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it needs names that differ only in case, which a Windows "
+                        "folder cannot hold";
     BbsTree tree;
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
     HostState host;
@@ -181,6 +194,9 @@ TEST(ResolveForCreate, ReplacesAnEntryOfTheSameNameElseKeepsTheNameAsGiven) {
 }
 
 TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("wc/Data");
     tree.makeFolder("cd/Files");
@@ -210,6 +226,9 @@ TEST(CurrentLocation, TheLongestMappedFolderHoldingTheWorkingDirectory) {
 }
 
 TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree{"c"};
     BbsTree elsewhere{"outside"};
     elsewhere.write("Kestral.cfg", "x");
@@ -223,6 +242,9 @@ TEST(ResolveExisting, RelativeNamesOutsideTheDriveMapAreInTheWorkingDirectory) {
 }
 
 TEST(DosFormOf, HostFoldersThroughTheDriveMap) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("Wc/Data");
     std::filesystem::create_directory_symlink(tree.path("Wc"), tree.path("link"));

@@ -7,6 +7,13 @@
 namespace kestral::platform {
 namespace {
 
+// Where the C runtime has no disk quotas (Windows), ENOSPC stands in for EDQUOT.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;
+#endif
+
 TEST(ErrorCodes, ECodeOfErrno) {
     struct Case {
         int err, ecode;
@@ -37,9 +44,9 @@ TEST(ErrorCodes, ErrorNumberOfErrno) {
         int err, number;
     } cases[] =
         {
-            {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},        {EROFS, 70},
-            {EISDIR, 75}, {ENOSPC, 61},  {EDQUOT, 61}, {EIO, 57},          {EMFILE, 67},
-            {ENFILE, 67}, {ENOMEM, 7},   {EBADF, 52},  {ENAMETOOLONG, 64}, {EPROTO, 57},
+            {ENOENT, 53}, {ENOTDIR, 76}, {EACCES, 70},         {EPERM, 70},        {EROFS, 70},
+            {EISDIR, 75}, {ENOSPC, 61},  {kQuotaExceeded, 61}, {EIO, 57},          {EMFILE, 67},
+            {ENFILE, 67}, {ENOMEM, 7},   {EBADF, 52},          {ENAMETOOLONG, 64}, {EPROTO, 57},
             {0x7fff, 57}, {EXDEV, 75},  // a rename across file systems: a path or file access error
         };
     for (const auto& c : cases) EXPECT_EQ(errorNumberOfErrno(c.err), c.number) << c.err;

@@ -6,6 +6,7 @@
 #include "platform/host_internal.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::platform {
 namespace {
@@ -86,6 +87,9 @@ TEST(CountFiles, CountsMatchesFoldersIncludedAndLeavesECodeAlone) {
 }
 
 TEST(CountFiles, TwoNamesDifferingOnlyInCaseAreOneFileByNameButTwoByPattern) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: it needs names that differ only in case, which a Windows "
+                        "folder cannot hold";
     SearchTree t;
     t.tree.write("WC/makewild.dat", "y");
     EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\MAKEWILD.DAT"), 1);

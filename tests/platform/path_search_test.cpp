@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
+#include "support/host_kind.h"
 
 namespace kestral::platform {
 namespace {
@@ -31,6 +32,9 @@ struct SearchTree {
 };
 
 TEST(FindOnPath, DosAndHostPathValues) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     SearchTree t;
     ScopedCwd here(t.tree.path("WC"));
     const std::string root = t.tree.root.string();
@@ -101,6 +105,9 @@ TEST(PathEntryFolder, TheFolderTheSearchLookedIn) {
 }
 
 TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("wc/Data");
     tree.makeFolder("cd");
@@ -135,6 +142,9 @@ TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
 }
 
 TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
+                        "covers the Windows forms";
     BbsTree tree;
     tree.makeFolder("Wc");
     ScopedEnv drives("KESTRAL_DRIVES", tree.drives());

@@ -10,13 +10,6 @@
 //   RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
 //   EXPECT_EQ(r.status, 0);
 //   EXPECT_TRUE(r.hasLine("Output file is complete."));
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +24,7 @@
 #include <vector>
 
 #include "bbsdata/makewild_layout.h"
+#include "support/host_process.h"
 
 namespace kestral::testsupport {
 
@@ -41,7 +35,7 @@ struct BbsTree {
 
     explicit BbsTree(std::string_view tag = "tree") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "kestral-" + std::to_string(::getpid()) + "-";
+        std::string name = "kestral-" + std::to_string(processId()) + "-";
         if (info) name += std::string(info->test_suite_name()) + "-" + info->name() + "-";
         name += std::string(tag);
         for (char& c : name)
@@ -201,118 +195,11 @@ inline std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
-// The argument and environment vectors of a run as execve takes them, pointing
-// into the object's own copies of the texts. Made before the fork, so that the
-// child only changes folder and calls execve. Neither copied nor moved, since
-// the vectors point into it.
-struct ExecArguments {
-    std::vector<std::string> argStore, envStore;
-    std::vector<char*> argv, envp;
-    std::string cwd;
-
-    ExecArguments(const std::string& executable, const RunOptions& options)
-        : argStore{executable}, envStore(options.env), cwd(options.cwd.string()) {
-        argStore.insert(argStore.end(), options.args.begin(), options.args.end());
-        for (auto& a : argStore) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : envStore) envp.push_back(e.data());
-        envp.push_back(nullptr);
-    }
-    ExecArguments(const ExecArguments&) = delete;
-    ExecArguments& operator=(const ExecArguments&) = delete;
-
-    // In the child: into the run's folder, then the program; never returns.
-    [[noreturn]] void exec() const {
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::execve(argStore.front().c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
-};
-
-// The exit status of an ended child as a shell gives it: its own, or 128 plus
-// the signal that ended it.
-inline void takeExitStatus(RunResult& result, int waitStatus) {
-    if (WIFEXITED(waitStatus))
-        result.status = WEXITSTATUS(waitStatus);
-    else if (WIFSIGNALED(waitStatus))
-        result.status = 128 + WTERMSIG(waitStatus);
-}
-
-// Runs a program with stdin on /dev/null and stdout/stderr captured (so the
-// program sees no terminal), waits for it and gives what it printed.
-inline RunResult runExecutable(const std::string& executable, const RunOptions& options) {
-    RunResult result;
-    int outPipe[2], errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return result;
-    }
-    const ExecArguments run(executable, options);
-
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int nullIn = ::open("/dev/null", O_RDONLY);
-        ::dup2(nullIn, 0);
-        ::dup2(outPipe[1], 1);
-        ::dup2(errPipe[1], 2);
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        run.exec();
-    }
-    ::close(outPipe[1]);
-    ::close(errPipe[1]);
-    if (pid < 0) {
-        ADD_FAILURE() << "fork failed";
-        ::close(outPipe[0]);
-        ::close(errPipe[0]);
-        return result;
-    }
-
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int openCount = 2;
-    bool timedOut = false;
-    while (openCount > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now())
-                        .count();
-        if (left <= 0) {
-            timedOut = true;
-            break;
-        }
-        int ready = ::poll(fds, 2, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --openCount;
-            }
-        }
-    }
-    if (timedOut) {
-        ::kill(pid, SIGKILL);
-        ADD_FAILURE() << executable << " did not end within " << options.timeoutSeconds << " s";
-    }
-    for (auto& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    int status = 0;
-    struct rusage usage {};
-    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-    }
-    result.peakRssKb = usage.ru_maxrss;
-    takeExitStatus(result, status);
-    result.lines = splitLines(result.out);
-    result.errorLines = splitLines(result.err);
-    return result;
-}
+// Runs a program with standard input empty and standard output and error
+// captured (so the program sees no terminal), waits for it and gives what it
+// printed: a child process on POSIX, CreateProcess on Windows, in
+// host_process_posix.cpp and its twin.
+RunResult runExecutable(const std::string& executable, const RunOptions& options);
 
 #ifdef KESTRAL_BINARY
 // Runs the built kestral.

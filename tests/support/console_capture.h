@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "console/console_state.h"
 #include "console/screen_model.h"
 #include "shared/text.h"
+#include "support/host_process.h"
 
 namespace kestral::testsupport {
 
@@ -47,21 +50,36 @@ public:
     std::vector<std::string> errorLines() { return splitText(printedErrors()); }
 
 private:
+    // A stream into a file of the test's own in its temporary folder (the
+    // same on every host: tmpfile() wants the root of the drive on Windows),
+    // removed at the end.
     struct Memory {
         std::FILE* stream = nullptr;
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        void open() { stream = open_memstream(&buffer, &size); }
+        std::string path;
+        void open() {
+            static int captures = 0;
+            path = ::testing::TempDir() + "kestral-capture-" + std::to_string(processId()) + "-" +
+                   std::to_string(++captures) + ".txt";
+            stream = std::fopen(path.c_str(), "w+b");
+        }
+        // Everything written so far; the stream goes on at its end.
         std::string text() {
+            std::string bytes;
+            if (stream == nullptr) return bytes;
             std::fflush(stream);
-            return std::string(buffer, size);
+            std::rewind(stream);
+            char chunk[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) bytes.append(chunk, got);
+            std::fseek(stream, 0, SEEK_END);
+            return bytes;
         }
         Memory() = default;
         Memory(const Memory&) = delete;
         Memory& operator=(const Memory&) = delete;
         ~Memory() {
-            std::fclose(stream);
-            std::free(buffer);
+            if (stream != nullptr) std::fclose(stream);
+            if (!path.empty()) std::remove(path.c_str());
         }
     };
     static std::vector<std::string> splitText(const std::string& text) {

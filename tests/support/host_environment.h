@@ -5,15 +5,14 @@
 //   ScopedEnv drives("KESTRAL_DRIVES", tree.drives());
 //   ScopedEnv noPath("PATH", std::nullopt);   // unset for the test
 //   ScopedCwd here(tree.path("WC"));
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/host_process.h"
 
 namespace kestral::testsupport {
 
@@ -25,30 +24,33 @@ struct ScopedEnv {
         : name(std::move(variable)) {
         if (const char* old = std::getenv(name.c_str())) saved = old;
         if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
+            setVariable(name, *value);
         else
-            ::unsetenv(name.c_str());
+            unsetVariable(name);
     }
     ~ScopedEnv() {
         if (saved)
-            ::setenv(name.c_str(), saved->c_str(), 1);
+            setVariable(name, *saved);
         else
-            ::unsetenv(name.c_str());
+            unsetVariable(name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 };
 
 struct ScopedCwd {
-    std::string saved;
+    std::filesystem::path saved;
 
     explicit ScopedCwd(const std::filesystem::path& folder) {
-        char buffer[PATH_MAX];
-        if (::getcwd(buffer, sizeof buffer)) saved = buffer;
-        if (::chdir(folder.c_str()) != 0) ADD_FAILURE() << "cannot enter " << folder;
+        std::error_code error;
+        saved = std::filesystem::current_path(error);
+        std::filesystem::current_path(folder, error);
+        if (error) ADD_FAILURE() << "cannot enter " << folder;
     }
     ~ScopedCwd() {
-        if (!saved.empty() && ::chdir(saved.c_str()) != 0) ADD_FAILURE() << "cannot return";
+        std::error_code error;
+        if (!saved.empty()) std::filesystem::current_path(saved, error);
+        if (error) ADD_FAILURE() << "cannot return";
     }
     ScopedCwd(const ScopedCwd&) = delete;
     ScopedCwd& operator=(const ScopedCwd&) = delete;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/exec_arguments_posix.h"
 
 namespace kestral::testsupport {
 

@@ -5,8 +5,10 @@
 //   ScopedTmpfs disk(tree.path("OUT"), "64k");
 //   if (!disk.mounted) GTEST_SKIP() << disk.why;
 //   disk.makeReadOnly();
+#ifndef KESTRAL_TESTS_ON_WINDOWS
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +26,10 @@ struct ScopedTmpfs {
     std::string why;
 
     ScopedTmpfs(std::filesystem::path folder, std::string_view size) : where(std::move(folder)) {
+#ifdef KESTRAL_TESTS_ON_WINDOWS
+        (void)size;
+        why = "Windows has no tmpfs to make the fault with";
+#else
         if (::geteuid() != 0) {
             why = "not root: a tmpfs cannot be mounted";
             return;
@@ -35,13 +41,20 @@ struct ScopedTmpfs {
             return;
         }
         mounted = true;
+#endif
     }
     // Makes the mounted file system read-only.
     bool makeReadOnly() {
+#ifdef KESTRAL_TESTS_ON_WINDOWS
+        return false;
+#else
         return ::mount("tmpfs", where.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+#endif
     }
     ~ScopedTmpfs() {
+#ifndef KESTRAL_TESTS_ON_WINDOWS
         if (mounted && ::umount(where.c_str()) != 0) ::umount2(where.c_str(), MNT_DETACH);
+#endif
     }
     ScopedTmpfs(const ScopedTmpfs&) = delete;
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;

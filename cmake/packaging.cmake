@@ -1,0 +1,47 @@
+# make package: what a sysop installs. On Linux a Debian package of both
+# programs and both manual pages (kestral_<version>_amd64.deb); from the
+# Windows cross-build a zip of the two .exe files, the README as text and a
+# sample KESTRAL.CFG (kestral-<version>-win64.zip).
+set(CPACK_PACKAGE_NAME kestral)
+set(CPACK_PACKAGE_VENDOR "kestral")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mail-traffic bulletins for Wildcat! BBS systems")
+set(CPACK_PACKAGE_CONTACT "kestral maintainers <kestral@localhost>")
+set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
+
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+    # The README with DOS line ends, so that Notepad and EDIT show it as text.
+    file(READ ${CMAKE_SOURCE_DIR}/README.md KESTRAL_README_TEXT)
+    string(REPLACE "\r\n" "\n" KESTRAL_README_TEXT "${KESTRAL_README_TEXT}")
+    string(REPLACE "\n" "\r\n" KESTRAL_README_TEXT "${KESTRAL_README_TEXT}")
+    file(WRITE ${CMAKE_BINARY_DIR}/README.TXT "${KESTRAL_README_TEXT}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+    install(FILES ${CMAKE_BINARY_DIR}/README.TXT DESTINATION .)
+    # The demo BBS's configuration as the sample, in the zip's own folder so
+    # that unzipping never replaces a BBS's KESTRAL.CFG.
+    install(FILES ${CMAKE_SOURCE_DIR}/examples/demo-bbs/WC/KESTRAL.CFG DESTINATION .)
+
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME "kestral-${PROJECT_VERSION}-win64")
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+    set(CPACK_DEBIAN_FILE_NAME "kestral_${PROJECT_VERSION}_amd64.deb")
+    set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+    # The shared libraries the programs need, as dpkg-shlibdeps finds them
+    # (dpkg-dev), else the ones a Debian build of them is known to need.
+    find_program(KESTRAL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(KESTRAL_DPKG_SHLIBDEPS)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    else()
+        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
+    endif()
+    set(CPACK_PACKAGE_DESCRIPTION
+        "kestral reads the logs of the mail tools of a Wildcat! 3.x or 4.x BBS (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP, wcGATE, wcECHO) and writes the traffic summary, hello and door welcome bulletins. kestral-view shows a bulletin as a caller sees it.")
+endif()
+
+include(CPack)

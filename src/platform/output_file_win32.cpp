@@ -1,0 +1,189 @@
+// Bulletin files on Windows: the temporary file beside the target, flushed to
+// disk and put in the target's place by ReplaceFileW (which keeps the target's
+// attributes and security) or MoveFileExW, waiting a little for a caller or a
+// door that has the old bulletin open.
+#include <windows.h>
+
+#include <cerrno>
+#include <limits>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "platform/host_io.h"
+#include "platform/host_win32.h"
+#include "platform/interrupts.h"
+#include "platform/output_file.h"
+#include "platform/processes.h"
+#include "shared/run_stop.h"
+
+namespace kestral::platform {
+
+namespace {
+
+// A bulletin held open by another program is retried this often, this long apart.
+constexpr int kReplaceAttempts = 30;
+constexpr DWORD kReplacePauseMs = 100;
+
+HANDLE handleOf(const OutputFile& file) {
+    return reinterpret_cast<HANDLE>(file.file);
+}
+
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+[[noreturn]] void failWith(OutputFile& file, int err) {
+    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
+    discardOutput(file);
+    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
+}
+
+// 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
+// for a folder or a link.
+int refusalOf(const std::string& targetHostPath) {
+    const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
+    }
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? EISDIR
+                                                                                         : 0;
+}
+
+void writeAll(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
+            failWith(file, hostio::lastFailure());
+        data += written;
+        size -= written;
+    }
+}
+
+// The old bulletin is still open in another program: a caller's door, a
+// virus scanner, or a reader that did not share deleting. Windows then refuses
+// the replace with a sharing violation, a refused removal of the old file, or
+// (wine, and a file whose deletion is pending) access denied.
+bool isBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED;
+}
+
+// The temporary file takes the target's place: 0, or the Windows error.
+DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr) != 0)
+        return 0;
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return 0;
+    return GetLastError();
+}
+
+// Temporaries of this bulletin left by runs that were ended outright (killed
+// from the task manager, a power cut): their process is gone, so nobody will
+// finish them.
+void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
+    std::vector<std::string> names;
+    if (hostio::folderEntries(folder, names) != 0) return;
+    const long self = currentProcessId();
+    for (const std::string& entry : names) {
+        const long owner = processOfTemporary(entry, bulletinName);
+        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        const std::wstring path = detail::wideName(folder + entry);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
+            DeleteFileW(path.c_str());
+    }
+}
+
+}  // namespace
+
+int targetRefusal(const std::string& targetHostPath) {
+    return refusalOf(targetHostPath);
+}
+
+OutputFile::~OutputFile() {
+    discardOutput(*this);
+}
+
+void writePending(OutputFile& file) {
+    writeAll(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+}
+
+void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
+    file.targetPath = targetHostPath;
+    // Only a file on disk is replaced: a folder or a link is refused (75).
+    const int refusal = refusalOf(file.targetPath);
+    if (refusal != 0)
+        stopWithFileFailure(errorNumberOfErrno(refusal),
+                            failureOfError(file.dosName, file.targetPath, refusal,
+                                           refusal == EISDIR ? " (not a regular file)" : ""));
+
+    std::string folder = detail::folderOf(file.targetPath);
+    if (folder.back() != '/') folder += '/';
+    const std::string name = baseNameOf(file.targetPath);
+    removeStaleTemporaries(folder, name);
+    // Others may read it, and Ctrl-C's handler may delete it while it is open.
+    for (int attempt = 0;; ++attempt) {
+        std::string candidate = folder + temporaryNameFor(name, currentProcessId(), attempt);
+        // Made and registered for removal as one step: an interrupt between
+        // the two would leave the file behind.
+        holdInterrupts();
+        const HANDLE handle = CreateFileW(detail::wideName(candidate).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.file = reinterpret_cast<HostFile>(handle);
+            file.temporaryPath = std::move(candidate);
+            // Ctrl-C or Ctrl-Break while the file is written removes it too.
+            setPendingTemporary(file.temporaryPath.c_str());
+        }
+        releaseInterrupts();
+        if (handle != INVALID_HANDLE_VALUE) break;
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            failWith(file, hostio::failureOfWindows(error));
+    }
+}
+
+void commitOutput(OutputFile& file) {
+    if (file.file == kNoHostFile) return;
+    writePending(file);
+    if (FlushFileBuffers(handleOf(file)) == 0) failWith(file, hostio::lastFailure());
+    const HANDLE handle = handleOf(file);
+    file.file = kNoHostFile;
+    if (CloseHandle(handle) == 0) failWith(file, hostio::lastFailure());
+    const std::wstring target = detail::wideName(file.targetPath);
+    const std::wstring temporary = detail::wideName(file.temporaryPath);
+    DWORD error = replaceTarget(target, temporary);
+    for (int attempt = 1; error != 0 && isBusy(error) && attempt < kReplaceAttempts; ++attempt) {
+        Sleep(kReplacePauseMs);
+        error = replaceTarget(target, temporary);
+    }
+    if (error != 0) failWith(file, hostio::failureOfWindows(error));
+    setPendingTemporary(nullptr);
+    file.temporaryPath.clear();
+}
+
+void discardOutput(OutputFile& file) {
+    if (file.file != kNoHostFile) {
+        CloseHandle(handleOf(file));
+        file.file = kNoHostFile;
+    }
+    if (!file.temporaryPath.empty()) {
+        // Removed before it is let go: an interrupt in between still removes it.
+        DeleteFileW(detail::wideName(file.temporaryPath).c_str());
+        setPendingTemporary(nullptr);
+        file.temporaryPath.clear();
+    }
+    file.pending.clear();
+}
+
+}  // namespace kestral::platform

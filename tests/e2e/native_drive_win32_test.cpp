@@ -1,0 +1,78 @@
+// The demo BBS where a Windows sysop keeps it: on drive C itself, with no
+// KESTRAL_DRIVES, run from C:\WC as the nightly batch does. The bulletins and
+// the printed lines are the Linux run's golden files, byte for byte. The demo
+// is put in the root of drive C, so the test runs only under wine, whose
+// drive C is the build's own wine prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = KESTRAL_SOURCE_DIR;
+const fs::path kGolden = kSource / "tests/e2e/golden/demo";
+
+bool underWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The demo's folders in the root of drive C, removed again at the end.
+struct DemoOnDriveC {
+    const fs::path root = "C:\\";
+    std::vector<fs::path> placed;
+
+    DemoOnDriveC() {
+        for (const auto& entry : fs::directory_iterator(kSource / "examples/demo-bbs")) {
+            const fs::path target = root / entry.path().filename();
+            fs::remove_all(target);
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+            placed.push_back(target);
+        }
+    }
+    ~DemoOnDriveC() {
+        std::error_code ignored;
+        for (const fs::path& folder : placed) fs::remove_all(folder, ignored);
+    }
+};
+
+TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsWithoutADriveMap) {
+    if (!underWine()) GTEST_SKIP() << "puts the demo BBS in C:\\; runs only under wine";
+    DemoOnDriveC demo;
+    testsupport::RunOptions make;
+    make.args = {(kSource / "examples/demo-bbs.txt").string(), "C:\\WC"};
+    const auto made = testsupport::runExecutable(MAKE_DEMO_DATA_BINARY, make);
+    ASSERT_EQ(made.status, 0) << made.transcript();
+
+    testsupport::RunOptions run;
+    run.env = {"WCHOME=C:\\WC"};
+    run.cwd = "C:\\WC";
+    const auto result = testsupport::runExecutable(KESTRAL_BINARY, run);
+    EXPECT_EQ(result.status, 0) << result.transcript();
+    EXPECT_EQ(result.out, readFile(kGolden / "stdout.txt"));
+    EXPECT_EQ(result.err, "");
+    std::size_t bulletins = 0;
+    for (const auto& entry : fs::directory_iterator(kGolden / "files/WC/DISP")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_TRUE(readFile(entry.path()) == readFile("C:\\WC\\DISP" / entry.path().filename()));
+        ++bulletins;
+    }
+    EXPECT_EQ(bulletins, 5u);
+}
+
+}  // namespace
+}  // namespace kestral

@@ -1,0 +1,77 @@
+// The Debian package as a sysop gets it: built by CPack from this build,
+// unpacked into a scratch root with dpkg -x, and the installed program run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bbs_tree.h"
+
+namespace kestral {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::BbsTree;
+using testsupport::RunOptions;
+using testsupport::RunResult;
+
+RunResult runTool(const std::string& program, std::vector<std::string> args,
+                  std::vector<std::string> env = {"PATH=/usr/bin:/bin"}, const fs::path& cwd = {}) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    options.cwd = cwd;
+    options.timeoutSeconds = 180;
+    return testsupport::runExecutable(program, options);
+}
+
+TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
+    if (!fs::exists("/usr/bin/dpkg-deb"))
+        GTEST_SKIP() << "dpkg-deb is not installed: the Debian package is not built";
+    BbsTree stage("deb");
+    RunResult built =
+        runTool(KESTRAL_CPACK_COMMAND,
+                {"-G", "DEB", "--config", std::string(KESTRAL_BUILD_DIR) + "/CPackConfig.cmake",
+                 "-B", stage.path("out").string()});
+    ASSERT_EQ(built.status, 0) << built.transcript();
+    const fs::path deb = stage.path("out/kestral_2.59_amd64.deb");
+    ASSERT_TRUE(fs::exists(deb)) << built.transcript();
+
+    RunResult fields = runTool("/usr/bin/dpkg-deb", {"--field", deb.string()});
+    ASSERT_EQ(fields.status, 0) << fields.transcript();
+    for (const char* field : {"Package: kestral", "Version: 2.59", "Architecture: amd64"})
+        EXPECT_TRUE(fields.hasLine(field)) << field << "\n" << fields.out;
+    // terminfo is the one shared library besides the C and C++ runtimes.
+    EXPECT_NE(fields.out.find("libtinfo"), std::string::npos) << fields.out;
+
+    const fs::path root = stage.path("root");
+    RunResult unpacked = runTool("/usr/bin/dpkg", {"-x", deb.string(), root.string()});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.transcript();
+    for (const char* program : {"usr/bin/kestral", "usr/bin/kestral-view"}) {
+        SCOPED_TRACE(program);
+        struct stat info {};
+        ASSERT_EQ(::stat((root / program).c_str(), &info), 0);
+        EXPECT_TRUE(info.st_mode & S_IXOTH);
+    }
+    for (const char* page : {"usr/share/man/man1/kestral.1", "usr/share/man/man1/kestral-view.1"})
+        EXPECT_TRUE(fs::is_regular_file(root / page)) << page;
+
+    EXPECT_EQ(runTool((root / "usr/bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
+    EXPECT_EQ(runTool((root / "usr/bin/kestral-view").string(), {"--version"}).out,
+              "kestral-view 2.59\n");
+
+    // The installed program writes a bulletin on a BBS tree, as from cron.
+    BbsTree bbs("bbs");
+    testsupport::writeMinimalBbs(bbs, "BBSNAME=Packaged BBS\r\nHELLO=C:\\WC\\HELLO.BBS\r\n");
+    RunResult run =
+        runTool((root / "usr/bin/kestral").string(), {},
+                {"KESTRAL_DRIVES=" + bbs.drives(), "WCHOME=C:\\WC", "TERM=dumb"}, bbs.path("WC"));
+    EXPECT_EQ(run.status, 0) << run.transcript();
+    EXPECT_TRUE(run.hasLine("Output file is complete.")) << run.transcript();
+    EXPECT_FALSE(bbs.read("WC/HELLO.BBS").empty());
+}
+
+}  // namespace
+}  // namespace kestral

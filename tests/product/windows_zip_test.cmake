@@ -1,0 +1,45 @@
+# The Windows zip as a sysop gets it: made by CPack from this build, unpacked,
+# and the unpacked kestral.exe run under wine. Run by ctest with -D BUILD=,
+# OUT=, CPACK=, EMULATOR= and VERSION=.
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${CPACK} -G ZIP --config ${BUILD}/CPackConfig.cmake -B ${OUT}
+    RESULT_VARIABLE made OUTPUT_VARIABLE log ERROR_VARIABLE log)
+set(zip ${OUT}/kestral-${VERSION}-win64.zip)
+if(NOT made EQUAL 0 OR NOT EXISTS ${zip})
+    message(FATAL_ERROR "no ${zip}:\n${log}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listing)
+string(STRIP "${listing}" listing)
+string(REPLACE "\n" ";" entries "${listing}")
+set(top kestral-${VERSION}-win64)
+set(expected ${top}/kestral.exe ${top}/kestral-view.exe ${top}/README.TXT ${top}/KESTRAL.CFG)
+foreach(entry ${expected})
+    if(NOT entry IN_LIST entries)
+        message(FATAL_ERROR "${entry} is not in the zip:\n${listing}")
+    endif()
+endforeach()
+list(LENGTH entries count)
+list(LENGTH expected wanted)
+if(NOT count EQUAL wanted)
+    message(FATAL_ERROR "the zip holds more than the two programs, the README and the sample:\n${listing}")
+endif()
+
+file(MAKE_DIRECTORY ${OUT}/unpacked)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${OUT}/unpacked)
+# Text files for Notepad and EDIT: every line ends in CR LF.
+foreach(text README.TXT KESTRAL.CFG)
+    file(READ ${OUT}/unpacked/${top}/${text} bytes HEX)
+    string(REGEX REPLACE "0d0a" "" without "${bytes}")
+    if(without MATCHES "0a")
+        message(FATAL_ERROR "${text} has a line end without CR")
+    endif()
+endforeach()
+foreach(program kestral kestral-view)
+    execute_process(COMMAND ${EMULATOR} ${OUT}/unpacked/${top}/${program}.exe --version
+        OUTPUT_VARIABLE shown RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT shown STREQUAL "${program} ${VERSION}\n")
+        message(FATAL_ERROR "${program}.exe --version gave ${status}: '${shown}'")
+    endif()
+endforeach()
