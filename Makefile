@@ -44,7 +44,8 @@ WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX='$(abspath $(WINDOWS_BUILD))/wine' WINEDEBUG=-all
 windows-build:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
-		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_CXX_FLAGS_RELEASE='-O2 -DNDEBUG' \
 		-DKESTRAL_WERROR=$(WERROR)
 	@# The wine prefix is made once, whole, before anything runs in it.
 	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
@@ -64,10 +65,15 @@ package: all windows-build
 	@echo
 	@ls -l $(BUILD)/kestral_*_amd64.deb $(WINDOWS_BUILD)/kestral-*-win64.zip
 
+# The sanitizer and fuzz builds carry line tables only (-g1), all their reports
+# need, and the Windows build none: full debug information would make these
+# builds, which only test, a good deal slower on a small machine.
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
-		-DCMAKE_BUILD_TYPE=Debug -DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
+		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-O0 -g1' \
+		-DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -78,7 +84,8 @@ test-sanitize:
 TSAN_TESTS ?= AheadWorkers|AheadTraffic|Parallel|LogPasses|EveryLogType|GoldenRuns
 test-tsan:
 	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_TSAN=ON -DKESTRAL_WERROR=$(WERROR)
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
+		-DKESTRAL_TSAN=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-tsan -j $(JOBS) --target kestral kestral_tests
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
 		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
@@ -86,7 +93,8 @@ test-tsan:
 # libFuzzer targets of every input the program reads (clang++), in build-fuzz/fuzz/.
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
+		-DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
 		-DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
