@@ -1,6 +1,8 @@
 // Bulletin files written whole or not at all: the part every host shares.
 #include "platform/output_file.h"
 
+#include <utility>
+
 #include "platform/host.h"
 #include "shared/run_stop.h"
 
@@ -22,6 +24,17 @@ void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dos
                             failureOfPath(drives, dosName, target));
     file.dosName = std::string(dosName);
     openTemporaryFor(file, target.path);
+}
+
+std::string baseNameOf(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+void failOutput(OutputFile& file, int err) {
+    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
+    discardOutput(file);
+    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
 }
 
 std::string temporaryNameFor(std::string_view bulletinName, long processId, int attempt) {

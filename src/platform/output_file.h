@@ -54,6 +54,11 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
 // run would stop with (EISDIR for anything that is not a regular file).
 int targetRefusal(const std::string& targetHostPath);
 void writePending(OutputFile& file);
+// For the host halves: the last component of a host path, and the end of a
+// bulletin whose writing failed with a host error code (the temporary file
+// removed, the run stopped naming the bulletin).
+std::string baseNameOf(const std::string& hostPath);
+[[noreturn]] void failOutput(OutputFile& file, int err);
 
 // ---- Temporary names, the same on every host -------------------------------------
 

@@ -25,17 +25,6 @@ namespace {
 
 using detail::folderOf;
 
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-[[noreturn]] void failWith(OutputFile& file, int err) {
-    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
-    discardOutput(file);
-    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
-}
-
 int fdOf(const OutputFile& file) {
     return static_cast<int>(file.file);
 }
@@ -45,7 +34,7 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
         const ssize_t written = ::write(fdOf(file), data, size);
         if (written < 0) {
             if (errno == EINTR) continue;
-            failWith(file, errno);
+            failOutput(file, errno);
         }
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -170,23 +159,23 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         }
         releaseInterrupts();
         if (fd >= 0) break;
-        if (openErr != EEXIST || attempt >= 100) failWith(file, openErr);
+        if (openErr != EEXIST || attempt >= 100) failOutput(file, openErr);
     }
     if (replacing) {
         // Owner first: a change of owner clears the set-id bits that fchmod then restores.
         keepOwnerAndGroup(fdOf(file), existing);
-        if (::fchmod(fdOf(file), existing.st_mode & 07777) != 0) failWith(file, errno);
+        if (::fchmod(fdOf(file), existing.st_mode & 07777) != 0) failOutput(file, errno);
     }
 }
 
 void commitOutput(OutputFile& file) {
     if (file.file == kNoHostFile) return;
     writePending(file);
-    if (::fsync(fdOf(file)) != 0) failWith(file, errno);
+    if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
     const int fd = fdOf(file);
     file.file = kNoHostFile;
-    if (::close(fd) != 0) failWith(file, errno);
-    if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failWith(file, errno);
+    if (::close(fd) != 0) failOutput(file, errno);
+    if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
     setPendingTemporary(nullptr);
     file.temporaryPath.clear();
     syncFolder(folderOf(file.targetPath));

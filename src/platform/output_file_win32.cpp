@@ -29,17 +29,6 @@ HANDLE handleOf(const OutputFile& file) {
     return reinterpret_cast<HANDLE>(file.file);
 }
 
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-[[noreturn]] void failWith(OutputFile& file, int err) {
-    FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
-    discardOutput(file);
-    stopWithFileFailure(errorNumberOfErrno(err), std::move(failure));
-}
-
 // 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
 // for a folder or a link.
 int refusalOf(const std::string& targetHostPath) {
@@ -57,7 +46,7 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
         const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
         if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
-            failWith(file, hostio::lastFailure());
+            failOutput(file, hostio::lastFailure());
         data += written;
         size -= written;
     }
@@ -149,17 +138,17 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         releaseInterrupts();
         if (handle != INVALID_HANDLE_VALUE) break;
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            failWith(file, hostio::failureOfWindows(error));
+            failOutput(file, hostio::failureOfWindows(error));
     }
 }
 
 void commitOutput(OutputFile& file) {
     if (file.file == kNoHostFile) return;
     writePending(file);
-    if (FlushFileBuffers(handleOf(file)) == 0) failWith(file, hostio::lastFailure());
+    if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
-    if (CloseHandle(handle) == 0) failWith(file, hostio::lastFailure());
+    if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
     const std::wstring target = detail::wideName(file.targetPath);
     const std::wstring temporary = detail::wideName(file.temporaryPath);
     DWORD error = replaceTarget(target, temporary);
@@ -167,7 +156,7 @@ void commitOutput(OutputFile& file) {
         Sleep(kReplacePauseMs);
         error = replaceTarget(target, temporary);
     }
-    if (error != 0) failWith(file, hostio::failureOfWindows(error));
+    if (error != 0) failOutput(file, hostio::failureOfWindows(error));
     setPendingTemporary(nullptr);
     file.temporaryPath.clear();
 }
