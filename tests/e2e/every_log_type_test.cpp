@@ -16,11 +16,7 @@ namespace {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
-
-std::string pad(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
+using testsupport::padTo;
 
 const std::string kDashes(70, '-');
 
@@ -52,11 +48,11 @@ void writeLogs(const BbsTree& tree) {
                                 }));
     tree.write("LOGS/WILDMAIL.LOG", dosLines({
                                         " Start Time: 01:00     04/15/1996",
-                                        pad(" Version", 12) + "5.10",
-                                        pad("#  Conf: 00004 Local", 52) + "      5 sent",
+                                        padTo(" Version", 13) + "5.10",
+                                        padTo("#  Conf: 00004 Local", 53) + "      5 sent",
                                         "@  From: NET2 (1:2/3)",
                                         "#  Conf#  Area",
-                                        pad("#  00003 General", 44) + "      7 received",
+                                        padTo("#  00003 General", 45) + "      7 received",
                                         "   end of list",
                                         " Stop Time: 01:30",
                                     }));
@@ -69,12 +65,12 @@ void writeLogs(const BbsTree& tree) {
                                   kDashes + " 04/15/96 02:00",
                                   "02:00 BEGIN SCANNER",
                                   "02:00:01 Scanning - (00009) Net Area",
-                                  pad("02:00:02 > 1:2/3", 44) + "msgs:  4",
+                                  padTo("02:00:02 > 1:2/3", 45) + "msgs:  4",
                                   "END SCANNER",
                               }));
     tree.write("LOGS/VIAMAIL.LOG", dosLines({
                                        "------  Mon 15 Apr 1996",
-                                       pad("  01:00", 11) + "  From: NET4 (1:2/4)",
+                                       padTo("  01:00", 12) + "  From: NET4 (1:2/4)",
                                        "  01:00:05 Session NET4 (Qualified)",
                                        "  01:00:06 + Added msg #1 (1234 bytes) to 00010",
                                        "  01:00:07 + Added msg #2 (4321 bytes) to 00010",

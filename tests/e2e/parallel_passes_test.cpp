@@ -19,12 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
 using testsupport::dosLines;
+using testsupport::padTo;
 using testsupport::RunResult;
-
-std::string pad(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
 
 const std::string kDashes(70, '-');
 
@@ -64,10 +60,10 @@ std::string manyHubConfig() {
 
 std::vector<std::string> wildmailLog(const std::string& id, bool withVersion) {
     std::vector<std::string> lines = {" Start Time: 01:00     04/15/1996"};
-    if (withVersion) lines.push_back(pad(" Version", 12) + "5.10");
+    if (withVersion) lines.push_back(padTo(" Version", 13) + "5.10");
     for (const std::string& line :
-         {pad("#  Conf: 00004 Local", 52) + "      5 sent", "@  From: " + id + " (1:2/3)",
-          std::string("#  Conf#  Area"), pad("#  00003 General", 44) + "      7 received",
+         {padTo("#  Conf: 00004 Local", 53) + "      5 sent", "@  From: " + id + " (1:2/3)",
+          std::string("#  Conf#  Area"), padTo("#  00003 General", 45) + "      7 received",
           std::string("   end of list"), std::string(" Stop Time: 01:30")})
         lines.push_back(line);
     return lines;
@@ -81,13 +77,13 @@ std::vector<std::string> platinumLog() {
             kDashes + " 04/15/96 02:00",
             "02:00 BEGIN SCANNER",
             "02:00:01 Scanning - (00009) Net Area",
-            pad("02:00:02 > 1:2/3", 44) + "msgs:  4",
+            padTo("02:00:02 > 1:2/3", 45) + "msgs:  4",
             "END SCANNER"};
 }
 
 std::vector<std::string> viamailLog(const std::string& id) {
     return {"------  Mon 15 Apr 1996",
-            pad("  01:00", 11) + "  From: " + id + " (1:2/4)",
+            padTo("  01:00", 12) + "  From: " + id + " (1:2/4)",
             "  01:00:06 + Added msg #1 (1234 bytes) to 00010",
             "  01:00:08 Session done",
             "  01:00:09 Scanning Echomail",

@@ -216,4 +216,11 @@ inline void writeMinimalBbs(const BbsTree& tree, const std::string& config = "BB
     tree.write("WC/KESTRAL.CFG", config);
 }
 
+// text padded with blanks so that what is appended next starts at the 1-based
+// position given.
+inline std::string padTo(std::string text, std::size_t position) {
+    if (text.size() < position - 1) text.resize(position - 1, ' ');
+    return text;
+}
+
 }  // namespace kestral::testsupport

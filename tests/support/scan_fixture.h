@@ -110,13 +110,6 @@ inline std::string place(const std::vector<Piece>& pieces) {
     return line;
 }
 
-// text padded with blanks so that what is appended next starts at the 1-based
-// position given.
-inline std::string padTo(std::string text, std::size_t position) {
-    if (text.size() < position - 1) text.resize(position - 1, ' ');
-    return text;
-}
-
 // The parts' lines one after another, as one log.
 inline std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
     std::vector<std::string> all;
