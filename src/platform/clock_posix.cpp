@@ -2,6 +2,7 @@
 #include <time.h>
 
 #include "platform/terminal.h"
+#include "platform/wall_clock.h"
 
 namespace kestral::platform {
 
@@ -12,6 +13,21 @@ double timeOfDay() {
     localtime_r(&now.tv_sec, &local);
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
            static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+WallClock hostWallClock() {
+    const time_t now = time(nullptr);
+    tm local{};
+    localtime_r(&now, &local);
+    WallClock clock;
+    clock.year = local.tm_year + 1900;
+    clock.month = local.tm_mon + 1;
+    clock.day = local.tm_mday;
+    clock.hour = local.tm_hour;
+    clock.minute = local.tm_min;
+    clock.second = local.tm_sec;
+    clock.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+    return clock;
 }
 
 void sleepMilliseconds(long milliseconds) {

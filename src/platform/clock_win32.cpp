@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/terminal.h"
+#include "platform/wall_clock.h"
 
 namespace kestral::platform {
 
@@ -9,6 +10,28 @@ double timeOfDay() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
+}
+
+WallClock hostWallClock() {
+    SYSTEMTIME local{};
+    GetLocalTime(&local);
+    WallClock clock;
+    clock.year = local.wYear;
+    clock.month = local.wMonth;
+    clock.day = local.wDay;
+    clock.hour = local.wHour;
+    clock.minute = local.wMinute;
+    clock.second = local.wSecond;
+    // The offset is the local time's distance from UTC, daylight saving included.
+    TIME_ZONE_INFORMATION zone{};
+    const DWORD kind = GetTimeZoneInformation(&zone);
+    long bias = zone.Bias;
+    if (kind == TIME_ZONE_ID_DAYLIGHT)
+        bias += zone.DaylightBias;
+    else if (kind == TIME_ZONE_ID_STANDARD)
+        bias += zone.StandardBias;
+    clock.utcOffsetMinutes = static_cast<int>(-bias);
+    return clock;
 }
 
 void sleepMilliseconds(long milliseconds) {
