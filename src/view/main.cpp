@@ -25,11 +25,6 @@ bool readWhole(std::FILE* in, std::string& bytes) {
     return !std::ferror(in);
 }
 
-std::string baseName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +66,7 @@ int main(int argc, char** argv) {
     ViewDocument doc = decodeBulletin(bytes);
     std::string out;
     if (options.output == OutputKind::Html) {
-        out = renderHtml(doc, fromStdin ? "standard input" : baseName(options.file));
+        out = renderHtml(doc, fromStdin ? "standard input" : titleOfFile(options.file));
     } else {
         TerminalStyle style = chooseTerminalStyle(
             options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),
