@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/host.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform::hostio {
@@ -159,3 +160,11 @@ bool environmentNamesHostFolders() {
 }
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+DriveLetters hostDriveLetters() {
+    return DriveLetters::MappedOnly;
+}
+
+}  // namespace kestral::platform

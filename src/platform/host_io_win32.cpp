@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/host.h"
 #include "platform/host_io.h"
 #include "platform/host_win32.h"
 
@@ -305,3 +306,11 @@ bool environmentNamesHostFolders() {
 }
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+DriveLetters hostDriveLetters() {
+    return DriveLetters::HostsOwn;
+}
+
+}  // namespace kestral::platform
