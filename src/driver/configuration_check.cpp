@@ -421,6 +421,9 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
             case platform::OutputState::NotAFile:
                 addLine(report, "   " + both + ": not a regular file, the run replaces none");
                 break;
+            case platform::OutputState::ReadOnly:
+                addLine(report, "   " + both + ": marked read-only, the run keeps it");
+                break;
         }
         addFinding(report, FindingKind::Problem,
                    console::failureInWords(probe.failure) + "; the run would end writing output " +

@@ -68,9 +68,8 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         return probe;
     }
     if (const int err = targetRefusal(target.path); err != 0) {
-        probe.state = OutputState::NotAFile;
-        probe.failure =
-            failureOfError(dosName, target.path, err, err == EISDIR ? " (not a regular file)" : "");
+        probe.state = err == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
+        probe.failure = failureOfError(dosName, target.path, err, refusalDetail(err));
         return probe;
     }
     hostio::EntryStatus status;

@@ -32,6 +32,7 @@ enum class OutputState {
     NoFolder,     // the folder is missing
     NotWritable,  // the folder refuses new files (permissions, a read-only file system)
     NotAFile,     // a folder, a device or a link the run does not follow stands there
+    ReadOnly,     // the file there is marked read-only, and the run keeps it
 };
 
 struct OutputProbe {

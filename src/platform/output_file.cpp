@@ -31,6 +31,12 @@ std::string baseNameOf(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+std::string_view refusalDetail(int err) {
+    if (err == EISDIR) return " (not a regular file)";
+    if (err == kReadOnlyTarget) return " (the file is marked read-only)";
+    return {};
+}
+
 void failOutput(OutputFile& file, int err) {
     FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
     discardOutput(file);

@@ -2,6 +2,7 @@
 // A bulletin file written whole or not at all: the bytes go to a temporary
 // file beside the target, which replaces the target only once it is complete
 // and on disk. Until then the earlier file of that name stays as it was.
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -51,8 +52,15 @@ void discardOutput(OutputFile& file);
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
 // 0 when a bulletin may be put at the target host path (nothing there, a
 // regular file, or a link the run follows to one); else the error code the
-// run would stop with (EISDIR for anything that is not a regular file).
+// run would stop with: EISDIR for anything that is not a regular file,
+// kReadOnlyTarget for a file marked read-only. A sysop marks a bulletin
+// read-only to keep it, and DOS refused to write such a file: on Windows that
+// is the read-only attribute; on POSIX a file the running account may not
+// open for writing (root may, as the host allows it).
 int targetRefusal(const std::string& targetHostPath);
+inline constexpr int kReadOnlyTarget = EACCES;  // the run's error 70
+// The words a refused target's failure adds to the host's reason.
+std::string_view refusalDetail(int err);
 void writePending(OutputFile& file);
 // For the host halves: the last component of a host path, and the end of a
 // bulletin whose writing failed with a host error code (the temporary file

@@ -62,7 +62,13 @@ Target settleTarget(std::string path) {
             if (errno == ENOENT) return {path, hop == 0 ? 0 : kNotARegularFile};
             return {path, errno};
         }
-        if (S_ISREG(st.st_mode)) return {path, 0};
+        if (S_ISREG(st.st_mode)) {
+            // A file the account may not write is one its owner keeps; the
+            // rename would replace it all the same.
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+                return {path, kReadOnlyTarget};
+            return {path, 0};
+        }
         if (!S_ISLNK(st.st_mode)) return {path, kNotARegularFile};
         if (st.st_uid != self && st.st_uid != 0) return {path, kNotARegularFile};
         char target[PATH_MAX];
@@ -131,9 +137,9 @@ int targetRefusal(const std::string& targetHostPath) {
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
     if (target.err != 0)
-        stopWithFileFailure(errorNumberOfErrno(target.err),
-                            failureOfError(file.dosName, target.path, target.err,
-                                           target.err == EISDIR ? " (not a regular file)" : ""));
+        stopWithFileFailure(
+            errorNumberOfErrno(target.err),
+            failureOfError(file.dosName, target.path, target.err, refusalDetail(target.err)));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits

@@ -30,15 +30,17 @@ HANDLE handleOf(const OutputFile& file) {
 }
 
 // 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
-// for a folder or a link.
+// for a folder or a link; kReadOnlyTarget for a file with the read-only
+// attribute, which ReplaceFileW would drop without a word.
 int refusalOf(const std::string& targetHostPath) {
     const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
     }
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? EISDIR
-                                                                                         : 0;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return EISDIR;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyTarget : 0;
 }
 
 void writeAll(OutputFile& file, const char* data, std::size_t size) {
@@ -108,12 +110,13 @@ void writePending(OutputFile& file) {
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     file.targetPath = targetHostPath;
-    // Only a file on disk is replaced: a folder or a link is refused (75).
+    // Only a file on disk is replaced: a folder or a link is refused (75), a
+    // file marked read-only kept (70).
     const int refusal = refusalOf(file.targetPath);
     if (refusal != 0)
-        stopWithFileFailure(errorNumberOfErrno(refusal),
-                            failureOfError(file.dosName, file.targetPath, refusal,
-                                           refusal == EISDIR ? " (not a regular file)" : ""));
+        stopWithFileFailure(
+            errorNumberOfErrno(refusal),
+            failureOfError(file.dosName, file.targetPath, refusal, refusalDetail(refusal)));
 
     std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
