@@ -6,6 +6,7 @@
 #include "driver/configuration_check.h"
 #include "driver/run.h"
 #include "driver/run_context.h"
+#include "platform/host.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
 #include "platform/terminal.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     }
     switch (kestral::driver::tailRequest(ctx.commandTail)) {
         case kestral::driver::TailRequest::Help:
-            std::fputs(kestral::driver::helpText().data(), stdout);
+            std::fputs(kestral::driver::helpText(kestral::platform::hostDriveLetters()).c_str(),
+                       stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Version:
             std::fputs(kestral::driver::versionLine(kestral::kVersionText).c_str(), stdout);
