@@ -19,6 +19,11 @@ std::wstring wideName(std::string_view cp437);
 // existing name can then match.
 std::string cp437Name(std::wstring_view wide);
 
+// A host path (absolute, in the services' form) for the wide API: as
+// wideName, and past the length the plain forms take (MAX_PATH, less room for
+// a file name in a folder) in the \\?\ form that reaches 32,767 characters.
+std::wstring widePath(std::string_view hostPath);
+
 // The Ctrl-C handler waits here while holdInterrupts holds it back
 // (pending_temporary_win32.cpp).
 void waitWhileInterruptsHeld();

@@ -33,7 +33,7 @@ HANDLE handleOf(const OutputFile& file) {
 // for a folder or a link; kReadOnlyTarget for a file with the read-only
 // attribute, which ReplaceFileW would drop without a word.
 int refusalOf(const std::string& targetHostPath) {
-    const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
+    const DWORD attributes = GetFileAttributesW(detail::widePath(targetHostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
@@ -85,7 +85,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& bullet
     for (const std::string& entry : names) {
         const long owner = processOfTemporary(entry, bulletinName);
         if (owner == 0 || owner == self || !processIsGone(owner)) continue;
-        const std::wstring path = detail::wideName(folder + entry);
+        const std::wstring path = detail::widePath(folder + entry);
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
@@ -128,7 +128,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         // Made and registered for removal as one step: an interrupt between
         // the two would leave the file behind.
         holdInterrupts();
-        const HANDLE handle = CreateFileW(detail::wideName(candidate).c_str(), GENERIC_WRITE,
+        const HANDLE handle = CreateFileW(detail::widePath(candidate).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
@@ -152,8 +152,8 @@ void commitOutput(OutputFile& file) {
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
-    const std::wstring target = detail::wideName(file.targetPath);
-    const std::wstring temporary = detail::wideName(file.temporaryPath);
+    const std::wstring target = detail::widePath(file.targetPath);
+    const std::wstring temporary = detail::widePath(file.temporaryPath);
     DWORD error = replaceTarget(target, temporary);
     for (int attempt = 1; error != 0 && isBusy(error) && attempt < kReplaceAttempts; ++attempt) {
         Sleep(kReplacePauseMs);
@@ -171,7 +171,7 @@ void discardOutput(OutputFile& file) {
     }
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
-        DeleteFileW(detail::wideName(file.temporaryPath).c_str());
+        DeleteFileW(detail::widePath(file.temporaryPath).c_str());
         setPendingTemporary(nullptr);
         file.temporaryPath.clear();
     }

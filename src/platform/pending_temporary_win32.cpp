@@ -43,7 +43,7 @@ void releaseInterrupts() {
 void setPendingTemporary(const char* hostPath) {
     gPendingSet = false;
     if (hostPath == nullptr || hostPath[0] == '\0') return;
-    const std::wstring wide = detail::wideName(hostPath);
+    const std::wstring wide = detail::widePath(hostPath);
     if (wide.size() >= sizeof gPendingTemporary / sizeof gPendingTemporary[0]) return;
     std::memcpy(gPendingTemporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     gPendingSet = true;  // the path is whole before it counts

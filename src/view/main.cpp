@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line_texts.h"
 #include "platform/terminal.h"
 #include "shared/version.h"
 #include "view/decode_bulletin.h"
@@ -30,7 +31,7 @@ bool readWhole(std::FILE* in, std::string& bytes) {
 int main(int argc, char** argv) {
     kestral::platform::passStandardStreamsAsBytes();
     using namespace kestral::view;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = kestral::platform::commandArguments(argc, argv);
     ViewArguments parsed = parseViewArguments(args);
     switch (parsed.command) {
         case ViewCommand::Help:
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     const ViewOptions& options = parsed.options;
     std::string bytes;
     bool fromStdin = options.file == "-";
-    std::FILE* in = fromStdin ? stdin : std::fopen(options.file.c_str(), "rb");
+    std::FILE* in = fromStdin ? stdin : kestral::platform::openArgumentFile(options.file);
     if (in == nullptr) {
         std::cerr << "kestral-view: " << options.file << ": " << std::strerror(errno) << "\n";
         return kCannotRead;
