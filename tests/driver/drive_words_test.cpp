@@ -25,6 +25,11 @@ void give(DriveMap& map, char letter, std::string folder, DriveOrigin origin) {
     map.origin[static_cast<std::size_t>(letter - 'A')] = origin;
 }
 
+// A folder as the host shows it ("\\" between components on Windows).
+std::string shown(std::string_view folder) {
+    return platform::shownHostPath(folder);
+}
+
 TEST(DriveWords, EachLetterSaysWhereItsFolderCameFrom) {
     DriveMap unset = mapOf(DriveLetters::MappedOnly, false);
     give(unset, 'C', "/", DriveOrigin::HostRoot);
@@ -46,16 +51,16 @@ TEST(DriveWords, EachLetterSaysWhereItsFolderCameFrom) {
         char letter;
         std::string words;
     } cases[] = {
-        {unset, 'C', "drive C is / (the default, KESTRAL_DRIVES is not set)"},
+        {unset, 'C', "drive C is " + shown("/") + " (the default, KESTRAL_DRIVES is not set)"},
         {unset, 'D', "drive D is not mapped"},
-        {mapped, 'C', "drive C is /srv/bbs (KESTRAL_DRIVES)"},
-        {cDefault, 'C', "drive C is / (the default, KESTRAL_DRIVES does not map it)"},
-        {cDefault, 'D', "drive D is /mnt/cd (KESTRAL_DRIVES)"},
-        {own, 'D', "drive D is " + platform::shownHostPath("D:/") + " (the host's own drive)"},
+        {mapped, 'C', "drive C is " + shown("/srv/bbs") + " (KESTRAL_DRIVES)"},
+        {cDefault, 'C',
+         "drive C is " + shown("/") + " (the default, KESTRAL_DRIVES does not map it)"},
+        {cDefault, 'D', "drive D is " + shown("/mnt/cd") + " (KESTRAL_DRIVES)"},
+        {own, 'D', "drive D is " + shown("D:/") + " (the host's own drive)"},
         {own, 'Q', "there is no drive Q:"},
-        {ownMapped, 'C', "drive C is " + platform::shownHostPath("D:/BBS") + " (KESTRAL_DRIVES)"},
-        {ownMapped, 'D',
-         "drive D is " + platform::shownHostPath("D:/") + " (the host's own drive)"},
+        {ownMapped, 'C', "drive C is " + shown("D:/BBS") + " (KESTRAL_DRIVES)"},
+        {ownMapped, 'D', "drive D is " + shown("D:/") + " (the host's own drive)"},
     };
     for (const auto& c : cases) EXPECT_EQ(driveInWords(c.map, c.letter), c.words) << c.letter;
 }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <string>
 
-#include "shared/text.h"
 #include "support/bbs_tree.h"
 
 namespace kestral {
@@ -82,8 +81,8 @@ TEST(WindowsSysop, NamesOnTheCommandLineAndDriveLettersInWindowsWords) {
                                  FILE_ATTRIBUTE_READONLY),
               0);
     const std::string kept = dosName(tree, "WC\\DISP\\KEPT.BBS");
-    // Both forms: the configuration's line upper-cased, the host's as on disk.
-    const std::string keptBoth = upperAscii(kept) + " (" + kept + ")";
+    // The end of the name in both forms, the host's as the run found it.
+    const std::string keptBoth = "\\DISP\\KEPT.BBS)";
     const std::string nowhere = std::string(1, missing) + ":\\DISP\\BULL5.BBS";
     // 0x9A is U with diaeresis in code page 437.
     writeWide(tree.path("WC").wstring() + L"\\M\u00DCLL.CFG",

@@ -54,10 +54,9 @@ string(FIND "${bytes}" "4d 9a 4c 4c " letters)
 if(letters EQUAL -1)
     message(FATAL_ERROR "README.TXT does not write MUELL with the code page 437 letter")
 endif()
+# (file(READ) as text gives the lines without their CR.)
 file(READ ${unpacked}/README.TXT readme)
-foreach(words "KESTRAL.TXT" "CD /D C:\WC
-" "C:\WC\KESTRAL.EXE > C:\WC\KESTRAL.LOG 2>&1
-"
+foreach(words "KESTRAL.TXT" "CD /D C:\\WC" "C:\\WC\\KESTRAL.EXE > C:\\WC\\KESTRAL.LOG 2>&1"
         "Task Scheduler" "edit it for the real")
     string(FIND "${readme}" "${words}" at)
     if(at EQUAL -1)
@@ -65,9 +64,7 @@ foreach(words "KESTRAL.TXT" "CD /D C:\WC
     endif()
 endforeach()
 file(READ ${unpacked}/KESTRAL.TXT manual)
-if(NOT manual MATCHES "^KESTRAL\(1\)" OR NOT manual MATCHES "
-EXIT STATUS
-")
+if(NOT manual MATCHES "^KESTRAL\\(1\\)" OR NOT manual MATCHES "\nEXIT STATUS\n")
     message(FATAL_ERROR "KESTRAL.TXT is not the manual as text")
 endif()
 # Both programs reach paths past 260 characters: their manifest says so.
