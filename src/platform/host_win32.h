@@ -34,7 +34,8 @@ HANDLE consoleOutput();
 bool isConsole(HANDLE handle);
 // The console's buffer and its visible window; false when there is no console.
 bool consoleWindow(CONSOLE_SCREEN_BUFFER_INFO& info);
-// The PC attribute the console draws in from now on (as the console has it).
+// The console's own PC attribute, which it draws in from now on, and which
+// plain attributes and a clear of the window give.
 void useConsoleAttribute(WORD attribute);
 
 // How the characters between the control sequences are written: code page
