@@ -12,12 +12,14 @@
 #include <string>
 
 #include "support/bbs_tree.h"
+#include "support/drive_letters_win32.h"
 
 namespace kestral {
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
+using testsupport::driveLetterMissing;
 using testsupport::RunOptions;
 using testsupport::RunResult;
 
@@ -27,13 +29,6 @@ std::string dosName(const BbsTree& tree, std::string_view relative) {
     for (char& c : name)
         if (c == '/') c = '\\';
     return name;
-}
-
-char driveLetterMissing() {
-    const DWORD drives = GetLogicalDrives();
-    for (char letter = 'Z'; letter >= 'D'; --letter)
-        if ((drives & (1u << (letter - 'A'))) == 0) return letter;
-    return 0;
 }
 
 // A name as the test's own runner passes arguments, in the ANSI code page;
