@@ -99,6 +99,14 @@ int terminalColours() {
     return gConsolePrepared ? 16 : 0;
 }
 
+void keepRowScrolledOff() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!gConsolePrepared || !detail::consoleWindow(info)) return;
+    if (info.srWindow.Bottom + 1 < info.dwSize.Y) return;
+    SetConsoleScreenBufferSize(detail::consoleOutput(),
+                               COORD{info.dwSize.X, static_cast<SHORT>(info.dwSize.Y + 1)});
+}
+
 int terminalColumns() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!detail::consoleWindow(info)) return 0;

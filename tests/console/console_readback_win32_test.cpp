@@ -151,7 +151,8 @@ TEST(ConsoleOnWindows, TheFrameReadBackHasTheScreenModelsRowsAndColours) {
         EXPECT_EQ(console[y][79].Attributes & 0xFF, window.wAttributes & 0xFF) << "row " << row;
         ++compared;
     }
-    EXPECT_GE(compared, frameBottomRow - 1);
+    // The last line end scrolls the window, never the frame out of the console.
+    EXPECT_EQ(compared, frameBottomRow);
 }
 
 }  // namespace
