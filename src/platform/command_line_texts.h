@@ -17,4 +17,9 @@ std::vector<std::string> commandArguments(int argc, char** argv);
 // when it cannot be.
 std::FILE* openArgumentFile(const std::string& name);
 
+// An argument as UTF-8, for a page that shows it: on Windows its code page
+// 437 letters turned into their characters; elsewhere the bytes as the
+// shell gave them.
+std::string argumentAsUtf8(const std::string& argument);
+
 }  // namespace kestral::platform

@@ -11,4 +11,8 @@ std::FILE* openArgumentFile(const std::string& name) {
     return std::fopen(name.c_str(), "rb");
 }
 
+std::string argumentAsUtf8(const std::string& argument) {
+    return argument;
+}
+
 }  // namespace kestral::platform

@@ -8,6 +8,7 @@
 
 #include "platform/command_line_texts.h"
 #include "platform/host_win32.h"
+#include "shared/cp437.h"
 
 namespace kestral::platform {
 
@@ -23,6 +24,19 @@ std::vector<std::string> commandArguments(int argc, char** argv) {
 
 std::FILE* openArgumentFile(const std::string& name) {
     return _wfopen(detail::wideName(name).c_str(), L"rb");
+}
+
+std::string argumentAsUtf8(const std::string& argument) {
+    std::string text;
+    for (char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += cp437Utf8(byte);
+        }
+    }
+    return text;
 }
 
 }  // namespace kestral::platform

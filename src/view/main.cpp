@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
     ViewDocument doc = decodeBulletin(bytes);
     std::string out;
     if (options.output == OutputKind::Html) {
-        out = renderHtml(doc, fromStdin ? "standard input" : titleOfFile(options.file));
+        out = renderHtml(doc, fromStdin ? "standard input"
+                                        : kestral::platform::argumentAsUtf8(
+                                              std::string(titleOfFile(options.file))));
     } else {
         TerminalStyle style = chooseTerminalStyle(
             options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),

@@ -114,6 +114,11 @@ TEST(WindowsSysop, NamesOnTheCommandLineAndDriveLettersInWindowsWords) {
         KESTRAL_VIEW_BINARY, inFolder(tree, {"DISP\\" + ansiBytes(L"M\u00DCLL.BBS")}));
     EXPECT_EQ(shown.status, 0) << shown.transcript();
     EXPECT_EQ(shown.out, "Hello\n");
+    // Its page's title: the name without its folder, the letter in UTF-8.
+    const RunResult page = testsupport::runExecutable(
+        KESTRAL_VIEW_BINARY, inFolder(tree, {"--html", "DISP\\" + ansiBytes(L"M\u00DCLL.BBS")}));
+    EXPECT_EQ(page.status, 0) << page.transcript();
+    EXPECT_TRUE(contains(page.out, "<title>M\xC3\x9CLL.BBS</title>")) << page.out;
 }
 
 // A bulletin 300 characters down a folder tree is written through the long
