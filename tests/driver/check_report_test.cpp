@@ -61,17 +61,22 @@ TEST(ConferenceRanges, WritesRunsAsRanges) {
     EXPECT_EQ(conferenceRanges(set), "0-1, 9-11, 21, 32767");
 }
 
-TEST(CommandTail, CheckAloneOrWithOneBlankAndAName) {
+TEST(CommandTail, CheckAloneWithBlanksOrWithOneBlankAndAName) {
     struct Case {
         const char* tail;
         TailRequest request;
         const char* name;
     };
     const std::vector<Case> cases = {
-        {"--check", TailRequest::Check, ""},       {"--check my.cfg", TailRequest::Check, "my.cfg"},
+        {"--check", TailRequest::Check, ""},
+        {"--check my.cfg", TailRequest::Check, "my.cfg"},
         {"--check  my.cfg", TailRequest::Run, ""},  // two blanks: a file name
-        {"--check ", TailRequest::Run, ""},        {"--CHECK", TailRequest::Run, ""},
-        {" --check", TailRequest::Run, ""},        {"--checks", TailRequest::Run, ""},
+        // An empty or blank name, as the shell hands over '' or '  ': no name.
+        {"--check ", TailRequest::Check, ""},
+        {"--check   ", TailRequest::Check, ""},
+        {"--CHECK", TailRequest::Run, ""},
+        {" --check", TailRequest::Run, ""},
+        {"--checks", TailRequest::Run, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);
