@@ -259,10 +259,10 @@ ConfigurationFault badNameFault(int line, std::string_view key, std::string_view
         fault.what = "names no file";
         fault.fix = "write a file name after the key";
     } else if (name.find_first_of("*?") != std::string_view::npos) {
-        fault.what = "the file name holds a wildcard";
+        fault.what = "the file name " + quoted(name) + " holds a wildcard";
         fault.fix = "write the file name without * or ?";
     } else {
-        fault.what = "the file name holds a control byte";
+        fault.what = "the file name " + quoted(name) + " holds a control byte";
         fault.fix = "remove the control byte from the name";
     }
     return fault;
@@ -545,6 +545,8 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
             if (probe.hostFolder.empty())
                 return "give the account access to the folders on the way";
             return "give the account write access to " + probe.hostFolder;
+        case platform::OutputState::NotOurs:
+            return "run as the account that owns the file, or have its owner remove it";
         case platform::OutputState::NotAFile:
             return "move away what stands at that name: the run replaces only a regular file";
     }
@@ -662,6 +664,9 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
                 break;
             case platform::OutputState::NotWritable:
                 addLine(report, "   " + both + ": folder not writable");
+                break;
+            case platform::OutputState::NotOurs:
+                addLine(report, "   " + both + ": another account's file, this one may not replace it");
                 break;
             case platform::OutputState::NotAFile:
                 addLine(report, "   " + both + ": not a regular file, the run replaces none");

@@ -31,8 +31,9 @@ std::optional<ConfigurationFault> hubFault(const std::vector<HubEntry>& hubs) {
                 hub.line, {}, std::move(what), std::move(fix), std::string(kBadFormatMessage)};
         };
         if (hub.logType == LogType::None)
-            return fault(number + " has no LOGTYPE= that names a mail tool",
-                         "add a LOGTYPE= line to the hub's block, below its LOGFILE= line");
+            return fault(number + " has no LOGTYPE=",
+                         "add a LOGTYPE= line naming its mail tool to the hub's block, below its "
+                         "LOGFILE= line");
         // These tools' log lines are given to a hub by its id.
         if (scan::mailTool(hub.logType)->hubId == scan::HubIdUse::Required) {
             const std::string tool(scan::mailTool(hub.logType)->name);

@@ -87,7 +87,7 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfError(dosName, target.path, err,
                                        " (folder " + shownHostPath(folder) + " takes no new file)");
     } else if (const int refused = hostio::mayReplaceIn(folder, target.path); refused != 0) {
-        probe.state = OutputState::NotWritable;
+        probe.state = OutputState::NotOurs;
         probe.failure = failureOfError(dosName, target.path, refused,
                                        " (folder " + shownHostPath(folder) +
                                            " keeps each account's files: only the file's owner "

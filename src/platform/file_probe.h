@@ -32,6 +32,7 @@ enum class OutputState {
     BadName,      // the name names no file, or its drive is not mapped
     NoFolder,     // the folder is missing
     NotWritable,  // the folder refuses new files (permissions, a read-only file system)
+    NotOurs,      // a folder that keeps each account's files holds another account's file there
     NotAFile,     // a folder, a device or a link the run does not follow stands there
 };
 
