@@ -313,7 +313,18 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report,
     try {
         locateConfiguration(ctx);
     } catch (const RunStop& stop) {
-        addStop(ctx, report, stop, asked, {},
+        // Where it was looked for, in host terms too.
+        std::string where = asked;
+        if (asked.find_first_of("\\/") == std::string::npos) {
+            if (auto location = platform::currentLocation(ctx.host.drives))
+                where += " (not in the current directory " +
+                         bothForms(std::string(1, location->drive) + ":\\" + location->directory,
+                                   platform::hostWorkingDirectory()) +
+                         (platform::environmentValue("PATH") ? " nor along PATH)" : ", no PATH)");
+        } else {
+            where = bothFormsOf(ctx, asked);
+        }
+        addStop(ctx, report, stop, where, {},
                 "put the file in the current directory or a folder on PATH, or name it as it "
                 "is on the command line");
         addLine(report, asked + ": not found");
@@ -666,7 +677,8 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
                 addLine(report, "   " + both + ": folder not writable");
                 break;
             case platform::OutputState::NotOurs:
-                addLine(report, "   " + both + ": another account's file, this one may not replace it");
+                addLine(report,
+                        "   " + both + ": another account's file, this one may not replace it");
                 break;
             case platform::OutputState::NotAFile:
                 addLine(report, "   " + both + ": not a regular file, the run replaces none");

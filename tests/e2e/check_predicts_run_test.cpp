@@ -80,8 +80,7 @@ std::vector<std::string> findingLines(const RunResult& result) {
     return found;
 }
 
-bool holdsAll(const std::string& line, const std::vector<std::string>& texts,
-              const BbsTree& tree) {
+bool holdsAll(const std::string& line, const std::vector<std::string>& texts, const BbsTree& tree) {
     for (const std::string& text : texts)
         if (line.find(withRoot(text, tree)) == std::string::npos) return false;
     return true;
@@ -138,9 +137,10 @@ std::vector<Case> cases() {
          .finding = {"KESTRAL.RIP ({root}/WC/KESTRAL.RIP)", "writing output 2"}},
         {.name = "KESTRAL.RIP leads to a device",
          .options = ripHello(),
-         .change = [](const BbsTree& tree) {
-             fs::create_symlink("/dev/zero", tree.path("WC/KESTRAL.RIP"));
-         },
+         .change =
+             [](const BbsTree& tree) {
+                 fs::create_symlink("/dev/zero", tree.path("WC/KESTRAL.RIP"));
+             },
          .verdict = Verdict::Problem,
          .finding = {"KESTRAL.RIP ({root}/WC/KESTRAL.RIP)", "writing output 2"}},
         {.name = "another of the BBS's files named as the configuration",
@@ -149,8 +149,8 @@ std::vector<Case> cases() {
          .checkArgs = {"--check", "C:\\WC\\MAKEWILD.DAT"},
          .runArgs = {"C:\\WC\\MAKEWILD.DAT"},
          .verdict = Verdict::Problem,
-         .finding = {"C:\\WC\\MAKEWILD.DAT ({root}/WC/MAKEWILD.DAT)",
-                     "no line of it is a setting", "fix: "},
+         .finding = {"C:\\WC\\MAKEWILD.DAT ({root}/WC/MAKEWILD.DAT)", "no line of it is a setting",
+                     "fix: "},
          .run = RunAgrees::EndsNormallyAnyway},
         {.name = "a folder named as the configuration",
          .options = {},
@@ -190,7 +190,8 @@ std::vector<Case> cases() {
          .options = extra("BULLETIN=C:\\OUT\\B*.TXT\r\n"),
          .change = nullptr,
          .verdict = Verdict::Problem,
-         .finding = {kConfig + " line " + kLine + ", BULLETIN=: the file name \"C:\\OUT\\B*.TXT\" holds a wildcard",
+         .finding = {kConfig + " line " + kLine +
+                         ", BULLETIN=: the file name \"C:\\OUT\\B*.TXT\" holds a wildcard",
                      "(error 64)", "fix: write the file name without * or ?"},
          .absent = {"writing output 3", "(error 53)"}},
         {.name = "control bytes in an output name",
@@ -201,8 +202,8 @@ std::vector<Case> cases() {
         {.name = "a key with a blank in it",
          .options = extra("HIGH LIGHT=1\r\n"),
          .change = nullptr,
-         .finding = {kConfig + " line " + kLine, "looks like HIGHLIGHT=",
-                     "fix: remove the blank in the key"}},
+         .finding = {kConfig + " line " + kLine,
+                     "looks like HIGHLIGHT=", "fix: remove the blank in the key"}},
         {.name = "a drive mapped to a missing folder",
          .options = {},
          .change = nullptr,
@@ -269,15 +270,17 @@ TEST(CheckPredictsRun, TheCheckSaysWhatTheRunOnAFreshCopyDoes) {
         EXPECT_FALSE(check.lines.empty() || !check.lines.back().starts_with("kestral: "))
             << check.transcript();
         if (c.run == RunAgrees::Yes) {
-            EXPECT_EQ(run.status == 0, check.status == 0)
-                << "the run:\n" << run.transcript() << "\nthe check:\n" << check.transcript();
+            EXPECT_EQ(run.status == 0, check.status == 0) << "the run:\n"
+                                                          << run.transcript() << "\nthe check:\n"
+                                                          << check.transcript();
         } else {
             EXPECT_EQ(run.status, 0) << run.transcript();
         }
         const std::vector<std::string> findings = findingLines(check);
         if (!c.finding.empty()) {
             bool found = false;
-            for (const std::string& line : findings) found = found || holdsAll(line, c.finding, checked);
+            for (const std::string& line : findings)
+                found = found || holdsAll(line, c.finding, checked);
             EXPECT_TRUE(found) << check.transcript();
         }
         for (const std::string& text : c.absent)
@@ -325,9 +328,10 @@ TEST(CheckPredictsRun, StickyFolderHoldingAnotherAccountsBulletinIsAProblem) {
     EXPECT_EQ(check.status, 1) << check.transcript();
     bool named = false;
     for (const std::string& line : findingLines(check))
-        named = named || (line.find("C:\\OUT\\BULL5.TXT (" + checked.path("OUT/BULL5.TXT").string() +
-                                    ")") != std::string::npos &&
-                          line.find("only the file's owner may replace it") != std::string::npos);
+        named = named ||
+                (line.find("C:\\OUT\\BULL5.TXT (" + checked.path("OUT/BULL5.TXT").string() + ")") !=
+                     std::string::npos &&
+                 line.find("only the file's owner may replace it") != std::string::npos);
     EXPECT_TRUE(named) << check.transcript();
 }
 
@@ -371,7 +375,8 @@ TEST(CheckPredictsRun, ManyFindingsOfAKindAreCountedInBoundedMemory) {
     writeFaultTree(tree);
     std::string config = tree.read("WC/KESTRAL.CFG");
     config.reserve(config.size() + 200000 * 24);
-    for (int i = 0; i < 200000; ++i) config += "BULETIN=C:\\OUT\\B" + std::to_string(i) + ".TXT\r\n";
+    for (int i = 0; i < 200000; ++i)
+        config += "BULETIN=C:\\OUT\\B" + std::to_string(i) + ".TXT\r\n";
     tree.write("WC/KESTRAL.CFG", config);
 
     RunOptions options;

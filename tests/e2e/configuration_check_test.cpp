@@ -265,10 +265,12 @@ TEST(ConfigurationCheck, TakesTheConfigurationFileNamedAfterOneBlank) {
     // Without the name the check looks for KESTRAL.CFG, as a run would.
     const RunResult unnamed = runCheck(tree);
     EXPECT_EQ(unnamed.status, 1) << unnamed.transcript();
-    EXPECT_FALSE(linesStarting(unnamed,
-                               "problem: KESTRAL.CFG: the run would end with \"Configuration "
-                               "file: KESTRAL.CFG not in path.  See documentation.\"; fix: ")
-                     .empty())
+    EXPECT_FALSE(
+        linesStarting(unnamed, "problem: KESTRAL.CFG (not in the current directory C:\\WC (" +
+                                   tree.path("WC").string() +
+                                   "), no PATH): the run would end with \"Configuration file: "
+                                   "KESTRAL.CFG not in path.  See documentation.\"; fix: ")
+            .empty())
         << unnamed.transcript();
 }
 
