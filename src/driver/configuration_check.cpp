@@ -273,28 +273,16 @@ ConfigurationFault badNameFault(int line, std::string_view key, std::string_view
 // that the later steps do not blame them again.
 void checkFileNames(const RunContext& ctx, CheckReport& report, const std::string& file,
                     const std::vector<int>& outputLines, std::vector<std::string>& badNames) {
-    auto refuse = [&](int line, std::string_view key, std::string_view name) {
-        badNames.emplace_back(name);
-        const ConfigurationFault fault = badNameFault(line, key, name);
+    for (const BadFileName& bad : badFileNames(ctx.config)) {
+        badNames.push_back(bad.name);
+        int line = bad.hubLine;
+        if (bad.output && *bad.output < outputLines.size()) line = outputLines[*bad.output];
+        const ConfigurationFault fault = badNameFault(line, bad.key, bad.name);
         addFinding(report, FindingKind::Problem,
                    file + " " + placeAndWhat(fault) +
                        "; the run would end with the error report (error 64) before it reads "
                        "any log",
                    fault.fix);
-    };
-    const Configuration& config = ctx.config;
-    for (std::size_t i = 0; i < config.outputs.size(); ++i) {
-        const auto name = outputFileName(config.outputs[i]);
-        if (!name || !isBadFileName(*name)) continue;
-        const bulletin::OutputKind* kind = bulletin::outputKindOf(config.outputs[i]);
-        refuse(i < outputLines.size() ? outputLines[i] : 0, kind ? kind->key : "", *name);
-    }
-    for (const HubEntry& hub : config.hubs) {
-        if (!hub.logFileName.empty() && isBadFileName(hub.logFileName))
-            refuse(hub.line, "LOGFILE=", hub.logFileName);
-        if (hub.networkName.size() > 1 && hub.networkName[0] == '@' &&
-            isBadFileName(std::string_view(hub.networkName).substr(1)))
-            refuse(hub.line, "NETNAME=", std::string_view(hub.networkName).substr(1));
     }
 }
 

@@ -20,8 +20,10 @@ namespace kestral::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using reliability::ripHello;
 using reliability::ScopedTmpfs;
 using reliability::TreeOptions;
+using reliability::withConfig;
 using reliability::writeFaultTree;
 using testsupport::BbsTree;
 using testsupport::RunOptions;
@@ -90,18 +92,6 @@ bool hasRawControlByte(const std::string& text) {
     for (const char c : text)
         if ((static_cast<unsigned char>(c) < 32 && c != '\n') || c == 127) return true;
     return false;
-}
-
-TreeOptions extra(std::string lines) {
-    TreeOptions options;
-    options.extraConfig = std::move(lines);
-    return options;
-}
-
-TreeOptions ripHello() {
-    TreeOptions options;
-    options.helloName = "C:\\OUT\\HELLO.RIP";
-    return options;
 }
 
 void replaceConfiguration(const BbsTree& tree, std::string_view from, std::string_view to) {
@@ -176,18 +166,18 @@ std::vector<Case> cases() {
                      "fix: add a LOGTYPE= line"},
          .runExplains = "kestral: " + kConfig + " line 4: hub 1 has no LOGTYPE="},
         {.name = "a conference list item out of range",
-         .options = extra("HIGHLIGHT=1,-5\r\n"),
+         .options = withConfig("HIGHLIGHT=1,-5\r\n"),
          .change = nullptr,
          .verdict = Verdict::Problem,
          .finding = {kConfig + " line " + kLine + ", HIGHLIGHT=: \"-5\" is not a conference",
                      "ERROR Parsing HIGHLIGHT data"}},
         {.name = "a conference list read only in part",
-         .options = extra("HIGHLIGHT=2;3\r\nEXCLUDE=28;27\r\n"),
+         .options = withConfig("HIGHLIGHT=2;3\r\nEXCLUDE=28;27\r\n"),
          .change = nullptr,
          .finding = {kConfig + " line " + kLine + ", HIGHLIGHT=: \"2;3\" is read as 2",
                      "\";3\" passed over", "fix: separate the items with commas"}},
         {.name = "a wildcard in an output name",
-         .options = extra("BULLETIN=C:\\OUT\\B*.TXT\r\n"),
+         .options = withConfig("BULLETIN=C:\\OUT\\B*.TXT\r\n"),
          .change = nullptr,
          .verdict = Verdict::Problem,
          .finding = {kConfig + " line " + kLine +
@@ -195,12 +185,12 @@ std::vector<Case> cases() {
                      "(error 64)", "fix: write the file name without * or ?"},
          .absent = {"writing output 3", "(error 53)"}},
         {.name = "control bytes in an output name",
-         .options = extra("BULLETIN=C:\\OUT\\\x1b]0;TITLE\a\x1b[2J.TXT\r\n"),
+         .options = withConfig("BULLETIN=C:\\OUT\\\x1b]0;TITLE\a\x1b[2J.TXT\r\n"),
          .change = nullptr,
          .verdict = Verdict::Problem,
          .finding = {"C:\\OUT\\<ESC>]0;TITLE<BEL><ESC>[2J.TXT", "holds a control byte"}},
         {.name = "a key with a blank in it",
-         .options = extra("HIGH LIGHT=1\r\n"),
+         .options = withConfig("HIGH LIGHT=1\r\n"),
          .change = nullptr,
          .finding = {kConfig + " line " + kLine,
                      "looks like HIGHLIGHT=", "fix: remove the blank in the key"}},
@@ -210,14 +200,14 @@ std::vector<Case> cases() {
          .drives = "D={root}/missing",
          .finding = {"drive D is mapped to {root}/missing", "fix: create the folder"}},
         {.name = "an output on a drive mapped to a missing folder",
-         .options = extra("TOMCAT=D:\\TOMCAT.BBS\r\n"),
+         .options = withConfig("TOMCAT=D:\\TOMCAT.BBS\r\n"),
          .change = nullptr,
          .drives = "D={root}/missing",
          .verdict = Verdict::Problem,
          .finding = {"drive D is mapped to {root}/missing", "fix: create the folder"},
          .absent = {"D:\\TOMCAT.BBS"}},
         {.name = "an output on a drive not mapped",
-         .options = extra("TOMCAT=Q:\\TOMCAT.BBS\r\n"),
+         .options = withConfig("TOMCAT=Q:\\TOMCAT.BBS\r\n"),
          .change = nullptr,
          .verdict = Verdict::Problem,
          .finding = {"Q:\\TOMCAT.BBS", "writing output 3", "fix: map drive Q in KESTRAL_DRIVES"}},
@@ -230,7 +220,7 @@ std::vector<Case> cases() {
              },
          .finding = {"C:\\WC\\NET1.DSC", "HUB DESCRIPTION FILE NOT FOUND"}},
         {.name = "a log folder named by two hubs",
-         .options = extra(""),
+         .options = withConfig(""),
          .change =
              [](const BbsTree& tree) {
                  fs::remove(tree.path("LOGS/TNET.LOG"));

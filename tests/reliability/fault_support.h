@@ -70,6 +70,19 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
     }
 }
 
+// The fault tree with more configuration lines, or with its hello bulletin
+// written with a RIP header.
+inline TreeOptions withConfig(std::string extra) {
+    TreeOptions options;
+    options.extraConfig = std::move(extra);
+    return options;
+}
+inline TreeOptions ripHello() {
+    TreeOptions options;
+    options.helloName = "C:\\OUT\\HELLO.RIP";
+    return options;
+}
+
 inline testsupport::RunOptions runIn(const BbsTree& tree) {
     testsupport::RunOptions options;
     options.env = tree.environment();

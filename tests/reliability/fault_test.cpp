@@ -38,16 +38,6 @@ TreeOptions withoutEarlierBulletins() {
     options.earlierBulletins = false;
     return options;
 }
-TreeOptions withConfig(std::string extra) {
-    TreeOptions options;
-    options.extraConfig = std::move(extra);
-    return options;
-}
-TreeOptions ripHello() {
-    TreeOptions options;
-    options.helloName = "C:\\OUT\\HELLO.RIP";
-    return options;
-}
 
 // ---- The output folder ------------------------------------------------------
 
