@@ -325,37 +325,53 @@ TEST(CheckPredictsRun, StickyFolderHoldingAnotherAccountsBulletinIsAProblem) {
     EXPECT_TRUE(named) << check.transcript();
 }
 
-// No room at all for the bulletins is a problem the run would end on.
-TEST(CheckPredictsRun, FullFileSystemUnderTheBulletinsIsAProblem) {
-    BbsTree checked("full checked");
-    BbsTree ran("full run");
-    ScopedTmpfs checkedDisk(checked.path("OUT"), "64k");
-    if (!checkedDisk.mounted) GTEST_SKIP() << checkedDisk.why;
-    ScopedTmpfs ranDisk(ran.path("OUT"), "64k");
-    if (!ranDisk.mounted) GTEST_SKIP() << ranDisk.why;
-    for (const BbsTree* tree : {&checked, &ran}) {
-        TreeOptions options;
-        options.earlierBulletins = false;
-        writeFaultTree(*tree, options);
-        reliability::fillUp(tree->path("OUT/filler"));
+// No room at all for the bulletins is a problem the run would end on; less
+// room than the old bulletins take is a warning, and the run goes through.
+TEST(CheckPredictsRun, RoomOnTheFileSystemUnderTheBulletins) {
+    struct Room {
+        const char* name;
+        std::size_t filler;  // bytes put beside the bulletins; 0 fills the file system
+        Verdict verdict;
+        std::string finding;
+    };
+    const std::vector<Room> rooms = {
+        {"full", 0, Verdict::Problem, "has no room for a new file"},
+        {"less than the old bulletins", 72 * 1024, Verdict::Success,
+         " bytes of the bulletins it holds; the run may end writing output 1"},
+    };
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(room.name);
+        BbsTree checked(std::string(room.name) + " checked");
+        BbsTree ran(std::string(room.name) + " run");
+        ScopedTmpfs checkedDisk(checked.path("OUT"), "128k");
+        if (!checkedDisk.mounted) GTEST_SKIP() << checkedDisk.why;
+        ScopedTmpfs ranDisk(ran.path("OUT"), "128k");
+        if (!ranDisk.mounted) GTEST_SKIP() << ranDisk.why;
+        for (const BbsTree* tree : {&checked, &ran}) {
+            TreeOptions options;
+            options.earlierBulletins = room.filler != 0;
+            writeFaultTree(*tree, options);
+            if (room.filler == 0) {
+                reliability::fillUp(tree->path("OUT/filler"));
+            } else {
+                // An old summary of 40 kB; what the filler leaves is less.
+                tree->write(reliability::kSummary, std::string(40 * 1024, 's'));
+                tree->write("OUT/filler", std::string(room.filler, 'f'));
+            }
+        }
+        const Case c{.name = room.name};
+        const RunResult check = runIn(checked, c, {"--check"});
+        const RunResult run = runIn(ran, c, {});
+        EXPECT_EQ(check.status, room.verdict == Verdict::Success ? 0 : 1) << check.transcript();
+        EXPECT_EQ(run.status == 0, check.status == 0) << run.transcript();
+        bool named = false;
+        for (const std::string& line : findingLines(check))
+            named = named || (line.find(": " + checked.path("OUT").string() +
+                                        ": its file system") != std::string::npos &&
+                              line.find(room.finding) != std::string::npos &&
+                              line.find("fix: make room") != std::string::npos);
+        EXPECT_TRUE(named) << check.transcript();
     }
-    RunOptions check;
-    check.args = {"--check"};
-    check.env = checked.environment();
-    check.cwd = checked.path("WC");
-    RunOptions run;
-    run.env = ran.environment();
-    run.cwd = ran.path("WC");
-    const RunResult checkResult = testsupport::runProgram(check);
-    const RunResult runResult = testsupport::runProgram(run);
-    EXPECT_NE(runResult.status, 0) << runResult.transcript();
-    EXPECT_EQ(checkResult.status, 1) << checkResult.transcript();
-    bool named = false;
-    for (const std::string& line : findingLines(checkResult))
-        named = named || (line.starts_with("problem: " + checked.path("OUT").string() +
-                                           ": its file system has no room") &&
-                          line.find("fix: make room") != std::string::npos);
-    EXPECT_TRUE(named) << checkResult.transcript();
 }
 
 // A large file of mistyped keys: twenty lines of them, one line for the rest,
