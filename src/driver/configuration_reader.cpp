@@ -179,11 +179,14 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
                         .reason,
                 "copy the file anew from a sound copy");
     } catch (const RunStop& stop) {
-        reading.fault =
-            badFormat(0, {},
-                      "is not a file the run can read" +
+        // The run takes the name as it is: a pattern names no file.
+        const bool pattern = dosName.find_first_of("*?") != std::string_view::npos;
+        reading.fault = badFormat(
+            0, {},
+            pattern ? std::string("is a pattern (* or ?), not the name of one file")
+                    : "is not a file the run can read" +
                           (stop.file.reason.empty() ? std::string() : ": " + stop.file.reason),
-                      "name a configuration file, not a folder or a pattern");
+            "name a configuration file, not a folder or a pattern");
     }
     platform::closeLines(reader);
     return reading;
