@@ -375,20 +375,23 @@ TEST(CheckPredictsRun, RoomOnTheFileSystemUnderTheBulletins) {
 }
 
 // A large file of mistyped keys: twenty lines of them, one line for the rest,
-// and the check's memory stays bounded as the run's does.
+// and the check's memory does not follow the number of findings (measured
+// against the check of the same tree without them).
 TEST(CheckPredictsRun, ManyFindingsOfAKindAreCountedInBoundedMemory) {
     BbsTree tree("many");
     writeFaultTree(tree);
-    std::string config = tree.read("WC/KESTRAL.CFG");
-    config.reserve(config.size() + 200000 * 24);
-    for (int i = 0; i < 200000; ++i)
-        config += "BULETIN=C:\\OUT\\B" + std::to_string(i) + ".TXT\r\n";
-    tree.write("WC/KESTRAL.CFG", config);
-
     RunOptions options;
     options.args = {"--check"};
     options.env = tree.environment();
     options.cwd = tree.path("WC");
+    const RunResult baseline = testsupport::runProgram(options);
+    ASSERT_EQ(baseline.status, 0) << baseline.transcript();
+
+    const int lines = reliability::kSanitized ? 20000 : 200000;
+    std::string config = tree.read("WC/KESTRAL.CFG");
+    config.reserve(config.size() + static_cast<std::size_t>(lines) * 24);
+    for (int i = 0; i < lines; ++i) config += "BULETIN=C:\\OUT\\B" + std::to_string(i) + ".TXT\r\n";
+    tree.write("WC/KESTRAL.CFG", config);
     const RunResult result = testsupport::runProgram(options);
     EXPECT_EQ(result.status, 0) << result.err.substr(0, 4000);
     int listed = 0;
@@ -396,11 +399,12 @@ TEST(CheckPredictsRun, ManyFindingsOfAKindAreCountedInBoundedMemory) {
         if (line.starts_with("warning: ") && line.find("looks like BULLETIN=") != std::string::npos)
             ++listed;
     EXPECT_EQ(listed, 20);
-    EXPECT_TRUE(result.hasLine("... and 199980 more like it")) << result.err.substr(0, 4000);
-    EXPECT_EQ(result.lines.back(), "kestral: configuration test is successful, 200000 warnings");
-    if (result.peakRssKb > 0) {
-        EXPECT_LT(result.peakRssKb, 16 * 1024);
-    }
+    EXPECT_TRUE(result.hasLine("... and " + std::to_string(lines - 20) + " more like it"))
+        << result.err.substr(0, 4000);
+    EXPECT_EQ(result.lines.back(),
+              "kestral: configuration test is successful, " + std::to_string(lines) + " warnings");
+    EXPECT_LT(result.peakRssKb - baseline.peakRssKb, 8L << 10)
+        << "peak " << result.peakRssKb << " kB";
 }
 
 }  // namespace
