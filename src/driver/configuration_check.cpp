@@ -141,6 +141,8 @@ struct MissingDrive {
 struct CheckState {
     std::vector<MissingDrive> missingDrives;
     bool confdescMissing = false;
+    std::vector<int> outputLines;       // the configuration line of each output
+    std::vector<std::string> badNames;  // the file names already blamed for error 64
 };
 
 // The drive a DOS name lies on: its letter, else the current drive.
@@ -272,11 +274,12 @@ ConfigurationFault badNameFault(int line, std::string_view key, std::string_view
 // error 64 before it reads any log, one problem each; the names are kept, so
 // that the later steps do not blame them again.
 void checkFileNames(const RunContext& ctx, CheckReport& report, const std::string& file,
-                    const std::vector<int>& outputLines, std::vector<std::string>& badNames) {
+                    CheckState& state) {
     for (const BadFileName& bad : badFileNames(ctx.config)) {
-        badNames.push_back(bad.name);
+        state.badNames.push_back(bad.name);
         int line = bad.hubLine;
-        if (bad.output && *bad.output < outputLines.size()) line = outputLines[*bad.output];
+        if (bad.output && *bad.output < state.outputLines.size())
+            line = state.outputLines[*bad.output];
         const ConfigurationFault fault = badNameFault(line, bad.key, bad.name);
         addFinding(report, FindingKind::Problem,
                    file + " " + placeAndWhat(fault) +
@@ -292,8 +295,7 @@ bool isNamed(const std::vector<std::string>& names, std::string_view name) {
     return false;
 }
 
-ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report,
-                                     std::vector<std::string>& badNames) {
+ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report, CheckState& state) {
     addSection(report, "Configuration file");
     const std::string asked = trimBlanks(ctx.commandTail).empty()
                                   ? std::string("KESTRAL.CFG")
@@ -328,6 +330,7 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report,
         }))
         return ConfigurationRead::Partly;
     ctx.config = std::move(reading.config);
+    state.outputLines = reading.outputLines;
     // A file the run cannot open is only ever "bad format": one line says so.
     const bool opened = !reading.fault || reading.fault->line != 0;
     if (reading.fault) addFault(report, file, *reading.fault, StopKind::FatalConfiguration);
@@ -376,7 +379,7 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report,
         if (auto fault = hubFault(config.hubs))
             addFault(report, file, *fault, StopKind::FatalConfiguration);
     }
-    checkFileNames(ctx, report, file, reading.outputLines, badNames);
+    checkFileNames(ctx, report, file, state);
     return whole ? ConfigurationRead::Whole : ConfigurationRead::Partly;
 }
 
@@ -396,7 +399,7 @@ std::string lastTransferText(const std::string& text) {
 enum class LogPasses { Run, Skip };
 
 void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, LogPasses passes,
-               const CheckState& state, const std::vector<std::string>& badNames) {
+               const CheckState& state) {
     const auto& hubs = ctx.config.hubs;
     std::vector<platform::InputProbe> logs;
     for (const HubEntry& hub : hubs)
@@ -426,7 +429,8 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         if (!hub.hubId.empty()) head += ", HUBID " + std::string(trimBlanks(hub.hubId));
         addLine(report, head);
 
-        if (hub.networkName.starts_with('@') && !isNamed(badNames, hub.networkName.substr(1))) {
+        if (hub.networkName.starts_with('@') &&
+            !isNamed(state.badNames, hub.networkName.substr(1))) {
             const std::string name = hub.networkName.substr(1);
             platform::InputProbe description = platform::probeInput(ctx.host.drives, name);
             // The bulletins look the file up as a search does: what no search
@@ -470,7 +474,7 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
                         (log.state == platform::InputState::Refused ? ", refused"
                                                                     : ", not a regular file"));
         }
-        if (isNamed(badNames, hub.logFileName)) {
+        if (isNamed(state.badNames, hub.logFileName)) {
             // Its name is the problem already listed; the run reads no log.
         } else if (record.stop) {
             // Without CONFDESC.DAT the run ends before any log is read: a stop
@@ -565,6 +569,7 @@ void checkRipTemplate(RunContext& ctx, CheckReport& report, std::size_t firstRip
 
 // The outputs that would be written, by the file system that holds them.
 struct OutputRoom {
+    std::string folder;  // the DOS folder of the first output there, and its host form
     std::string hostFolder;
     std::size_t output = 0;  // the first output written there, counting from 0
     std::uint64_t device = 0;
@@ -579,14 +584,14 @@ void checkRoom(CheckReport& report, const std::vector<OutputRoom>& rooms) {
         const std::string fix = "make room on the file system that holds " + room.hostFolder;
         if (room.bytesFree == 0 || (room.filesFree && *room.filesFree == 0)) {
             addFinding(report, FindingKind::Problem,
-                       room.hostFolder + ": its file system has no room for a new file (" +
+                       room.folder + ": its file system has no room for a new file (" +
                            (room.bytesFree == 0 ? std::string("no byte free")
                                                 : std::string("no file entry free")) +
                            "); the run would end writing output " + output,
                        fix);
         } else if (room.bytesFree < room.oldBytes) {
             addFinding(report, FindingKind::Warning,
-                       room.hostFolder + ": its file system has " + std::to_string(room.bytesFree) +
+                       room.folder + ": its file system has " + std::to_string(room.bytesFree) +
                            " bytes free, less than the " + std::to_string(room.oldBytes) +
                            " bytes of the bulletins it holds; the run may end writing output " +
                            output,
@@ -595,8 +600,7 @@ void checkRoom(CheckReport& report, const std::vector<OutputRoom>& rooms) {
     }
 }
 
-void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
-                  const std::vector<std::string>& badNames) {
+void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
     const std::vector<std::string> lines = outputLines(ctx);
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
@@ -614,8 +618,13 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
             addLine(report, number + ": " + std::string(kind->name) + ", " + quoted(line) +
                                 " too short: the run skips it");
             addFinding(report, FindingKind::Warning,
-                       bothFormsOf(ctx, ctx.configFileName) + ": output line " + quoted(line) +
-                           " names no file; the run skips it");
+                       bothFormsOf(ctx, ctx.configFileName) +
+                           (i < state.outputLines.size()
+                                ? " line " + std::to_string(state.outputLines[i]) + ", " +
+                                      std::string(kind->key)
+                                : std::string()) +
+                           ": output line " + quoted(line) + " names no file; the run skips it",
+                       "write the bulletin's file name after the key");
             continue;
         }
         std::string head = number + ": " + std::string(kind->name) + ", " +
@@ -628,7 +637,7 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
         if (request->pause) head += ", PAUSE";
         if (request->enter) head += ", ENTER";
         addLine(report, head);
-        if (isNamed(badNames, request->fileName)) {
+        if (isNamed(state.badNames, request->fileName)) {
             addLine(report, "   " + request->fileName + ": not a file name the run can write");
             continue;
         }
@@ -648,8 +657,18 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state,
                 for (OutputRoom& known : rooms)
                     if (known.device == room->device) same = &known;
                 if (same == nullptr) {
+                    // "C:\\OUT" of "C:\\OUT\\BULL5.TXT", in both forms.
+                    const std::string& name = request->fileName;
+                    const std::size_t cut = name.find_last_of("\\/:");
+                    // The root keeps its "\\" ("C:\\"); any other folder drops it.
+                    const bool root = cut != std::string::npos && cut > 0 && name[cut - 1] == ':';
+                    const std::string dosFolder = cut == std::string::npos
+                                                      ? std::string()
+                                                      : name.substr(0, root ? cut + 1 : cut);
                     rooms.push_back(
-                        {probe.hostFolder, i, room->device, room->bytes, room->files, 0});
+                        {bothForms(dosFolder.empty() ? probe.hostFolder : dosFolder,
+                                   dosFolder.empty() ? std::string() : probe.hostFolder),
+                         probe.hostFolder, i, room->device, room->bytes, room->files, 0});
                     same = &rooms.back();
                 }
                 if (probe.replaces) same->oldBytes += static_cast<std::uint64_t>(probe.size);
@@ -698,12 +717,10 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     checkDrives(ctx, report, state);
     const bool makewildRead = checkMakewild(ctx, report);
     if (makewildRead) checkConfdesc(ctx, report, state);
-    std::vector<std::string> badNames;
-    const ConfigurationRead read = checkConfiguration(ctx, report, badNames);
+    const ConfigurationRead read = checkConfiguration(ctx, report, state);
     if (read != ConfigurationRead::NotFound) {
-        checkHubs(ctx, report, read, makewildRead ? LogPasses::Run : LogPasses::Skip, state,
-                  badNames);
-        checkOutputs(ctx, report, state, badNames);
+        checkHubs(ctx, report, read, makewildRead ? LogPasses::Run : LogPasses::Skip, state);
+        checkOutputs(ctx, report, state);
     }
     // CONFDESC.DAT may have been left open by a lookup.
     attempt(ctx, report, ctx.confdescFileName,

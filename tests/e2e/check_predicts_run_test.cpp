@@ -366,8 +366,8 @@ TEST(CheckPredictsRun, RoomOnTheFileSystemUnderTheBulletins) {
         EXPECT_EQ(run.status == 0, check.status == 0) << run.transcript();
         bool named = false;
         for (const std::string& line : findingLines(check))
-            named = named || (line.find(": " + checked.path("OUT").string() +
-                                        ": its file system") != std::string::npos &&
+            named = named || (line.find(": C:\\OUT (" + checked.path("OUT").string() +
+                                        "): its file system") != std::string::npos &&
                               line.find(room.finding) != std::string::npos &&
                               line.find("fix: make room") != std::string::npos);
         EXPECT_TRUE(named) << check.transcript();
