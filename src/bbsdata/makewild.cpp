@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/file_probe.h"
 #include "platform/host.h"
@@ -87,9 +88,6 @@ MakewildInfo readMakewild(platform::HostState& host) {
     info.fileName = info.homeDirectory + std::string(kFileName);
 
     const std::string header = readHeader(host, info.fileName);
-    auto refuse = [&](const std::string& message, std::string reason) {
-        refuseMakewild(host, info.fileName, message, std::move(reason));
-    };
     const std::string version = countedText(header, kMakewildVersionAt, kMakewildVersionLength);
     const MakewildLayout* layout = nullptr;
     if (version.starts_with('4'))
@@ -108,11 +106,12 @@ MakewildInfo readMakewild(platform::HostState& host) {
     info.maxFileAreas = limited(wordAt(header, layout->maxFileAreas));
 
     if (info.maxConference == 0)
-        refuse("Unable to determine maximum conference number.",
-               "its highest conference number is 0 or beyond " + std::to_string(layout->limit));
+        refuseMakewild(
+            host, info.fileName, "Unable to determine maximum conference number.",
+            "its highest conference number is 0 or beyond " + std::to_string(layout->limit));
     if (info.maxFileAreas == 0)
-        refuse("Unable to determine maximum file areas number.",
-               "its number of file areas is 0 or beyond " + std::to_string(layout->limit));
+        refuseMakewild(host, info.fileName, "Unable to determine maximum file areas number.",
+                       "its number of file areas is 0 or beyond " + std::to_string(layout->limit));
     return info;
 }
 
