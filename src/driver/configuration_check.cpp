@@ -172,7 +172,9 @@ void checkDrives(RunContext& ctx, CheckReport& report, CheckState& state) {
         const std::string& folder = drives.hostRoot[static_cast<std::size_t>(letter - 'A')];
         if (folder.empty()) continue;
         addLine(report, driveInWords(drives, letter));
-        if (platform::isHostFolder(folder)) continue;
+        // A host's own drive without a medium (an empty card reader) is no slip.
+        if (!drives.named[static_cast<std::size_t>(letter - 'A')] || platform::isHostFolder(folder))
+            continue;
         state.missingDrives.push_back({letter, report.findings.size()});
         addFinding(report, FindingKind::Warning,
                    "KESTRAL_DRIVES: drive " + std::string(1, letter) + " is mapped to " +
@@ -359,9 +361,12 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report, Check
                         std::to_string(config.hubs.size()) + " hubs" +
                         (whole ? "" : ", as far as the file could be read"));
     IgnoredLines ignored;
-    if (opened)
-        attempt(ctx, report, file,
-                [&] { ignored = linesLikeMistypedKeys(ctx.host.drives, ctx.configFileName); });
+    try {
+        if (opened) ignored = linesLikeMistypedKeys(ctx.host.drives, ctx.configFileName);
+    } catch (const RunStop& stop) {
+        // A file that fails a second reading failed the first: one line says so.
+        if (!reading.fault) addStop(ctx, report, stop, file);
+    }
     for (const IgnoredLine& line : ignored.first) {
         addLine(report, "line " + std::to_string(line.number) + " ignored: " + quoted(line.text) +
                             " (" + line.why + ")");
