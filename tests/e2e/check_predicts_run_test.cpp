@@ -232,6 +232,20 @@ std::vector<Case> cases() {
              },
          .verdict = Verdict::Problem,
          .finding = {"C:\\LOGS\\TNET.LOG ({root}/LOGS/TNET.LOG)"}},
+        {.name = "CONFDESC.DAT missing with a wcUUCP hub",
+         .options = withConfig(""),
+         .change =
+             [](const BbsTree& tree) {
+                 fs::remove(tree.path("WC/CONFDESC.DAT"));
+                 tree.write("LOGS/WCUUCP4.LOG", testsupport::dosLines({"wcUUCP"}));
+                 tree.write("WC/KESTRAL.CFG",
+                            tree.read("WC/KESTRAL.CFG") +
+                                "LOGFILE=C:\\LOGS\\WCUUCP4.LOG\r\nLOGTYPE=WCUUCP\r\n"
+                                "NETNAME=Usenet\r\n");
+             },
+         .verdict = Verdict::Problem,
+         .finding = {"C:\\WC\\CONFDESC.DAT ({root}/WC/CONFDESC.DAT)", "fix: copy CONFDESC.DAT"},
+         .absent = {"WCUUCP4.LOG"}},
         {.name = "an unsupported MAKEWILD.DAT",
          .options = {},
          .change =
