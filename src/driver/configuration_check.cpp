@@ -545,8 +545,12 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
         case platform::OutputState::BadName: {
             const char letter = driveOfName(ctx, dosName);
             if (letter >= 'A' && letter <= 'Z' &&
-                ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty())
+                ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty()) {
+                if (ctx.host.drives.letters == platform::DriveLetters::HostsOwn)
+                    return "connect drive " + std::string(1, letter) +
+                           ": before the run, or give it a folder in KESTRAL_DRIVES";
                 return "map drive " + std::string(1, letter) + " in KESTRAL_DRIVES";
+            }
             return "write a DOS file name after the key";
         }
         case platform::OutputState::NoFolder:
@@ -559,6 +563,9 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
             return "run as the account that owns the file, or have its owner remove it";
         case platform::OutputState::NotAFile:
             return "move away what stands at that name: the run replaces only a regular file";
+        case platform::OutputState::ReadOnly:
+            return "clear the file's read-only mark if the run is to replace it, or leave its "
+                   "output line out";
     }
     return {};
 }

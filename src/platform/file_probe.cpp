@@ -67,9 +67,15 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
-    if (const int err = targetRefusal(target.path); err != 0) {
-        probe.state = err == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
-        probe.failure = failureOfError(dosName, target.path, err, refusalDetail(err));
+    const std::string folder = folderOf(target.path);
+    probe.hostFolder = shownHostPath(folder);
+    // A file of another account in a folder that keeps each account's files
+    // cannot be replaced however its mode is set: that is what to mend.
+    const int refusal = targetRefusal(target.path);
+    if (refusal != 0 &&
+        (refusal != kReadOnlyTarget || hostio::mayReplaceIn(folder, target.path) == 0)) {
+        probe.state = refusal == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
+        probe.failure = failureOfError(dosName, target.path, refusal, refusalDetail(refusal));
         return probe;
     }
     hostio::EntryStatus status;
@@ -79,8 +85,6 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     }
     // The bulletin is written beside its target and renamed over it: the
     // folder itself must take a new file, whatever the old file allows.
-    const std::string folder = folderOf(target.path);
-    probe.hostFolder = shownHostPath(folder);
     if (const int err = hostio::mayCreateIn(folder); err != 0) {
         probe.state = OutputState::NotWritable;
         probe.failure = failureOfError(dosName, target.path, err,
