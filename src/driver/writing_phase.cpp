@@ -7,6 +7,7 @@
 
 #include "bulletin/output_kinds.h"
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
@@ -96,6 +97,8 @@ void runWritingPhase(RunContext& ctx) {
         console::showPhaseAt(ctx.console, console::PhaseStage::Active, ctx.outputRow, kColumn,
                              shown);
         bulletin::writeOutput(forBulletins(ctx), line);
+        for (const std::string& warning : ctx.outputWarnings) console::warn(ctx.console, warning);
+        ctx.outputWarnings.clear();
         console::showPhaseAt(ctx.console, console::PhaseStage::Done, ctx.outputRow, kColumn, shown);
 
         // The console knows the screen's height once it has set a colour.
