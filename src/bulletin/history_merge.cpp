@@ -101,15 +101,19 @@ HistoryFindings mergeHistory(const platform::DriveMap& drives, std::string_view 
         platform::LineReader reader;
         platform::openText(drives, historyName, reader);
         findings.found = true;
+        std::int32_t lastDate = 0;  // of the last record read
         std::string_view line;
         for (std::int64_t number = 1; platform::nextLine(reader, line); ++number) {
             if (number == 1 && line == kHistoryHeader) continue;
             const std::optional<HistoryRecord> record = parseHistoryLine(line);
             if (!record) {
+                // Kept where it stood: after the records of the date before it.
+                if (lastDate != 0) nightBefore(lastDate + 1);
                 noteDamaged(findings.damaged, number);
                 sink(line, nullptr);
                 continue;
             }
+            lastDate = record->date;
             nightBefore(record->date);
             // The night counted this date again: its own records stand instead.
             if (countedTonight(record->date)) continue;
@@ -145,7 +149,7 @@ std::string damagedLinesWarning(const std::string& bothNames, const DamagedLines
                    std::to_string(damaged.count - static_cast<std::int64_t>(damaged.first.size())) +
                    " more";
     const std::string lines = damaged.count == 1 ? "line " : "lines ";
-    return "kestral: " + bothNames + ": " + lines + numbers + " cannot be read; kept as " +
+    return bothNames + ": " + lines + numbers + " cannot be read; kept as " +
            (damaged.count == 1 ? "it is" : "they are");
 }
 
@@ -158,9 +162,10 @@ void writeHistoryBody(const BulletinSources& sources, const OutputRequest& reque
                                                   });
     if (findings.damaged.count > 0 && sources.warnings != nullptr) {
         const std::string host = platform::hostNameOf(sources.host.drives, request.fileName);
-        sources.warnings->push_back(damagedLinesWarning(
-            host.empty() ? request.fileName : request.fileName + " (" + host + ")",
-            findings.damaged));
+        sources.warnings->push_back(
+            "kestral: " + damagedLinesWarning(host.empty() ? request.fileName
+                                                           : request.fileName + " (" + host + ")",
+                                              findings.damaged));
     }
 }
 

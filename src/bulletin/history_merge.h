@@ -60,7 +60,8 @@ HistoryFindings mergeHistory(const platform::DriveMap& drives, std::string_view 
 // The history named by the configuration's HISTORY= line, nullopt without one.
 std::optional<std::string> historyFileOf(const Configuration& config);
 
-// The warning for a history's damaged lines, naming the file in both forms.
+// The words of the warning for a history's damaged lines, after the file's
+// name in both forms.
 std::string damagedLinesWarning(const std::string& bothNames, const DamagedLines& damaged);
 
 // The history written: the file's old lines merged with the night's records.
