@@ -1,10 +1,10 @@
 // Whole runs of the built program on BBS trees, compared byte for byte with
 // bulletins checked by hand against their layouts: the demo BBS (all eight
-// mail tools, a missing log, a description file), a version 3 BBS whose hubs
-// share logs across the year 2000, a BBS whose logs are all missing, and runs
-// that end on each kind of error. Every file of the tree is compared after the
-// run: the expected bulletins must be there, everything else (the BBS's files,
-// the logs, earlier bulletins) must be as it was, and nothing else may appear.
+// mail tools, a missing log, a description file, a month of traffic history), a version 3 BBS whose
+// hubs share logs across the year 2000, a BBS whose logs are all missing, and runs that end on each
+// kind of error. Every file of the tree is compared after the run: the expected bulletins must be
+// there, everything else (the BBS's files, the logs, earlier bulletins) must be as it was, and
+// nothing else may appear.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -98,7 +98,7 @@ std::vector<GoldenRun> goldenRuns() {
          {},
          0,
          {"WC/DISP/BULL5.BBS", "WC/DISP/HELLO.RIP", "WC/DISP/TRAFFIC.TXT", "WC/DISP/TOMCAT.BBS",
-          "WC/DISP/WCMAIL.BBS"}},
+          "WC/DISP/WCMAIL.BBS", "WC/DISP/TREND.BBS"}},
         {"oldmill",
          "tests/e2e/trees/oldmill",
          "tests/e2e/trees/oldmill.txt",
