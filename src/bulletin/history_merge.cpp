@@ -90,9 +90,13 @@ HistoryFindings mergeHistory(const platform::DriveMap& drives, std::string_view 
             sink(historyLine(night[next]), &night[next]);
         }
     };
+    // The night's dates, a handful: the history's records of these are replaced.
+    std::vector<std::int32_t> nightDates;
+    for (const HistoryRecord& record : night)
+        if (nightDates.empty() || nightDates.back() != record.date)
+            nightDates.push_back(record.date);
     auto countedTonight = [&](std::int32_t date) {
-        return std::any_of(night.begin(), night.end(),
-                           [&](const HistoryRecord& r) { return r.date == date; });
+        return std::find(nightDates.begin(), nightDates.end(), date) != nightDates.end();
     };
 
     sink(kHistoryHeader, nullptr);
@@ -102,10 +106,11 @@ HistoryFindings mergeHistory(const platform::DriveMap& drives, std::string_view 
         platform::openText(drives, historyName, reader);
         findings.found = true;
         std::int32_t lastDate = 0;  // of the last record read
+        HistoryRecord read;
         std::string_view line;
         for (std::int64_t number = 1; platform::nextLine(reader, line); ++number) {
             if (number == 1 && line == kHistoryHeader) continue;
-            const std::optional<HistoryRecord> record = parseHistoryLine(line);
+            const HistoryRecord* record = readHistoryLine(line, read) ? &read : nullptr;
             if (!record) {
                 // Kept where it stood: after the records of the date before it.
                 if (lastDate != 0) nightBefore(lastDate + 1);
@@ -118,7 +123,7 @@ HistoryFindings mergeHistory(const platform::DriveMap& drives, std::string_view 
             // The night counted this date again: its own records stand instead.
             if (countedTonight(record->date)) continue;
             noteRecord(findings, *record);
-            sink(line, &*record);
+            sink(line, record);
         }
         const int failure = reader.readErrno;
         if (failure != 0) {

@@ -1,7 +1,5 @@
 #include "shared/traffic_history.h"
 
-#include <vector>
-
 #include "shared/text.h"
 
 namespace kestral {
@@ -41,39 +39,46 @@ void appendField(std::string& line, std::string_view field) {
     line += '"';
 }
 
-// The fields of a CSV line; nullopt when a quoted field is not closed or text
-// follows its closing quote.
-std::optional<std::vector<std::string>> splitFields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    while (true) {
-        std::string field;
-        if (at < line.size() && line[at] == '"') {
-            ++at;
-            while (true) {
-                if (at >= line.size()) return std::nullopt;
-                if (line[at] == '"') {
-                    if (at + 1 < line.size() && line[at + 1] == '"') {
-                        field += '"';
-                        at += 2;
-                        continue;
-                    }
-                    ++at;
-                    break;
-                }
-                field += line[at++];
+// The next field of a CSV line from at, into field (its quotes undone); at
+// moves past the field's comma. False when a quoted field is not closed or
+// text follows its closing quote.
+bool nextField(std::string_view line, std::size_t& at, std::string& field) {
+    field.clear();
+    if (at < line.size() && line[at] == '"') {
+        ++at;
+        while (true) {
+            if (at >= line.size()) return false;
+            const std::size_t quote = line.find('"', at);
+            if (quote == std::string_view::npos) return false;
+            field.append(line.substr(at, quote - at));
+            at = quote + 1;
+            if (at < line.size() && line[at] == '"') {
+                field += '"';
+                ++at;
+                continue;
             }
-            if (at < line.size() && line[at] != ',') return std::nullopt;
-        } else {
-            const std::size_t comma = line.find(',', at);
-            const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-            field = std::string(line.substr(at, end - at));
-            at = end;
+            break;
         }
-        fields.push_back(std::move(field));
-        if (at >= line.size()) return fields;
-        ++at;  // the comma
+        if (at < line.size() && line[at] != ',') return false;
+    } else {
+        const std::size_t comma = line.find(',', at);
+        const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+        field.append(line.substr(at, end - at));
+        at = end;
     }
+    if (at < line.size()) ++at;  // the comma
+    return true;
+}
+
+// A field without quotes, as a view into the line; false for a quoted one or
+// at the line's end.
+bool plainField(std::string_view line, std::size_t& at, std::string_view& field) {
+    if (at > line.size() || (at < line.size() && line[at] == '"')) return false;
+    const std::size_t comma = line.find(',', at);
+    const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+    field = line.substr(at, end - at);
+    at = end + 1;
+    return true;
 }
 
 std::optional<std::int64_t> countOf(std::string_view text) {
@@ -112,22 +117,31 @@ std::int32_t dateOf(std::string_view text) {
 
 }  // namespace
 
+bool readHistoryLine(std::string_view line, HistoryRecord& record) {
+    std::size_t at = 0;
+    std::string_view date, kind, in, out;
+    if (!plainField(line, at, date) || !plainField(line, at, kind)) return false;
+    record.date = dateOf(date);
+    const auto kindRead = kindOf(kind);
+    if (record.date == 0 || !kindRead) return false;
+    record.kind = *kindRead;
+    // The key and the name may be quoted; the counts never are.
+    if (at > line.size() || !nextField(line, at, record.key) || at >= line.size() ||
+        !nextField(line, at, record.name) || !plainField(line, at, in) ||
+        !plainField(line, at, out) || at <= line.size())
+        return false;
+    const auto inRead = countOf(in);
+    const auto outRead = countOf(out);
+    if (!inRead || !outRead) return false;
+    if (record.kind != HistoryKind::Total && record.key.empty()) return false;
+    record.in = *inRead;
+    record.out = *outRead;
+    return true;
+}
+
 std::optional<HistoryRecord> parseHistoryLine(std::string_view line) {
-    const auto fields = splitFields(line);
-    if (!fields || fields->size() != 6) return std::nullopt;
-    const std::vector<std::string>& f = *fields;
     HistoryRecord record;
-    record.date = dateOf(f[0]);
-    const auto kind = kindOf(f[1]);
-    const auto in = countOf(f[4]);
-    const auto out = countOf(f[5]);
-    if (record.date == 0 || !kind || !in || !out) return std::nullopt;
-    record.kind = *kind;
-    if (record.kind != HistoryKind::Total && f[2].empty()) return std::nullopt;
-    record.key = f[2];
-    record.name = f[3];
-    record.in = *in;
-    record.out = *out;
+    if (!readHistoryLine(line, record)) return std::nullopt;
     return record;
 }
 

@@ -37,6 +37,10 @@ struct HistoryRecord {
 // count, an unknown kind).
 std::optional<HistoryRecord> parseHistoryLine(std::string_view line);
 
+// The same into a record kept from line to line (its texts' room reused);
+// false, the record left half filled, for a line that cannot be read.
+bool readHistoryLine(std::string_view line, HistoryRecord& record);
+
 // The line a record is written as, without its line end.
 std::string historyLine(const HistoryRecord& record);
 
