@@ -5,7 +5,6 @@
 // bytes in colour and plain, as callers see it, and in a browser; the
 // sysop's trend page drawn in a browser.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,7 @@
 #include <vector>
 
 #include "shared/cp437.h"
-#include "support/host_kind.h"
+#include "support/headless_chromium.h"
 #include "support/nightly_tree.h"
 
 namespace kestral {
@@ -206,53 +205,21 @@ TEST(TrendBulletin, ThirtyNightsDrawnInColourAndPlain) {
 
 // ---- In a browser ----------------------------------------------------------
 
-bool chromiumMissing() {
-    return testsupport::kWindowsHost || !fs::exists("/usr/bin/chromium");
-}
-
-std::vector<std::string> chromiumArguments(const BbsTree& tree, const std::string& tag) {
-    std::vector<std::string> args;
-#ifndef KESTRAL_TESTS_ON_WINDOWS
-    if (::geteuid() == 0) args.push_back("--no-sandbox");
-#endif
-    for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
-                             "--disable-background-networking", "--disable-component-update",
-                             "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})
-        args.push_back(flag);
-    const fs::path profile = tree.path("profile-" + tag);
-    fs::create_directories(profile);
-    args.push_back("--user-data-dir=" + profile.string());
-    return args;
-}
-
-RunResult runChromium(const BbsTree& tree, std::vector<std::string> args) {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env = {"HOME=" + tree.root.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-    options.timeoutSeconds = 120;
-    return testsupport::runExecutable("/usr/bin/chromium", options);
-}
-
 // The page's screenshot, and a blank page's, in bytes: a uniform picture
 // compresses to almost nothing, charts and text do not.
 void expectDrawn(const BbsTree& tree, const std::string& html, const std::string& tag) {
     tree.write(tag + ".html", html);
     tree.write(tag + "-blank.html", html.substr(0, html.find("<body>") + 6) + "</body></html>\n");
-    std::vector<std::size_t> sizes;
-    for (const std::string& page : {tag, tag + "-blank"}) {
-        std::vector<std::string> args = chromiumArguments(tree, page);
-        args.push_back("--screenshot=" + tree.path(page + ".png").string());
-        args.push_back("file://" + tree.path(page + ".html").string());
-        const RunResult shot = runChromium(tree, args);
-        ASSERT_EQ(shot.status, 0) << shot.transcript();
-        sizes.push_back(tree.read(page + ".png").size());
-    }
-    ASSERT_GT(sizes[1], 0u);
-    EXPECT_GT(sizes[0], 4 * sizes[1]) << tag << " looks blank";
+    const std::string page = testsupport::chromiumScreenshot(tree, tree.path(tag + ".html"), tag);
+    const std::string blank =
+        testsupport::chromiumScreenshot(tree, tree.path(tag + "-blank.html"), tag + "-blank");
+    ASSERT_GT(blank.size(), 0u);
+    EXPECT_GT(page.size(), 4 * blank.size()) << tag << " looks blank";
 }
 
 TEST(TrendInABrowser, TheBulletinsPageShowsTheChart) {
-    if (chromiumMissing()) GTEST_SKIP() << "no /usr/bin/chromium: the pages are not rendered";
+    if (testsupport::chromiumMissing())
+        GTEST_SKIP() << "no /usr/bin/chromium: the pages are not rendered";
     BbsTree tree("bulletin-page");
     ASSERT_NO_FATAL_FAILURE(runNights(tree, 30));
     RunOptions view;
@@ -263,7 +230,8 @@ TEST(TrendInABrowser, TheBulletinsPageShowsTheChart) {
 }
 
 TEST(TrendInABrowser, TheSysopsPageHasAChartOfBothSeriesPerNetwork) {
-    if (chromiumMissing()) GTEST_SKIP() << "no /usr/bin/chromium: the pages are not rendered";
+    if (testsupport::chromiumMissing())
+        GTEST_SKIP() << "no /usr/bin/chromium: the pages are not rendered";
     BbsTree tree("sysop-page");
     ASSERT_NO_FATAL_FAILURE(runNights(tree, 30));
     RunOptions view;
@@ -275,17 +243,13 @@ TEST(TrendInABrowser, TheSysopsPageHasAChartOfBothSeriesPerNetwork) {
     // The page as the browser built it: a chart for each network, each with
     // its in and its out drawn over the 30 days.
     tree.write("dom.html", page.out);
-    std::vector<std::string> args = chromiumArguments(tree, "dom");
-    args.push_back("--dump-dom");
-    args.push_back("file://" + tree.path("dom.html").string());
-    const RunResult dom = runChromium(tree, args);
-    ASSERT_EQ(dom.status, 0) << dom.transcript();
+    const std::string dom = testsupport::chromiumDom(tree, tree.path("dom.html"), "dom");
     const std::regex chart("<svg class=\"chart\"");
     const std::regex series("<polyline class=\"series (in|out)\"[^>]*points=\"([^\"]*)\"");
-    EXPECT_EQ(std::distance(std::sregex_iterator(dom.out.begin(), dom.out.end(), chart), {}),
+    EXPECT_EQ(std::distance(std::sregex_iterator(dom.begin(), dom.end(), chart), {}),
               static_cast<long>(testsupport::nightlyHubs().size()));
     long drawn = 0;
-    for (auto it = std::sregex_iterator(dom.out.begin(), dom.out.end(), series);
+    for (auto it = std::sregex_iterator(dom.begin(), dom.end(), series);
          it != std::sregex_iterator(); ++it) {
         const std::string points = (*it)[2];
         EXPECT_EQ(std::count(points.begin(), points.end(), ','), 30) << points;
@@ -294,7 +258,7 @@ TEST(TrendInABrowser, TheSysopsPageHasAChartOfBothSeriesPerNetwork) {
     EXPECT_EQ(drawn, 2 * static_cast<long>(testsupport::nightlyHubs().size()));
     for (const auto& hub : testsupport::nightlyHubs()) {
         const std::string& escaped = hub.network;
-        EXPECT_NE(dom.out.find(escaped), std::string::npos) << hub.network;
+        EXPECT_NE(dom.find(escaped), std::string::npos) << hub.network;
     }
 }
 
