@@ -7,6 +7,7 @@
 
 #include "bulletin/format_count.h"
 #include "bulletin/history_merge.h"
+#include "bulletin/line_buffer.h"
 #include "bulletin/text_pieces.h"
 #include "shared/cp437.h"
 #include "shared/month_names.h"
@@ -67,10 +68,6 @@ int stepsOf(std::int64_t value, std::int64_t busiest) {
     return static_cast<int>(std::clamp<std::int64_t>(steps, 1, kChartRows * 2));
 }
 
-void stageLine(std::vector<std::string>& lines, std::string line) {
-    lines.push_back(std::move(line));
-}
-
 }  // namespace
 
 void writeTrendBody(const BulletinSources& sources, const OutputRequest& request,
@@ -106,7 +103,7 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
         }
     }
 
-    std::vector<std::string> lines;
+    LineBuffer lines;
     const std::int32_t firstDate = dateOfDay(first), lastDate = dateOfDay(window.newestDay);
     const std::string title = shown(" " + sources.config.bbsName, request.mode) +
                               ": mail traffic, " + monthDay(firstDate) + " to " +
@@ -174,7 +171,7 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
                                 count(busiest) + ".";
     stageLine(lines,
               std::string(colours.c0B) + summary.substr(0, std::min(summary.size(), kWidest)));
-    for (const std::string& line : lines) platform::writeOutputLine(file, line);
+    flushLines(lines, file);
 }
 
 }  // namespace kestral::bulletin

@@ -157,11 +157,6 @@ std::string historyLine(const HistoryRecord& record) {
     return line;
 }
 
-std::int32_t historyLineDate(std::string_view line) {
-    if (line.size() < 11 || line[10] != ',') return 0;
-    return dateOf(line.substr(0, 10));
-}
-
 std::int64_t dayNumber(std::int32_t date) {
     // Days from the civil date, counted in 400-year eras from 0000-03-01.
     std::int64_t year = date / 10000;

@@ -44,10 +44,6 @@ bool readHistoryLine(std::string_view line, HistoryRecord& record);
 // The line a record is written as, without its line end.
 std::string historyLine(const HistoryRecord& record);
 
-// The date of a history line (its first field), 0 when it holds none; a
-// quick look that does not read the rest of the line.
-std::int32_t historyLineDate(std::string_view line);
-
 // yyyymmdd as a day number (days since 1970-01-01) and back.
 std::int64_t dayNumber(std::int32_t date);
 std::int32_t dateOfDay(std::int64_t day);

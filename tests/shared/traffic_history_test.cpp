@@ -52,8 +52,6 @@ TEST(TrafficHistoryLines, DayNumbersRunOnAcrossMonthsYearsAndLeapDays) {
         EXPECT_EQ(dateOfDay(dayNumber(date)), date) << date;
     EXPECT_EQ(dateOfDay(dayNumber(20261231) + 1), 20270101);
     EXPECT_EQ(isoDate(20270101), "2027-01-01");
-    EXPECT_EQ(historyLineDate("2027-01-01,total,,,1,1"), 20270101);
-    EXPECT_EQ(historyLineDate("note"), 0);
 }
 
 TEST(TrafficHistoryNames, CodePage437GoesToUtf8AndBack) {
