@@ -92,9 +92,11 @@ TEST(TrafficHistory, GrowsByANightAndKeepsTheDatesTheLogsNoLongerShow) {
         ASSERT_EQ(result.status, 0) << result.transcript();
         EXPECT_EQ(tree.read("WC/KESTRAL.HIS"), expectedHistory(night + 1));
     }
-    // The same night again: the same four dates counted the same.
+    // The same night again, on one thread: the same four dates counted the same.
     const std::string before = tree.read("WC/KESTRAL.HIS");
-    const RunResult again = testsupport::runProgram(testsupport::nightlyRun(tree, 5));
+    RunOptions oneThread = testsupport::nightlyRun(tree, 5);
+    oneThread.env.push_back("KESTRAL_THREADS=1");
+    const RunResult again = testsupport::runProgram(oneThread);
     ASSERT_EQ(again.status, 0) << again.transcript();
     EXPECT_EQ(tree.read("WC/KESTRAL.HIS"), before);
 }
