@@ -136,8 +136,10 @@ TEST(TrafficHistory, KeepsADamagedLineWhereItStoodAndNamesIt) {
     expected.insert(expected.find(secondNight), damaged);
     EXPECT_EQ(tree.read("WC/KESTRAL.HIS"), expected);
     const std::string line = std::to_string(1 + 1 + 2 + 7 + 1);  // header, first night, then
-    EXPECT_EQ(result.err, "kestral: C:\\WC\\KESTRAL.HIS (" + tree.path("WC/KESTRAL.HIS").string() +
-                              "): lines " + line + ", " + std::to_string(std::stoi(line) + 1) +
+    // The host's own form of the name: "\\" between its components on Windows.
+    const std::string host = tree.path("WC/KESTRAL.HIS").make_preferred().string();
+    EXPECT_EQ(result.err, "kestral: C:\\WC\\KESTRAL.HIS (" + host + "): lines " + line + ", " +
+                              std::to_string(std::stoi(line) + 1) +
                               " cannot be read; kept as they are\n");
 
     // The configuration test shows the history and the same lines.
@@ -145,7 +147,7 @@ TEST(TrafficHistory, KeepsADamagedLineWhereItStoodAndNamesIt) {
     check.args = {"--check"};
     const RunResult report = testsupport::runProgram(check);
     EXPECT_EQ(report.status, 0) << report.transcript();
-    const std::string both = "C:\\WC\\KESTRAL.HIS (" + tree.path("WC/KESTRAL.HIS").string() + ")";
+    const std::string both = "C:\\WC\\KESTRAL.HIS (" + host + ")";
     EXPECT_NE(report.out.find("history\n     " + both + ": found, 40 records, " +
                               isoDate(testsupport::dateOfNight(0)) + " to " +
                               isoDate(testsupport::dateOfNight(3))),
