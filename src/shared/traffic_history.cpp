@@ -81,14 +81,18 @@ bool plainField(std::string_view line, std::size_t& at, std::string_view& field)
     return true;
 }
 
+// A count: decimal digits, a minus sign in front of a figure a damaged log
+// drove below zero (the summary shows it so, and the history keeps it).
 std::optional<std::int64_t> countOf(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) text.remove_prefix(1);
     if (text.empty() || text.size() > 18) return std::nullopt;
     std::int64_t value = 0;
     for (char c : text) {
         if (!isDigit(c)) return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    return value;
+    return negative ? -value : value;
 }
 
 bool leapYear(int year) {

@@ -18,14 +18,16 @@ TEST(TrafficHistoryLines, ReadWhatTheyHoldAndNothingElse) {
         {"2026-12-19,total,,,212,97", true},
         {"2026-12-19,hub,C:\\TNET\\TNET.LOG,FidoNet,120,40", true},
         {"2024-02-29,conference,9,\"Sysops, \"\"old\"\" and new\",33,12", true},
-        {"2026-12-19,total,,,212", false},              // a field missing
-        {"2026-12-19,total,,,212,97,1", false},         // one too many
-        {"2026-02-29,total,,,1,1", false},              // no such day
-        {"26-12-19,total,,,1,1", false},                // a date of another form
-        {"2026-12-19,hub,,FidoNet,1,1", false},         // a hub with no key
-        {"2026-12-19,node,1,x,1,1", false},             // an unknown kind
-        {"2026-12-19,total,,,-1,1", false},             // no count
-        {"2026-12-19,total,,,1 ,1", false},             // no count either
+        {"2026-12-19,total,,,212", false},       // a field missing
+        {"2026-12-19,total,,,212,97,1", false},  // one too many
+        {"2026-02-29,total,,,1,1", false},       // no such day
+        {"26-12-19,total,,,1,1", false},         // a date of another form
+        {"2026-12-19,hub,,FidoNet,1,1", false},  // a hub with no key
+        {"2026-12-19,node,1,x,1,1", false},      // an unknown kind
+        {"2026-12-19,total,,,-1,1", true},       // a damaged log's figure, as the summary shows it
+        {"2026-12-19,total,,,+1,1", false},      // no count
+        {"2026-12-19,total,,,-,1", false},       // nor this
+        {"2026-12-19,total,,,1 ,1", false},      // no count either
         {"2026-12-19,conference,9,\"open,1,1", false},  // a quote never closed
         {"2026-12-19,conference,9,\"a\"b,1,1", false},  // text after a closing quote
         {"", false},
