@@ -33,9 +33,7 @@ InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
     }
     if (status.kind != hostio::EntryKind::File) {
         probe.state = InputState::NotRegular;
-        probe.failure = status.kind == hostio::EntryKind::Folder
-                            ? failureOfError(dosName, host.path, EISDIR)
-                            : failureOfError(dosName, host.path, EINVAL, " (not a regular file)");
+        probe.failure = failureOfError(dosName, host.path, EISDIR);
         return probe;
     }
     // Opened and closed again at once: only the host can say whether it may be read.
@@ -69,8 +67,7 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     }
     if (const int err = targetRefusal(target.path); err != 0) {
         probe.state = OutputState::NotAFile;
-        probe.failure =
-            failureOfError(dosName, target.path, err, err == EISDIR ? " (not a regular file)" : "");
+        probe.failure = failureOfError(dosName, target.path, err);
         return probe;
     }
     hostio::EntryStatus status;

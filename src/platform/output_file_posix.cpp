@@ -53,25 +53,27 @@ struct Target {
     int err = 0;
 };
 
-Target settleTarget(std::string path) {
+Target settleTarget(const std::string& given) {
     constexpr int kNotARegularFile = EISDIR;  // the run's error 75
     const uid_t self = ::geteuid();
+    // A refusal names the bulletin's own path, where the sysop looks.
+    std::string path = given;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) return {path, hop == 0 ? 0 : kNotARegularFile};
-            return {path, errno};
+            if (errno == ENOENT) return {hop == 0 ? path : given, hop == 0 ? 0 : kNotARegularFile};
+            return {given, errno};
         }
         if (S_ISREG(st.st_mode)) return {path, 0};
-        if (!S_ISLNK(st.st_mode)) return {path, kNotARegularFile};
-        if (st.st_uid != self && st.st_uid != 0) return {path, kNotARegularFile};
+        if (!S_ISLNK(st.st_mode)) return {given, kNotARegularFile};
+        if (st.st_uid != self && st.st_uid != 0) return {given, kNotARegularFile};
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length <= 0) return {path, length < 0 ? errno : kNotARegularFile};
+        if (length <= 0) return {given, length < 0 ? errno : kNotARegularFile};
         std::string next(target, static_cast<std::size_t>(length));
         path = next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
-    return {path, ELOOP};
+    return {given, ELOOP};
 }
 
 // Temporaries of this bulletin left by runs that were killed outright (no
@@ -132,8 +134,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
     if (target.err != 0)
         stopWithFileFailure(errorNumberOfErrno(target.err),
-                            failureOfError(file.dosName, target.path, target.err,
-                                           target.err == EISDIR ? " (not a regular file)" : ""));
+                            failureOfError(file.dosName, target.path, target.err));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits

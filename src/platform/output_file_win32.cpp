@@ -30,8 +30,9 @@ HANDLE handleOf(const OutputFile& file) {
 }
 
 // 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
-// for a folder or a link.
+// for a folder, a link or a device's name (NUL, COM1).
 int refusalOf(const std::string& targetHostPath) {
+    if (detail::isDeviceName(targetHostPath)) return EISDIR;
     const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -112,8 +113,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const int refusal = refusalOf(file.targetPath);
     if (refusal != 0)
         stopWithFileFailure(errorNumberOfErrno(refusal),
-                            failureOfError(file.dosName, file.targetPath, refusal,
-                                           refusal == EISDIR ? " (not a regular file)" : ""));
+                            failureOfError(file.dosName, file.targetPath, refusal));
 
     std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
@@ -156,7 +156,9 @@ void commitOutput(OutputFile& file) {
         Sleep(kReplacePauseMs);
         error = replaceTarget(target, temporary);
     }
-    if (error != 0) failOutput(file, hostio::failureOfWindows(error));
+    // A target still held after the retries is told as in use, whatever the
+    // words Windows had for it.
+    if (error != 0) failOutput(file, isBusy(error) ? EBUSY : hostio::failureOfWindows(error));
     setPendingTemporary(nullptr);
     file.temporaryPath.clear();
 }

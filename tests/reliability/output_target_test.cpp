@@ -67,6 +67,7 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
         std::function<std::string(const BbsTree&)> plant;
         // What must still be there after the run.
         std::function<void(const BbsTree&)> check;
+        const char* reason;  // the explanation line's
     };
     const fs::path summary(kSummary);
     const std::vector<Case> cases = {
@@ -79,26 +80,28 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          },
          [](const BbsTree& tree) {
              EXPECT_EQ(typeOf(tree.path("DEV/null")), fs::file_type::character);
-         }},
+         },
+         "not a regular file (a character device)"},
         {"a device node",
          [](const BbsTree& tree) -> std::string {
              return makeNullDevice(tree.path(kSummary)) ? "" : "mknod refused (not root)";
          },
          [](const BbsTree& tree) {
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::character);
-         }},
+         },
+         "not a regular file (a character device)"},
         {"a FIFO",
          [](const BbsTree& tree) -> std::string {
              return ::mkfifo(tree.path(kSummary).c_str(), 0644) == 0 ? "" : std::strerror(errno);
          },
-         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::fifo); }},
+         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::fifo); },
+         "not a regular file (a FIFO)"},
         {"a socket",
          [](const BbsTree& tree) -> std::string {
              return makeSocket(tree.path(kSummary)) ? "" : "the path is too long for a socket";
          },
-         [](const BbsTree& tree) {
-             EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::socket);
-         }},
+         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::socket); },
+         "not a regular file (a socket)"},
         {"a dangling link",
          [](const BbsTree& tree) -> std::string {
              tree.makeFolder("ELSEWHERE");
@@ -108,7 +111,8 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          [](const BbsTree& tree) {
              EXPECT_FALSE(fs::exists(tree.path("ELSEWHERE/NEW.TXT")));
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::symlink);
-         }},
+         },
+         "not a regular file (a link that leads nowhere)"},
         {"a link planted by another account",
          [](const BbsTree& tree) -> std::string {
              if (::geteuid() != 0) return "not root: a link of another account cannot be made";
@@ -121,7 +125,8 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          [](const BbsTree& tree) {
              EXPECT_EQ(tree.read("SECRET/shadow"), kSecret);
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::symlink);
-         }},
+         },
+         "not a regular file (a link owned by another account)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +142,10 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, 2) << result.transcript();
         EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
+        ASSERT_FALSE(result.errorLines.empty());
+        EXPECT_EQ(result.errorLines.back(),
+                  "kestral: C:\\OUT\\BULL5.TXT (" + tree.path(kSummary).string() + "): " + c.reason)
+            << result.transcript();
         c.check(tree);
         EXPECT_EQ(tree.read(kHello), kEarlierHello);
         for (const auto& entry : fs::directory_iterator(tree.path("OUT")))
