@@ -104,6 +104,9 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
     return LineOutcome::Read;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kEndOfFileMark = "\x1A";
+
 // Whether a bad HIGHLIGHT= list ends the reading (a run) or is passed over
 // until the end of the file (the configuration test).
 enum class HighlightErrors { EndReading, PassOver };
@@ -122,7 +125,16 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
     try {
         platform::openText(drives, dosName, reader);
         std::string_view line;
+        bool first = true;
         while (outcome == LineOutcome::Read && platform::nextLine(reader, line)) {
+            // A byte-order mark before the first line (Windows Notepad saves
+            // one) and a DOS end-of-file mark after the last are no part of
+            // the settings.
+            if (first && line.starts_with(kByteOrderMark))
+                line.remove_prefix(kByteOrderMark.size());
+            first = false;
+            if (platform::endedByEndOfFile(reader, line) && line.ends_with(kEndOfFileMark))
+                line.remove_suffix(1);
             outcome = readLine(config, line);
             if (outcome == LineOutcome::HighlightError &&
                 highlightErrors == HighlightErrors::PassOver) {
