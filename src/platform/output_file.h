@@ -3,8 +3,10 @@
 // file beside the target, which replaces the target only once it is complete
 // and on disk. Until then the earlier file of that name stays as it was.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_file.h"
 #include "platform/host_state.h"
@@ -17,6 +19,7 @@ struct OutputFile {
     std::string temporaryPath;    // host path it is written under; empty once settled
     std::string pending;          // bytes not yet handed to the system
     std::string dosName;          // the name the bulletin was asked for, for naming a failure
+    int pendingSlot = -1;         // where the interrupt handlers find the temporary file
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
@@ -34,8 +37,30 @@ void writeOutputLine(OutputFile& file, std::string_view line);
 
 // Writes what is pending, syncs it and renames it over the target, keeping the
 // target's permission bits, and its owner and group where the run may set them.
-// A failure removes the temporary file and ends the run.
+// A failure removes the temporary file and ends the run. The same as
+// completeOutput and then placeOutput.
 void commitOutput(OutputFile& file);
+
+// The two halves of commitOutput. completeOutput writes what is pending,
+// syncs and closes the temporary file, which stays beside the target (and is
+// removed if the run is cut short or the file discarded); placeOutput renames
+// it over the target, an atomic replace. A failure of either removes the
+// temporary file and ends the run.
+void completeOutput(OutputFile& file);
+void placeOutput(OutputFile& file);
+
+// The night's outputs, put in place together: each is written complete to its
+// temporary file first, and only when all of them are does putInPlace rename
+// them over their targets, in the order they were added. A run that stops
+// before then leaves every earlier bulletin as it was: the batch removes the
+// temporaries it still holds when it goes. Only a power cut during the final
+// renames, a moment, can leave some bulletins new and the others old.
+struct OutputBatch {
+    std::vector<std::unique_ptr<OutputFile>> files;
+};
+// A new output at the end of the batch.
+OutputFile& addOutput(OutputBatch& batch);
+void putInPlace(OutputBatch& batch);
 
 // Closes and removes the temporary file; the target is left untouched.
 void discardOutput(OutputFile& file);

@@ -156,7 +156,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         if (fd >= 0) {
             file.file = fd;
             file.temporaryPath = std::move(candidate);
-            setPendingTemporary(file.temporaryPath.c_str());
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
         }
         releaseInterrupts();
         if (fd >= 0) break;
@@ -169,15 +169,22 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-void commitOutput(OutputFile& file) {
+void completeOutput(OutputFile& file) {
     if (file.file == kNoHostFile) return;
     writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
     const int fd = fdOf(file);
     file.file = kNoHostFile;
     if (::close(fd) != 0) failOutput(file, errno);
+}
+
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
-    setPendingTemporary(nullptr);
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
     file.temporaryPath.clear();
     syncFolder(folderOf(file.targetPath));
 }
@@ -190,7 +197,8 @@ void discardOutput(OutputFile& file) {
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         ::unlink(file.temporaryPath.c_str());
-        setPendingTemporary(nullptr);
+        dropPendingTemporary(file.pendingSlot);
+        file.pendingSlot = -1;
         file.temporaryPath.clear();
     }
     file.pending.clear();

@@ -133,7 +133,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
             file.file = reinterpret_cast<HostFile>(handle);
             file.temporaryPath = std::move(candidate);
             // Ctrl-C or Ctrl-Break while the file is written removes it too.
-            setPendingTemporary(file.temporaryPath.c_str());
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
         }
         releaseInterrupts();
         if (handle != INVALID_HANDLE_VALUE) break;
@@ -142,13 +142,19 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-void commitOutput(OutputFile& file) {
+void completeOutput(OutputFile& file) {
     if (file.file == kNoHostFile) return;
     writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
+}
+
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
     const std::wstring target = detail::wideName(file.targetPath);
     const std::wstring temporary = detail::wideName(file.temporaryPath);
     DWORD error = replaceTarget(target, temporary);
@@ -159,7 +165,8 @@ void commitOutput(OutputFile& file) {
     // A target still held after the retries is told as in use, whatever the
     // words Windows had for it.
     if (error != 0) failOutput(file, isBusy(error) ? EBUSY : hostio::failureOfWindows(error));
-    setPendingTemporary(nullptr);
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
     file.temporaryPath.clear();
 }
 
@@ -171,7 +178,8 @@ void discardOutput(OutputFile& file) {
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::wideName(file.temporaryPath).c_str());
-        setPendingTemporary(nullptr);
+        dropPendingTemporary(file.pendingSlot);
+        file.pendingSlot = -1;
         file.temporaryPath.clear();
     }
     file.pending.clear();
