@@ -46,7 +46,9 @@ const std::string kOutputs =
 // - WILDM2 has no version line: WILDM1's check stands for the run;
 // - TNET2 counts -3 messages, once after a count that fills the 15 April
 //   total: the sums depend on the order of the counts;
-// - SHARED.LOG is read by two wcGATE hubs, GONE.LOG is missing.
+// - SHARED.LOG is read by two wcGATE hubs, GONE.LOG is missing; each of the
+//   two adds its messages to the 15 April total that TNET2 has brought to
+//   the 32-bit top: held there, and warned of once for the log.
 std::string manyHubConfig() {
     return kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
            hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("GOMAIL2.LOG", "GOMAIL", "NET6") +
@@ -138,7 +140,7 @@ void writeManyHubTree(const BbsTree& tree) {
     tree.write("LOGS/VIAMAIL1.LOG", dosLines(viamailLog("NET4")));
     tree.write("LOGS/VIAMAIL2.LOG", dosLines(viamailLog("NET8")));
     tree.write("LOGS/SHARED.LOG", dosLines({"wcGATE v4.0 starting (IMPORT) 04/15/96 04:00:00",
-                                            "  - Imported 1 msgs into 15", "wcGATE Ending"}));
+                                            "  - Imported 20000 msgs into 15", "wcGATE Ending"}));
 }
 
 // What a run shows and leaves: its exit status, its screen lines, its
@@ -181,10 +183,12 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
     const Outcome serial = runWith(tree, 1);
     ASSERT_EQ(serial.status, 0) << serial.out;
     ASSERT_EQ(serial.bulletins.size(), 4u);
-    // TNET2's count at the 32-bit top is warned about, once.
+    // TNET2's count at the 32-bit top is warned about, once, and so is the
+    // sum of SHARED.LOG's two hubs.
     EXPECT_EQ(
         serial.err,
-        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n");
+        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n"
+        "kestral: C:\\LOGS\\SHARED.LOG: a count beyond 2,147,483,647 was held at that value\n");
     // The carried conference: GOMAIL2's 4 messages of 14 April went into
     // conference 7, where GOMAIL1's last line left it.
     const std::string& summary = serial.bulletins.at("BULL5.BBS");
