@@ -3,10 +3,15 @@
 // flags, the kept date texts and version checks, counts that only add up in
 // order), run many times with several thread counts, give the serial run's
 // bulletins, screen lines and exit status byte for byte; so does a run that
-// ends at a hub in the middle.
+// ends at a hub in the middle, and one whose host gives fewer workers, or none.
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -151,13 +156,14 @@ struct Outcome {
     std::map<std::string, std::string> bulletins;
 };
 
-Outcome runWith(const BbsTree& tree, int threads) {
+// The run on that many threads, of the program or of a program that runs it.
+Outcome runWith(const BbsTree& tree, int threads, testsupport::RunOptions options = {},
+                const std::string& executable = KESTRAL_BINARY) {
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP"))) fs::remove(entry.path());
-    testsupport::RunOptions options;
     options.env = tree.environment();
     options.env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
     options.cwd = tree.path("WC");
-    const RunResult r = testsupport::runProgram(options);
+    const RunResult r = testsupport::runExecutable(executable, options);
     Outcome outcome{r.status, r.out, r.err, {}};
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP")))
         outcome.bulletins[entry.path().filename().string()] =
@@ -197,6 +203,68 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
         << summary;
     expectSameAsSerial(tree, serial);
 }
+
+// Resource limits are a POSIX host's (setrlimit, and root's setpriv).
+#if !defined(_WIN32)
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers' runtime needs far more address space
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// An account no process runs as: a limit on its processes binds the run alone.
+constexpr const char* kIdleAccount = "54321";
+
+// A worker the host cannot start is not there: with no thread to be had
+// (ulimit -u 1) or an address space of 64 MB (ulimit -v), eight workers asked
+// for give the serial run's status, words and bulletins.
+TEST(ParallelPasses, WorkersTheHostCannotStartCostNothing) {
+    if (kSanitized) GTEST_SKIP() << "a sanitized program cannot run in a small address space";
+    BbsTree tree("limited");
+    writeManyHubTree(tree);
+    fs::permissions(tree.path("WC/DISP"), fs::perms::all);
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out;
+
+    struct Case {
+        const char* name;
+        testsupport::RunOptions limits;
+        std::string executable;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"address space of 64 MB", {}, KESTRAL_BINARY});
+    cases.back().limits.addressSpaceLimit = 64u << 20;
+    // Root's processes are not counted against a limit: the run is made as
+    // another account's.
+    if (::geteuid() != 0) {
+        cases.push_back({"no thread to be had", {}, KESTRAL_BINARY});
+    } else if (::access("/usr/bin/setpriv", X_OK) == 0) {
+        cases.push_back({"no thread to be had", {}, "/usr/bin/setpriv"});
+        cases.back().limits.args = {std::string("--reuid=") + kIdleAccount,
+                                    std::string("--regid=") + kIdleAccount, "--clear-groups",
+                                    KESTRAL_BINARY};
+    } else {
+        std::cout << "[  SKIPPED ] no thread to be had: setpriv is missing\n";
+    }
+    if (cases.size() > 1) cases.back().limits.processLimit = 1;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome limited = runWith(tree, 8, c.limits, c.executable);
+        if (limited.status == 126 || limited.out.empty()) {
+            std::cout << "[  SKIPPED ] " << c.name << ": the program could not be started so\n"
+                      << limited.err;
+            continue;
+        }
+        EXPECT_EQ(limited.status, serial.status) << limited.out << limited.err;
+        EXPECT_EQ(limited.out, serial.out);
+        EXPECT_EQ(limited.err, serial.err);
+        EXPECT_EQ(limited.bulletins, serial.bulletins);
+    }
+}
+
+#endif
 
 // Each row: a log made to stop the run, at the fourth of five hubs; the later
 // hubs' logs exist, but one is missing, whose line must not be shown.
