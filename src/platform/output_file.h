@@ -20,6 +20,7 @@ struct OutputFile {
     std::string pending;          // bytes not yet handed to the system
     std::string dosName;          // the name the bulletin was asked for, for naming a failure
     int pendingSlot = -1;         // where the interrupt handlers find the temporary file
+    bool complete = false;        // all written and on disk, the file still open until placed
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;

@@ -4,6 +4,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,18 +78,24 @@ Target settleTarget(const std::string& given) {
 }
 
 // Temporaries of this bulletin left by runs that were killed outright (no
-// handler runs for SIGKILL or a power cut): their process is gone, so nobody
-// will finish them. Only regular files are removed.
+// handler runs for SIGKILL or a power cut). A run holds a lock on each of its
+// temporaries for as long as it lives, which the host lets go when it dies:
+// an unlocked one is a dead run's, whatever process now has its id (a reused
+// one, or the same one under wine). Only regular files are removed, each
+// under the lock, so that two runs never both take one for stale.
 void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
     std::vector<std::string> names;
     if (hostio::folderEntries(folder, names) != 0) return;
-    const long self = currentProcessId();
     for (const std::string& name : names) {
-        const long owner = processOfTemporary(name, bulletinName);
-        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        if (processOfTemporary(name, bulletinName) == 0) continue;
         const std::string path = folder + "/" + name;
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
     }
 }
 
@@ -154,6 +161,8 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         const int openErr = errno;
         if (fd >= 0) {
+            // Held until the file is put in place or removed: the mark of a live run.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             file.file = fd;
             file.temporaryPath = std::move(candidate);
             file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
@@ -169,14 +178,13 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
+// The file stays open, and so locked, until it is in place.
 void completeOutput(OutputFile& file) {
-    if (file.file == kNoHostFile) return;
+    if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
-    const int fd = fdOf(file);
-    file.file = kNoHostFile;
-    if (::close(fd) != 0) failOutput(file, errno);
+    file.complete = true;
 }
 
 void placeOutput(OutputFile& file) {
@@ -186,14 +194,15 @@ void placeOutput(OutputFile& file) {
     dropPendingTemporary(file.pendingSlot);
     file.pendingSlot = -1;
     file.temporaryPath.clear();
+    // The bytes are on disk already: a failing close takes nothing from them.
+    (void)::close(fdOf(file));
+    file.file = kNoHostFile;
+    file.complete = false;
     syncFolder(folderOf(file.targetPath));
 }
 
 void discardOutput(OutputFile& file) {
-    if (file.file != kNoHostFile) {
-        ::close(fdOf(file));
-        file.file = kNoHostFile;
-    }
+    // Removed before its lock is let go: no other run takes it for stale meanwhile.
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         ::unlink(file.temporaryPath.c_str());
@@ -201,6 +210,11 @@ void discardOutput(OutputFile& file) {
         file.pendingSlot = -1;
         file.temporaryPath.clear();
     }
+    if (file.file != kNoHostFile) {
+        ::close(fdOf(file));
+        file.file = kNoHostFile;
+    }
+    file.complete = false;
     file.pending.clear();
 }
 

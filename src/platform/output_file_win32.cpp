@@ -75,20 +75,24 @@ DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
 }
 
 // Temporaries of this bulletin left by runs that were ended outright (killed
-// from the task manager, a power cut): their process is gone, so nobody will
-// finish them.
+// from the task manager, a power cut). A run keeps each of its temporaries
+// open, shared with no other writer, for as long as it lives, and Windows
+// closes them when it dies: one that opens for this program alone is a dead
+// run's, whatever process now has its id (under wine every first process of
+// a fresh server has the same one). It is removed through that open.
 void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
     std::vector<std::string> names;
     if (hostio::folderEntries(folder, names) != 0) return;
-    const long self = currentProcessId();
     for (const std::string& entry : names) {
-        const long owner = processOfTemporary(entry, bulletinName);
-        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        if (processOfTemporary(entry, bulletinName) == 0) continue;
         const std::wstring path = detail::wideName(folder + entry);
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
-            DeleteFileW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);  // removed as it closes
     }
 }
 
@@ -142,19 +146,23 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
+// The file stays open, the mark of a live run, until it is put in place.
 void completeOutput(OutputFile& file) {
-    if (file.file == kNoHostFile) return;
+    if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
-    const HANDLE handle = handleOf(file);
-    file.file = kNoHostFile;
-    if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
+    file.complete = true;
 }
 
 void placeOutput(OutputFile& file) {
     completeOutput(file);
     if (file.temporaryPath.empty()) return;
+    // Closed just before the replace, which takes a file no one holds.
+    const HANDLE handle = handleOf(file);
+    file.file = kNoHostFile;
+    file.complete = false;
+    if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
     const std::wstring target = detail::wideName(file.targetPath);
     const std::wstring temporary = detail::wideName(file.temporaryPath);
     DWORD error = replaceTarget(target, temporary);
@@ -175,6 +183,7 @@ void discardOutput(OutputFile& file) {
         CloseHandle(handleOf(file));
         file.file = kNoHostFile;
     }
+    file.complete = false;
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::wideName(file.temporaryPath).c_str());

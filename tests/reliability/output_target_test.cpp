@@ -4,6 +4,8 @@
 // is); the temporary files of runs that died are cleared away; a file-size
 // limit fails into the disk-full path; a bulletin name as long as the host
 // allows is written.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -177,24 +179,32 @@ pid_t deadProcessId() {
     return child;
 }
 
+// A live run holds a lock on each of its temporaries: one that nobody holds
+// is a dead run's, even where its process id is now another live process's
+// (a reused id on Linux; under wine the first process of every fresh server).
 TEST(TemporaryFiles, ThoseOfRunsThatDiedAreRemovedOthersKept) {
     BbsTree tree("stale");
     writeFaultTree(tree);
     const std::string dead = std::to_string(deadProcessId());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> removed = {
-        ".BULL5.TXT.kestral-" + dead + "-0",
-        ".HELLO.BBS.kestral-" + dead + "-3",
+        ".BULL5.TXT.kestral-" + dead + "-0", ".HELLO.BBS.kestral-" + dead + "-3",
+        ".BULL5.TXT.kestral-" + alive + "-1",  // its id now another process's
     };
+    const std::string held = ".BULL5.TXT.kestral-" + alive + "-0";  // a run still writing it
     const std::vector<std::string> kept = {
-        ".BULL5.TXT.kestral-" + alive + "-0",  // a run still writing it
-        ".BULL5.TXT.kestral-notes",            // not a temporary of a run
-        ".OTHER.TXT.kestral-" + dead + "-0",   // not a bulletin of this run
+        held,
+        ".BULL5.TXT.kestral-notes",           // not a temporary of a run
+        ".OTHER.TXT.kestral-" + dead + "-0",  // not a bulletin of this run
     };
     for (const auto& name : removed) tree.write("OUT/" + name, "a partial bulletin");
     for (const auto& name : kept) tree.write("OUT/" + name, "kept");
+    const int lock = ::open(tree.path("OUT/" + held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0) << std::strerror(errno);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0) << std::strerror(errno);
 
     const RunResult result = testsupport::runProgram(runIn(tree));
+    ::close(lock);
     EXPECT_EQ(result.status, 0) << result.transcript();
     for (const auto& name : removed) EXPECT_FALSE(fs::exists(tree.path("OUT/" + name))) << name;
     for (const auto& name : kept) EXPECT_EQ(tree.read("OUT/" + name), "kept") << name;
