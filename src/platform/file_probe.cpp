@@ -65,9 +65,9 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
-    if (const int err = targetRefusal(target.path); err != 0) {
+    if (const TargetRefusal refusal = targetRefusal(target.path); refusal.err != 0) {
         probe.state = OutputState::NotAFile;
-        probe.failure = failureOfError(dosName, target.path, err);
+        probe.failure = failureOfError(dosName, refusal.path, refusal.err);
         return probe;
     }
     hostio::EntryStatus status;

@@ -72,13 +72,19 @@ void discardOutput(OutputFile& file);
 // target (a folder, a device, a FIFO, a socket, a link that leads nowhere) is
 // refused with error 75, nothing written. A symbolic link is followed only
 // when it belongs to the account running the program or to the administrator
-// (root), as the kernel's protected-symlinks rule does in shared folders; the
-// file it leads to is replaced and keeps its owner and permissions.
+// (root), as the kernel's protected-symlinks rule does in shared folders,
+// whichever part of the path it is (a folder link too); the file it leads to
+// is replaced and keeps its owner and permissions.
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
-// 0 when a bulletin may be put at the target host path (nothing there, a
-// regular file, or a link the run follows to one); else the error code the
-// run would stop with (EISDIR for anything that is not a regular file).
-int targetRefusal(const std::string& targetHostPath);
+// Why a bulletin may not be put at the target host path: err 0 when it may
+// (nothing there, a regular file, or a link the run follows to one); else the
+// error code the run would stop with (EISDIR for anything that is not a
+// regular file) and the host path to blame (the target, or a link on the way).
+struct TargetRefusal {
+    int err = 0;
+    std::string path;
+};
+TargetRefusal targetRefusal(const std::string& targetHostPath);
 void writePending(OutputFile& file);
 // For the host halves: the last component of a host path, and the end of a
 // bulletin whose writing failed with a host error code (the temporary file

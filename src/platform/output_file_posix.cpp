@@ -47,19 +47,39 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
 // link itself stays and keeps showing the new bulletin; a missing file at the
 // path itself is created. A link that leads nowhere, a link of another
 // account (one planted in a shared display folder could aim a root run at
-// any file), and anything but a regular file (a device such as /dev/null, a
-// FIFO, a socket, a folder) are refused: err is set and nothing is written.
+// any file), a folder link of another account anywhere on the way, and
+// anything but a regular file (a device such as /dev/null, a FIFO, a socket,
+// a folder) are refused: err is set and nothing is written.
 struct Target {
     std::string path;
     int err = 0;
 };
 
+bool linkOfAnotherAccount(const struct stat& st) {
+    const uid_t self = ::geteuid();
+    return S_ISLNK(st.st_mode) && st.st_uid != self && st.st_uid != 0;
+}
+
+// The first folder on the way to the path that is a link of another account
+// (a display folder swapped for a link to elsewhere); "" when there is none.
+std::string foreignFolderLink(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0 && linkOfAnotherAccount(st)) return folder;
+    }
+    return {};
+}
+
 Target settleTarget(const std::string& given) {
     constexpr int kNotARegularFile = EISDIR;  // the run's error 75
-    const uid_t self = ::geteuid();
-    // A refusal names the bulletin's own path, where the sysop looks.
+    // A refusal names the bulletin's own path, where the sysop looks, or the
+    // link on the way that is to blame.
     std::string path = given;
     for (int hop = 0; hop < 40; ++hop) {
+        if (std::string link = foreignFolderLink(path); !link.empty())
+            return {std::move(link), kNotARegularFile};
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
             if (errno == ENOENT) return {hop == 0 ? path : given, hop == 0 ? 0 : kNotARegularFile};
@@ -67,7 +87,7 @@ Target settleTarget(const std::string& given) {
         }
         if (S_ISREG(st.st_mode)) return {path, 0};
         if (!S_ISLNK(st.st_mode)) return {given, kNotARegularFile};
-        if (st.st_uid != self && st.st_uid != 0) return {given, kNotARegularFile};
+        if (linkOfAnotherAccount(st)) return {given, kNotARegularFile};
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
         if (length <= 0) return {given, length < 0 ? errno : kNotARegularFile};
@@ -133,8 +153,9 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
-int targetRefusal(const std::string& targetHostPath) {
-    return settleTarget(targetHostPath).err;
+TargetRefusal targetRefusal(const std::string& targetHostPath) {
+    const Target target = settleTarget(targetHostPath);
+    return {target.err, target.err == 0 ? targetHostPath : target.path};
 }
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {

@@ -98,8 +98,8 @@ void removeStaleTemporaries(const std::string& folder, const std::string& bullet
 
 }  // namespace
 
-int targetRefusal(const std::string& targetHostPath) {
-    return refusalOf(targetHostPath);
+TargetRefusal targetRefusal(const std::string& targetHostPath) {
+    return {refusalOf(targetHostPath), targetHostPath};
 }
 
 OutputFile::~OutputFile() {

@@ -19,6 +19,7 @@ enum class PathKind {
     Socket,
     DanglingLink,  // a link whose target is missing
     ForeignLink,   // a link of another account, which the run does not follow to a bulletin
+                   // (nor through, when it is a folder's)
     DeviceName,    // on Windows a reserved name (NUL, CON, AUX, COM1, LPT1, CONIN$)
     Other,
 };

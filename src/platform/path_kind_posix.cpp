@@ -33,8 +33,10 @@ PathKind pathKindAt(const std::string& hostPath) {
             return hop == 0 ? PathKind::Nothing : PathKind::DanglingLink;
         if (!S_ISLNK(entry.st_mode)) {
             const PathKind kind = kindOfMode(entry.st_mode);
-            // Only a link on the way is then to blame: the file it leads to would do.
-            return kind == PathKind::File && foreignLink ? PathKind::ForeignLink : kind;
+            // Only a link on the way is then to blame: the file or folder it
+            // leads to would do.
+            const bool wouldDo = kind == PathKind::File || kind == PathKind::Folder;
+            return wouldDo && foreignLink ? PathKind::ForeignLink : kind;
         }
         foreignLink = foreignLink || (entry.st_uid != self && entry.st_uid != 0);
         char target[PATH_MAX];

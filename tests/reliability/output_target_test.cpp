@@ -156,6 +156,30 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
     }
 }
 
+// The rule for links holds for every part of a bulletin's path: a display
+// folder swapped for a link of another account is not written through.
+TEST(BulletinTarget, AFolderLinkOfAnotherAccountOnTheWayIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not root: a link of another account cannot be made";
+    BbsTree tree("foreign-folder-link");
+    writeFaultTree(tree);
+    fs::rename(tree.path("OUT"), tree.path("OUT.real"));
+    fs::create_symlink(tree.path("OUT.real"), tree.path("OUT"));
+    ASSERT_EQ(::lchown(tree.path("OUT").c_str(), kOtherAccount, kOtherAccount), 0)
+        << std::strerror(errno);
+
+    const RunResult result = testsupport::runProgram(runIn(tree));
+    EXPECT_EQ(result.status, 2) << result.transcript();
+    EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
+    ASSERT_FALSE(result.errorLines.empty());
+    EXPECT_EQ(result.errorLines.back(),
+              "kestral: C:\\OUT\\BULL5.TXT (" + tree.path("OUT").string() +
+                  "): not a regular file (a link owned by another account)")
+        << result.transcript();
+    const Replaced replaced = expectNothingLost(tree);
+    EXPECT_FALSE(replaced.summary || replaced.hello);
+    EXPECT_EQ(typeOf(tree.path("OUT")), fs::file_type::symlink);
+}
+
 TEST(BulletinTarget, ALinkOfTheRunningAccountIsFollowedAndKept) {
     BbsTree tree("own-link");
     writeFaultTree(tree, withoutEarlierBulletins());

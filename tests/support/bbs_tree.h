@@ -159,8 +159,8 @@ struct RunOptions {
     // Limits the child takes before it runs the program (POSIX hosts): its
     // address space in bytes (ulimit -v), the processes and threads of its
     // account (ulimit -u). Unset: the test's own.
-    std::optional<std::uint64_t> addressSpaceLimit;
-    std::optional<std::uint64_t> processLimit;
+    std::optional<std::uint64_t> addressSpaceLimit{};
+    std::optional<std::uint64_t> processLimit{};
 };
 
 struct RunResult {
