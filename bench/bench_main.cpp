@@ -361,7 +361,8 @@ int main(int argc, char** argv) {
                  "completes in, to a MiB: "
               << fixed(static_cast<double>(leastKiB) / 1024, 0) << " MiB on " << threads
               << " threads, " << fixed(static_cast<double>(serialLeastKiB) / 1024, 0)
-              << " MiB on one.\n";
+              << " MiB on one (where the system will not give a worker, the run goes on "
+                 "without it).\n";
 
         std::ostringstream summary;
         if (o.conferenceBench) {

@@ -42,11 +42,11 @@ void writeOutputLine(OutputFile& file, std::string_view line);
 // completeOutput and then placeOutput.
 void commitOutput(OutputFile& file);
 
-// The two halves of commitOutput. completeOutput writes what is pending,
-// syncs and closes the temporary file, which stays beside the target (and is
-// removed if the run is cut short or the file discarded); placeOutput renames
-// it over the target, an atomic replace. A failure of either removes the
-// temporary file and ends the run.
+// The two halves of commitOutput. completeOutput writes what is pending and
+// syncs the temporary file, which stays beside the target, open and locked as
+// the mark of a live run (and is removed if the run is cut short or the file
+// discarded); placeOutput renames it over the target, an atomic replace, and
+// closes it. A failure of either removes the temporary file and ends the run.
 void completeOutput(OutputFile& file);
 void placeOutput(OutputFile& file);
 
