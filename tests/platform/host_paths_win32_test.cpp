@@ -229,7 +229,7 @@ TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
 }
 
 // A reserved device name in any folder is the device, not a file: refused
-// as one, nothing written.
+// as one, nothing written, nothing read.
 TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
     WindowsTree t;
     for (const char* name :
@@ -246,6 +246,19 @@ TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
             EXPECT_EQ(stop.file.reason, "a device name, not a file");
         }
         EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "a temporary file is left";
+    }
+    // Nor is one read as a log: nothing waits on the console or a port.
+    for (const char* name : {"C:\\WC\\CON", "C:\\WC\\aux.log", "C:\\WC\\CONIN$"}) {
+        SCOPED_TRACE(name);
+        LineReader reader;
+        try {
+            openText(t.host.drives, name, reader);
+            ADD_FAILURE() << "a device was opened as a log";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.file.reason, "a device name, not a file");
+        }
+        closeLines(reader);
     }
 }
 
