@@ -123,7 +123,9 @@ TEST(LongDescription, AHubDescriptionOfManyLinesIsWrittenInBoundedMemory) {
             ++count;
         EXPECT_EQ(count, static_cast<std::size_t>(kLines)) << bulletin;
     }
-    // 200,000 lines held at once would take tens of megabytes.
+    // 200,000 lines held at once would take tens of megabytes. AddressSanitizer
+    // keeps freed memory aside a while, so the peak says nothing there.
+    if (kSanitized) return;
     EXPECT_LT(result.peakRssKb - baseline.peakRssKb, 4L << 10)
         << "peak " << result.peakRssKb << " kB, baseline " << baseline.peakRssKb << " kB";
 }
