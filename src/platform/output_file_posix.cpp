@@ -97,6 +97,14 @@ Target settleTarget(const std::string& given) {
     return {given, ELOOP};
 }
 
+// Whether the path still names the open file.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 // Temporaries of this bulletin left by runs that were killed outright (no
 // handler runs for SIGKILL or a power cut). A run holds a lock on each of its
 // temporaries for as long as it lives, which the host lets go when it dies:
@@ -178,12 +186,18 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         // Made and registered for removal as one step: an interrupt between
         // the two would leave the file behind.
         holdInterrupts();
-        const int fd =
+        int fd =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const int openErr = errno;
+        int openErr = errno;
+        // Held until the file is put in place or removed: the mark of a live
+        // run. Another run's cleanup may have taken the file for stale in the
+        // moment before the lock: then it is gone, and the next name is tried.
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !stillNamed(fd, candidate)) {
+            ::close(fd);
+            fd = -1;
+            openErr = EEXIST;
+        }
         if (fd >= 0) {
-            // Held until the file is put in place or removed: the mark of a live run.
-            (void)::flock(fd, LOCK_EX | LOCK_NB);
             file.file = fd;
             file.temporaryPath = std::move(candidate);
             file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
