@@ -5,18 +5,22 @@
 #include "bulletin/door_screen.h"
 #include "bulletin/finish_output.h"
 #include "bulletin/hello_bulletin.h"
+#include "bulletin/history_merge.h"
 #include "bulletin/rip_companion.h"
 #include "bulletin/traffic_summary.h"
+#include "bulletin/trend_bulletin.h"
 
 namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::array<OutputKind, 4> kOutputKinds{{
+constexpr std::array<OutputKind, 6> kOutputKinds{{
     {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
     {"HELLO=", "hello", 10, writeHelloBulletinBody},
     {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
     {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
+    {"TREND=", "trend", 10, writeTrendBody},
+    {kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
 }};
 
 }  // namespace
@@ -37,19 +41,31 @@ std::optional<OutputRequest> outputRequestOf(std::string_view line) {
     return prepareOutput(line, kind->key.size(), kind->minimumLength);
 }
 
-void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
+void writeOutput(const BulletinSources& sources, const OutputSpec& line,
+                 platform::OutputBatch& batch) {
     const OutputKind* kind = outputKindOf(line);
     if (kind == nullptr) return;
     const std::optional<OutputRequest> request =
         prepareOutput(line, kind->key.size(), kind->minimumLength);
     if (!request) return;
 
-    platform::OutputFile file;
+    platform::OutputFile& file = platform::addOutput(batch);
     platform::createOutput(sources.host.drives, file, request->fileName);
+    if (kind->form == OutputForm::Data) {
+        kind->body(sources, *request, file);
+        platform::completeOutput(file);
+        return;
+    }
     copyRipCompanion(sources, *request, file);
     if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
     kind->body(sources, *request, file);
     finishOutput(*request, file);
+}
+
+void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
+    platform::OutputBatch batch;
+    writeOutput(sources, line, batch);
+    platform::putInPlace(batch);
 }
 
 }  // namespace kestral::bulletin

@@ -33,9 +33,7 @@ InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
     }
     if (status.kind != hostio::EntryKind::File) {
         probe.state = InputState::NotRegular;
-        probe.failure = status.kind == hostio::EntryKind::Folder
-                            ? failureOfError(dosName, host.path, EISDIR)
-                            : failureOfError(dosName, host.path, EINVAL, " (not a regular file)");
+        probe.failure = failureOfError(dosName, host.path, EISDIR);
         return probe;
     }
     // Opened and closed again at once: only the host can say whether it may be read.
@@ -71,11 +69,13 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     probe.hostFolder = shownHostPath(folder);
     // A file of another account in a folder that keeps each account's files
     // cannot be replaced however its mode is set: that is what to mend.
-    const int refusal = targetRefusal(target.path);
-    if (refusal != 0 &&
-        (refusal != kReadOnlyTarget || hostio::mayReplaceIn(folder, target.path) == 0)) {
-        probe.state = refusal == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
-        probe.failure = failureOfError(dosName, target.path, refusal, refusalDetail(refusal));
+    const TargetRefusal refusal = targetRefusal(target.path);
+    if (refusal.err != 0 &&
+        (refusal.err != kReadOnlyTarget || hostio::mayReplaceIn(folder, target.path) == 0)) {
+        probe.state =
+            refusal.err == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
+        probe.failure =
+            failureOfError(dosName, refusal.path, refusal.err, refusalDetail(refusal.err));
         return probe;
     }
     hostio::EntryStatus status;

@@ -24,6 +24,10 @@ std::string cp437Name(std::wstring_view wide);
 // a file name in a folder) in the \\?\ form that reaches 32,767 characters.
 std::wstring widePath(std::string_view hostPath);
 
+// Whether the last component of a host path is a name Windows keeps for a
+// device in every folder (NUL, CON, COM1, "nul.txt"; path_kind_win32.cpp).
+bool isDeviceName(std::string_view hostPath);
+
 // The Ctrl-C handler waits here while holdInterrupts holds it back
 // (pending_temporary_win32.cpp).
 void waitWhileInterruptsHeld();

@@ -26,15 +26,28 @@ void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dos
     openTemporaryFor(file, target.path);
 }
 
+void commitOutput(OutputFile& file) {
+    completeOutput(file);
+    placeOutput(file);
+}
+
+OutputFile& addOutput(OutputBatch& batch) {
+    batch.files.push_back(std::make_unique<OutputFile>());
+    return *batch.files.back();
+}
+
+void putInPlace(OutputBatch& batch) {
+    for (const std::unique_ptr<OutputFile>& file : batch.files) placeOutput(*file);
+    batch.files.clear();
+}
+
 std::string baseNameOf(const std::string& hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
 std::string_view refusalDetail(int err) {
-    if (err == EISDIR) return " (not a regular file)";
-    if (err == kReadOnlyTarget) return " (the file is marked read-only)";
-    return {};
+    return err == kReadOnlyTarget ? " (the file is marked read-only)" : std::string_view();
 }
 
 void failOutput(OutputFile& file, int err) {

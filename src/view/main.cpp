@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"
 #include "view/terminal_output.h"
+#include "view/trend_page.h"
 #include "view/view_options.h"
 
 namespace {
@@ -24,6 +26,43 @@ bool readWhole(std::FILE* in, std::string& bytes) {
     std::size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
     return !std::ferror(in);
+}
+
+// A page's title: the file's name without its folders, as UTF-8.
+std::string pageTitle(const std::string& file) {
+    return kestral::platform::argumentAsUtf8(std::string(kestral::view::titleOfFile(file)));
+}
+
+// The trend page of a history, read as a stream: a history of years is
+// never held whole.
+int drawTrendPage(const kestral::view::ViewOptions& options) {
+    using namespace kestral::view;
+    const bool fromStdin = options.file == "-";
+    std::ifstream file;
+    if (!fromStdin) {
+        file.open(options.file, std::ios::binary);
+        if (!file) {
+            std::cerr << "kestral-view: " << options.file << ": " << std::strerror(errno) << "\n";
+            return kCannotRead;
+        }
+    }
+    std::istream& in = fromStdin ? std::cin : file;
+    TrendPageResult page =
+        renderTrendPage(in, fromStdin ? "standard input" : pageTitle(options.file), options.days);
+    if (in.bad()) {
+        std::cerr << "kestral-view: " << options.file << ": cannot be read\n";
+        return kCannotRead;
+    }
+    if (page.damagedLines > 0)
+        std::cerr << "kestral-view: " << options.file << ": " << page.damagedLines
+                  << (page.damagedLines == 1 ? " line cannot be read; it is"
+                                             : " lines cannot be read; they are")
+                  << " left out of the page\n";
+    if (!kestral::platform::writeStyledOutput(page.html)) {
+        std::cerr << "kestral-view: cannot write the output: " << std::strerror(errno) << "\n";
+        return kCannotRead;
+    }
+    return kShown;
 }
 
 }  // namespace
@@ -49,6 +88,7 @@ int main(int argc, char** argv) {
     }
 
     const ViewOptions& options = parsed.options;
+    if (options.output == OutputKind::TrendPage) return drawTrendPage(options);
     std::string bytes;
     bool fromStdin = options.file == "-";
     std::FILE* in = fromStdin ? stdin : kestral::platform::openArgumentFile(options.file);
@@ -67,9 +107,7 @@ int main(int argc, char** argv) {
     ViewDocument doc = decodeBulletin(bytes);
     std::string out;
     if (options.output == OutputKind::Html) {
-        out = renderHtml(doc, fromStdin ? "standard input"
-                                        : kestral::platform::argumentAsUtf8(
-                                              std::string(titleOfFile(options.file))));
+        out = renderHtml(doc, fromStdin ? "standard input" : pageTitle(options.file));
     } else {
         TerminalStyle style = chooseTerminalStyle(
             options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),

@@ -73,7 +73,7 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsAndTheNightlyLinesLogAF
         EXPECT_TRUE(readFile(entry.path()) == readFile("C:\\WC\\DISP" / entry.path().filename()));
         ++bulletins;
     }
-    EXPECT_EQ(bulletins, 5u);
+    EXPECT_EQ(bulletins, 6u);
 
     // The nightly lines of README.TXT, through cmd from another drive, on a
     // night whose BBS has lost its MAKEWILD.DAT: the log keeps the error lines.
