@@ -2,8 +2,9 @@
 // The kinds of output line, each described once: its key, the shortest line
 // its writer takes, and the writer of its body. The configuration reader, the
 // "output is an input" check and the writing phase all go by this table; the
-// writers share one skeleton (request, file, RIP header, clear, body, closing
-// codes, the file put in place).
+// bulletins share one skeleton (request, file, RIP header, clear, body,
+// closing codes, the file put in place); a data file is its body alone, put
+// in place the same way.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -19,11 +20,17 @@ namespace kestral::bulletin {
 // closing codes.
 using BodyWriter = void (*)(const BulletinSources&, const OutputRequest&, platform::OutputFile&);
 
+// A bulletin has the skeleton around its body (RIP header, clear-screen line,
+// closing codes, CR LF line ends); a data file for other programs is its body
+// alone.
+enum class OutputForm { Bulletin, Data };
+
 struct OutputKind {
     std::string_view key;       // "BULLETIN=", with its "="
-    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL"
+    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL", "JSON"
     std::size_t minimumLength;  // a shorter line is skipped, silently
     BodyWriter body;
+    OutputForm form = OutputForm::Bulletin;
 };
 
 // The key of the traffic summary, whose file name also gives the bulletin number.

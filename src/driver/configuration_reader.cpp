@@ -94,6 +94,19 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
             hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
         return LineOutcome::Read;
     }
+    if (is("STALEDAYS=")) {
+        // A whole number of days and nothing else; blanks around it are allowed.
+        const std::string_view value = trimBlanks(valueAfter(upper, "STALEDAYS="));
+        if (value.empty() || value.size() > 5) return LineOutcome::BadFormat;
+        std::int32_t days = 0;
+        for (char c : value) {
+            if (!isDigit(c)) return LineOutcome::BadFormat;
+            days = days * 10 + (c - '0');
+        }
+        if (!fitsSixteenBits(days)) return LineOutcome::BadFormat;
+        config.staleDays = days;
+        return LineOutcome::Read;
+    }
     if (is("EXCLUDE=")) {
         // A bad item only cuts the list short; the run goes on with what was read.
         ConferenceList list = parseConferenceList(valueAfter(upper, "EXCLUDE="));

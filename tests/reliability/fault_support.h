@@ -37,7 +37,8 @@ struct TreeOptions {
 };
 
 // A version 4 BBS with 20 conferences, one TNET hub with a description file,
-// and a configuration that writes a plain summary and a colour hello bulletin.
+// and a configuration that writes a plain summary and a colour hello bulletin;
+// its 1996 log is years old, so the link-health lines are left aside.
 inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {}) {
     testsupport::MakewildSpec makewild;
     makewild.maxConference = 20;
@@ -49,6 +50,7 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
                testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 50)));
     tree.write("WC/KESTRAL.CFG",
                "BBSNAME=Fault Test BBS\r\n"
+               "STALEDAYS=0\r\n"
                "BULLETIN=C:\\OUT\\BULL5.TXT\r\n"
                "HELLO=" +
                    options.helloName + "\r\n" + options.extraConfig +
