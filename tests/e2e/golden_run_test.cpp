@@ -7,8 +7,8 @@
 // the logs, earlier bulletins) must be as it was, and nothing else may appear.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -81,8 +81,7 @@ void expectSameFiles(const Snapshot& expected, const Snapshot& actual) {
         if (found == actual.end()) {
             ADD_FAILURE() << path << " is missing";
         } else if (path.ends_with(".JSN")) {
-            EXPECT_TRUE(sameNight(bytes, found->second)) << path << " differs:\n"
-                                                         << found->second;
+            EXPECT_TRUE(sameNight(bytes, found->second)) << path << " differs:\n" << found->second;
         } else if (found->second != bytes) {
             ADD_FAILURE() << path << " differs: " << firstDifference(bytes, found->second);
         }

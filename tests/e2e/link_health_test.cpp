@@ -86,7 +86,8 @@ TEST(LinkHealth, StaleDaysSetsTheAgeAndZeroTurnsTheLinesOff) {
         std::size_t lines;  // of the three above, how many remain
     };
     // Six days old: stale from STALEDAYS=5 down, not at 6; 0 names no hub at all.
-    for (const Case& c : {Case{"STALEDAYS=5", 3}, Case{"STALEDAYS= 6 ", 2}, Case{"STALEDAYS=0", 0}}) {
+    for (const Case& c :
+         {Case{"STALEDAYS=5", 3}, Case{"STALEDAYS= 6 ", 2}, Case{"STALEDAYS=0", 0}}) {
         SCOPED_TRACE(c.setting);
         BbsTree tree("stale-days");
         writeFourHubs(tree, c.setting);
@@ -167,7 +168,7 @@ TEST(LinkHealth, TheConfigurationTestListsTheSameLinesAsWarnings) {
           "hub 4 (Internet E-mail, wcGATE): no transfer found in its log"}) {
         EXPECT_TRUE(r.hasLine("warning: " + line)) << r.transcript();
         EXPECT_TRUE(r.hasLine("     warning: " + line)) << "in the hub's section\n"
-                                                          << r.transcript();
+                                                        << r.transcript();
     }
     EXPECT_TRUE(r.hasLine("     warning: " + rimeMissing(tree))) << r.transcript();
     EXPECT_EQ(r.lines.back(), "kestral: configuration test is successful, 3 warnings")

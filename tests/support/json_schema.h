@@ -13,7 +13,6 @@
 
 namespace kestral::testsupport {
 
-
 namespace schema_detail {
 
 using nlohmann::json;
@@ -32,9 +31,9 @@ inline bool hasType(const json& value, const std::string& type) {
 inline void check(const json& root, const json& schema, const json& value, const std::string& at,
                   std::vector<std::string>& faults) {
     static const std::set<std::string> kKnown = {
-        "$schema", "$id",      "title",    "description", "$defs",      "$ref",
-        "type",    "const",    "enum",     "pattern",     "minimum",    "maximum",
-        "minItems", "maxItems", "items",   "properties",  "required",   "additionalProperties"};
+        "$schema",  "$id",      "title", "description", "$defs",    "$ref",
+        "type",     "const",    "enum",  "pattern",     "minimum",  "maximum",
+        "minItems", "maxItems", "items", "properties",  "required", "additionalProperties"};
     for (const auto& [key, unused] : schema.items())
         if (!kKnown.count(key)) faults.push_back(at + ": the schema uses " + key);
     auto fault = [&](const std::string& what) { faults.push_back(at + ": " + what); };
@@ -47,7 +46,8 @@ inline void check(const json& root, const json& schema, const json& value, const
         check(root, root["$defs"][ref.substr(prefix.size())], value, at, faults);
     }
     if (schema.contains("type")) {
-        const json types = schema["type"].is_array() ? schema["type"] : json::array({schema["type"]});
+        const json types =
+            schema["type"].is_array() ? schema["type"] : json::array({schema["type"]});
         bool any = false;
         for (const auto& type : types) any = any || hasType(value, type.get<std::string>());
         if (!any) return fault("not of type " + schema["type"].dump() + ": " + value.dump());
