@@ -70,14 +70,9 @@ Json isoDateOrNull(std::int32_t yymmdd) {
 // A last transfer yymmddhh:mm as "2026-12-14T02:49", its date alone when the
 // time is no hh:mm; null without a real date.
 Json lastTransferOrNull(std::string_view lastTransfer) {
-    if (lastTransfer.size() < 6) return nullptr;
-    std::int32_t date = 0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        if (!isDigit(lastTransfer[i])) return nullptr;
-        date = date * 10 + (lastTransfer[i] - '0');
-    }
-    Json day = isoDateOrNull(date);
-    if (day.is_null()) return day;
+    const std::optional<std::int32_t> date = leadingYymmdd(lastTransfer);
+    if (!date) return nullptr;
+    Json day = isoDateOrNull(*date);
     const std::string_view time = lastTransfer.substr(6);
     const bool clock = time.size() >= 5 && isDigit(time[0]) && isDigit(time[1]) && time[2] == ':' &&
                        isDigit(time[3]) && isDigit(time[4]);
@@ -163,21 +158,29 @@ Json nightHead(const BulletinSources& sources) {
     return night;
 }
 
-Json conferenceJson(const BulletinSources& sources, int conference,
-                    const std::array<TrafficCell, 4>& cells) {
-    Json in = Json::array(), out = Json::array();
-    for (const TrafficCell& cell : cells) {
-        in.push_back(cell.in);
-        out.push_back(cell.out);
+// One conference of the list, made once and filled in place for each
+// conference, so that writing 32,760 of them allocates next to nothing.
+struct ConferenceEntry {
+    Json json = {{"number", 0},
+                 {"name", ""},
+                 {"highlighted", false},
+                 {"in", {0, 0, 0, 0}},
+                 {"out", {0, 0, 0, 0}}};
+    std::string text;
+
+    const std::string& fill(const BulletinSources& sources, int conference,
+                            const std::array<TrafficCell, 4>& cells) {
+        json["number"] = conference;
+        json["name"] = utf8Of(listedConferenceName(sources, conference));
+        json["highlighted"] = isHighlighted(sources.config, conference);
+        for (std::size_t c = 0; c < 4; ++c) {
+            json["in"][c] = cells[c].in;
+            json["out"][c] = cells[c].out;
+        }
+        text = dumped(json, -1);
+        return text;
     }
-    Json json;
-    json["number"] = conference;
-    json["name"] = utf8Of(listedConferenceName(sources, conference));
-    json["highlighted"] = isHighlighted(sources.config, conference);
-    json["in"] = in;
-    json["out"] = out;
-    return json;
-}
+};
 
 }  // namespace
 
@@ -192,12 +195,12 @@ void writeNightJsonBody(const BulletinSources& sources, const OutputRequest&,
     platform::writeOutputBytes(file, ",\n  \"conferences\": [");
 
     const auto& rows = sources.results.traffic.rows;
+    ConferenceEntry entry;
     bool first = true;
     for (std::size_t c = 0; c < rows.size(); ++c) {
         if (!hasTraffic(rows[c])) continue;
         platform::writeOutputBytes(file, first ? "\n    " : ",\n    ");
-        platform::writeOutputBytes(
-            file, dumped(conferenceJson(sources, static_cast<int>(c), rows[c]), -1));
+        platform::writeOutputBytes(file, entry.fill(sources, static_cast<int>(c), rows[c]));
         first = false;
     }
     platform::writeOutputBytes(file, first ? "]\n}\n" : "\n  ]\n}\n");

@@ -22,19 +22,13 @@ using std::chrono::sys_days;
 using std::chrono::year;
 using std::chrono::year_month_day;
 
-// The calendar date of a last-transfer text, when its first six characters
-// are a real yymmdd date.
+// The calendar date of a last-transfer text, when it begins with a real date.
 std::optional<year_month_day> transferDate(const std::string& lastTransfer) {
-    if (lastTransfer.size() < 6) return std::nullopt;
-    std::int32_t value = 0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        if (!isDigit(lastTransfer[i])) return std::nullopt;
-        value = value * 10 + (lastTransfer[i] - '0');
-    }
-    if (!isRealYymmdd(value)) return std::nullopt;
-    const year_month_day date{year{fullYear(value / 10000)},
-                              month{static_cast<unsigned>(value / 100 % 100)},
-                              day{static_cast<unsigned>(value % 100)}};
+    const std::optional<std::int32_t> value = leadingYymmdd(lastTransfer);
+    if (!value) return std::nullopt;
+    const year_month_day date{year{fullYear(*value / 10000)},
+                              month{static_cast<unsigned>(*value / 100 % 100)},
+                              day{static_cast<unsigned>(*value % 100)}};
     if (!date.ok()) return std::nullopt;
     return date;
 }
