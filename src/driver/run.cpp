@@ -12,6 +12,7 @@
 #include "driver/file_names.h"
 #include "driver/link_health.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
 #include "platform/wall_clock.h"
 #include "scan/traffic_table.h"
@@ -107,6 +108,13 @@ ExitStatus reportStoppedRun(RunContext& ctx, const RunStop& stop) {
     const ExitStatus status = console::reportStop(ctx.console, stop, ctx.host.ecode);
     // The screen is restored by now: the file to blame, in host terms.
     if (failure) console::printNote(console::failureInWords(*failure));
+    // What is wrong in the configuration file, where the screen says only "bad format".
+    if (!stop.explanation.empty())
+        console::printNote(
+            console::failureInWords({ctx.configFileName,
+                                     platform::hostNameOf(ctx.host.drives, ctx.configFileName),
+                                     {}}) +
+            " " + stop.explanation);
     return status;
 }
 

@@ -39,6 +39,10 @@ struct RunStop {
     // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
     std::string message;
     FileFailure file{};  // the file a host service refused, when one is to blame
+    // For a fatal configuration message about the configuration file: where
+    // in it and what is wrong ("line 8: hub 1 has no LOGTYPE="), for the line
+    // on standard error that names the file.
+    std::string explanation{};
 };
 
 // The helpers every layer throws the stop with.

@@ -104,8 +104,12 @@ TEST(LinkHealth, ABadStaleDaysValueIsABadFormatConfiguration) {
         writeFourHubs(tree, std::string("STALEDAYS=") + value);
         const RunResult r = runWithThreads(tree, "1");
         EXPECT_EQ(r.status, 1) << r.transcript();
-        EXPECT_EQ(r.errorLines,
-                  Lines{"Configuration file: KESTRAL.CFG bad format. See documentation."})
+        ASSERT_EQ(r.errorLines.size(), 2u) << r.transcript();
+        EXPECT_EQ(r.errorLines[0],
+                  "Configuration file: KESTRAL.CFG bad format. See documentation.");
+        // The explanation after it names the line and its value.
+        EXPECT_NE(r.errorLines[1].find(std::string("line 3, STALEDAYS=: \"") + value + "\""),
+                  std::string::npos)
             << r.transcript();
     }
 }
@@ -166,7 +170,11 @@ TEST(LinkHealth, TheConfigurationTestListsTheSameLinesAsWarnings) {
     for (const std::string line :
          {"hub 3 (PCNet PC help echoes, TNET): no transfer since 12-14-26 02:49, 6 days",
           "hub 4 (Internet E-mail, wcGATE): no transfer found in its log"}) {
-        EXPECT_TRUE(r.hasLine("warning: " + line)) << r.transcript();
+        // Among the warnings, with what to do after it.
+        bool listed = false;
+        for (const std::string& printed : r.lines)
+            listed = listed || printed.starts_with("warning: " + line + "; fix: ");
+        EXPECT_TRUE(listed) << r.transcript();
         EXPECT_TRUE(r.hasLine("     warning: " + line)) << "in the hub's section\n"
                                                         << r.transcript();
     }

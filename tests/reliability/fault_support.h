@@ -24,6 +24,20 @@ using testsupport::BbsTree;
 using testsupport::dosLines;
 using testsupport::ScopedTmpfs;
 
+// Under AddressSanitizer the program runs many times slower and holds freed
+// memory for a while: the largest inputs are made smaller there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The two bulletins of the tree, in C:\OUT, and what they held before the run.
 inline constexpr std::string_view kSummary = "OUT/BULL5.TXT";
 inline constexpr std::string_view kHello = "OUT/HELLO.BBS";
@@ -50,12 +64,11 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
                testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 50)));
     tree.write("WC/KESTRAL.CFG",
                "BBSNAME=Fault Test BBS\r\n"
-               "STALEDAYS=0\r\n"
                "BULLETIN=C:\\OUT\\BULL5.TXT\r\n"
                "HELLO=" +
                    options.helloName + "\r\n" + options.extraConfig +
                    "LOGFILE=C:\\LOGS\\TNET.LOG\r\nLOGTYPE=TNET\r\nHUBID=NET1\r\n"
-                   "NETNAME=@C:\\WC\\NET1.DSC\r\n");
+                   "NETNAME=@C:\\WC\\NET1.DSC\r\nSTALEDAYS=0\r\n");
     tree.write("WC/NET1.DSC", dosLines({"First Net, the echomail backbone", "Polled nightly"}));
     tree.write("LOGS/TNET.LOG", dosLines({
                                     "Hub name: NET1",
@@ -70,6 +83,19 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
         tree.write(kSummary, kEarlierSummary);
         tree.write(kHello, kEarlierHello);
     }
+}
+
+// The fault tree with more configuration lines, or with its hello bulletin
+// written with a RIP header.
+inline TreeOptions withConfig(std::string extra) {
+    TreeOptions options;
+    options.extraConfig = std::move(extra);
+    return options;
+}
+inline TreeOptions ripHello() {
+    TreeOptions options;
+    options.helloName = "C:\\OUT\\HELLO.RIP";
+    return options;
 }
 
 inline testsupport::RunOptions runIn(const BbsTree& tree) {
