@@ -2,6 +2,7 @@
 // What the bulletin writers read: the configuration, the results of the log
 // passes, CONFDESC.DAT for the conference names, the RIP header template, and
 // the host they write through. The run driver makes it from its own state.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,10 @@ struct BulletinSources {
     // hub, or none when not assessed) and the run's warnings.
     const platform::WallClock& runTime;
     const std::vector<HubHealth>& health;
-    const std::vector<RunWarning>& warnings;
+    const std::vector<RunWarning>& runWarnings;
+    // Where a writer leaves the warnings of its output (a history line that
+    // cannot be read) for the run to show; none kept when null.
+    std::vector<std::string>* warnings = nullptr;
 };
 
 }  // namespace kestral::bulletin

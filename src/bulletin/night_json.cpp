@@ -150,7 +150,7 @@ Json nightHead(const BulletinSources& sources) {
                        {"forwarded", results.forwardedCounts}};
 
     Json warnings = Json::array();
-    for (const RunWarning& warning : sources.warnings)
+    for (const RunWarning& warning : sources.runWarnings)
         warnings.push_back({{"kind", warningKindName(warning.kind)},
                             {"file", utf8Of(warning.file)},
                             {"text", utf8Of(warning.text)}});

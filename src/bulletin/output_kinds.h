@@ -20,14 +20,13 @@ namespace kestral::bulletin {
 // closing codes.
 using BodyWriter = void (*)(const BulletinSources&, const OutputRequest&, platform::OutputFile&);
 
-// A bulletin has the skeleton around its body (RIP header, clear-screen line,
-// closing codes, CR LF line ends); a data file for other programs is its body
-// alone.
+// What an output is: a bulletin a caller sees (RIP header, clear-screen line,
+// closing codes around its body), or a data file that is its body alone.
 enum class OutputForm { Bulletin, Data };
 
 struct OutputKind {
-    std::string_view key;       // "BULLETIN=", with its "="
-    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL", "JSON"
+    std::string_view key;   // "BULLETIN=", with its "="
+    std::string_view name;  // "summary", "hello", "Tomcat", "wcMAIL", "trend", "JSON", "history"
     std::size_t minimumLength;  // a shorter line is skipped, silently
     BodyWriter body;
     OutputForm form = OutputForm::Bulletin;

@@ -47,6 +47,8 @@ struct RunContext {
     bbsdata::ConfdescState confdesc;
     console::ConsoleState console;
     platform::HostState host;
+    // Warnings the writers left for the run to show.
+    std::vector<std::string> outputWarnings;
 };
 
 // The state a scan of a hub's log works on.
@@ -57,8 +59,9 @@ inline scan::ScanContext forScan(RunContext& ctx) {
 
 // What the bulletin writers read.
 inline bulletin::BulletinSources forBulletins(RunContext& ctx) {
-    return bulletin::BulletinSources{ctx.host,         ctx.config,  ctx.results, ctx.confdesc,
-                                     kRipTemplateName, ctx.runTime, ctx.health,  ctx.warnings};
+    return bulletin::BulletinSources{ctx.host,     ctx.config,       ctx.results,
+                                     ctx.confdesc, kRipTemplateName, ctx.runTime,
+                                     ctx.health,   ctx.warnings,     &ctx.outputWarnings};
 }
 
 }  // namespace kestral
