@@ -6,14 +6,18 @@
 #include "bulletin/traffic_summary.h"
 #include "platform/file_probe.h"
 #include "scan/mail_tools.h"
+#include "scan/traffic_table.h"
 #include "shared/cp437.h"
 #include "shared/dates.h"
 #include "shared/text.h"
+#include "shared/traffic_history.h"
 #include "shared/version.h"
 
 namespace kestral::bulletin {
 
 namespace {
+
+using scan::appendTwoDigits;
 
 // Keys stay in the order they are set, the order the manual shows.
 using Json = nlohmann::ordered_json;
@@ -24,30 +28,9 @@ std::string dumped(const Json& value, int indent) {
     return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string utf8Of(std::string_view cp437) {
-    std::string text;
-    text.reserve(cp437.size());
-    for (const char byte : cp437) text += cp437Utf8(static_cast<unsigned char>(byte));
-    return text;
-}
-
-void appendTwoDigits(std::string& text, int value) {
-    text += static_cast<char>('0' + value / 10 % 10);
-    text += static_cast<char>('0' + value % 10);
-}
-
-std::string isoDateOf(int year, int month, int day) {
-    std::string text = std::to_string(year);
-    text += '-';
-    appendTwoDigits(text, month);
-    text += '-';
-    appendTwoDigits(text, day);
-    return text;
-}
-
 // "2026-12-20T02:49:00+01:00".
 std::string isoRunTime(const platform::WallClock& time) {
-    std::string text = isoDateOf(time.year, time.month, time.day) + "T";
+    std::string text = isoDate(time.year * 10000 + time.month * 100 + time.day) + "T";
     appendTwoDigits(text, time.hour);
     text += ':';
     appendTwoDigits(text, time.minute);
@@ -64,7 +47,7 @@ std::string isoRunTime(const platform::WallClock& time) {
 // A yymmdd date as "2026-12-20"; null for a placeholder column.
 Json isoDateOrNull(std::int32_t yymmdd) {
     if (yymmdd == 0 || !isRealYymmdd(yymmdd)) return nullptr;
-    return isoDateOf(fullYear(yymmdd / 10000), yymmdd / 100 % 100, yymmdd % 100);
+    return isoDate(centuryOrdered(yymmdd));
 }
 
 // A last transfer yymmddhh:mm as "2026-12-14T02:49", its date alone when the
@@ -106,10 +89,10 @@ Json hubJson(const BulletinSources& sources, std::size_t index) {
     Json json;
     json["number"] = index + 1;
     json["tool"] = tool ? std::string(tool->name) : std::string();
-    json["hubId"] = hub.hubId.empty() ? Json(nullptr) : Json(utf8Of(trimBlanks(hub.hubId)));
-    json["network"] = utf8Of(hub.networkName);
+    json["hubId"] = hub.hubId.empty() ? Json(nullptr) : Json(cp437TextUtf8(trimBlanks(hub.hubId)));
+    json["network"] = cp437TextUtf8(hub.networkName);
     json["log"] = {
-        {"dos", utf8Of(hub.logFileName)}, {"host", hostName}, {"found", health.logFound}};
+        {"dos", cp437TextUtf8(hub.logFileName)}, {"host", hostName}, {"found", health.logFound}};
     json["lastTransfer"] = lastTransferOrNull(hub.lastTransfer);
     json["health"] = stateName(health.state);
     json["stale"] = health.state == LinkState::Stale;
@@ -127,7 +110,7 @@ Json nightHead(const BulletinSources& sources) {
     Json night;
     night["format"] = kNightFormat;
     night["version"] = kVersionText;
-    night["bbsName"] = utf8Of(sources.config.bbsName);
+    night["bbsName"] = cp437TextUtf8(sources.config.bbsName);
     night["runTime"] = isoRunTime(sources.runTime);
     night["staleDays"] = sources.config.staleDays;
     Json columns = Json::array();
@@ -152,8 +135,8 @@ Json nightHead(const BulletinSources& sources) {
     Json warnings = Json::array();
     for (const RunWarning& warning : sources.runWarnings)
         warnings.push_back({{"kind", warningKindName(warning.kind)},
-                            {"file", utf8Of(warning.file)},
-                            {"text", utf8Of(warning.text)}});
+                            {"file", cp437TextUtf8(warning.file)},
+                            {"text", cp437TextUtf8(warning.text)}});
     night["warnings"] = warnings;
     return night;
 }
@@ -171,7 +154,7 @@ struct ConferenceEntry {
     const std::string& fill(const BulletinSources& sources, int conference,
                             const std::array<TrafficCell, 4>& cells) {
         json["number"] = conference;
-        json["name"] = utf8Of(listedConferenceName(sources, conference));
+        json["name"] = cp437TextUtf8(listedConferenceName(sources, conference));
         json["highlighted"] = isHighlighted(sources.config, conference);
         for (std::size_t c = 0; c < 4; ++c) {
             json["in"][c] = cells[c].in;
