@@ -155,13 +155,16 @@ void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
     platform::setAsideLines(logs.readers[index]);
     platform::closeLines(logs.readers[index]);
     logs.open[index] = 0;
-    if (ctx.results.countHeld) {
-        const HubEntry& hub = ctx.config.hubs[index];
-        const std::string text = heldCountWarning(hub);
-        ctx.warnings.push_back(
-            RunWarning{WarningKind::HeldCount, hub.logFileName, text.substr(kWarningLead.size())});
-        console::warn(ctx.console, text);
-    }
+    if (!ctx.results.countHeld) return;
+    const HubEntry& hub = ctx.config.hubs[index];
+    const std::string log = upperAscii(hub.logFileName);
+    if (std::find(logs.heldWarned.begin(), logs.heldWarned.end(), log) != logs.heldWarned.end())
+        return;
+    logs.heldWarned.push_back(log);
+    const std::string text = heldCountWarning(hub);
+    ctx.warnings.push_back(
+        RunWarning{WarningKind::HeldCount, hub.logFileName, text.substr(kWarningLead.size())});
+    console::warn(ctx.console, text);
 }
 
 void keepMissingLogs(RunContext& ctx, const OpenLogs& logs) {
