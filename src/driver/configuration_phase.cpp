@@ -6,7 +6,9 @@
 #include "console/screen.h"
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
+#include "shared/file_failure.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -29,6 +31,34 @@ char driveLetterOf(std::string_view name) {
     if (name.size() < 2 || name[1] != ':') return 0;
     const char letter = upperAscii(name[0]);
     return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+// Where a configuration file that was not found was looked for, for the line
+// on standard error: "MY.CFG: not in the current directory C:\WC
+// (/srv/bbs/WC) nor on PATH C:\DOS;C:\WC", or a name with a path as named.
+FileFailure configurationNotFound(RunContext& ctx, const std::string& name, char namedDrive) {
+    if (hasSeparator(name)) return {name, platform::hostNameOf(ctx.host.drives, name), "not found"};
+    // The current directory was found before MAKEWILD.DAT was looked for; the
+    // search's own ECode is the stop's, kept as it was.
+    const int ecode = ctx.host.ecode;
+    const FileFailure hostFailure = ctx.host.failure;
+    int driveNumber = 3;
+    const std::string directory =
+        platform::getCurrentDir(ctx.host, namedDrive ? namedDrive - 'A' + 1 : 0, driveNumber);
+    std::string where = "not in the current directory";
+    if (ctx.host.ecode == 0) {
+        const char drive = namedDrive ? namedDrive : static_cast<char>('A' + driveNumber - 1);
+        std::string folder = directoryPrefix(directory, drive);
+        if (folder.size() > 3) folder.pop_back();  // "C:\WC", the root "C:\" as it is
+        where += " " + folder;
+        const std::string hostFolder = platform::hostNameOf(ctx.host.drives, folder);
+        if (!hostFolder.empty()) where += " (" + hostFolder + ")";
+    }
+    ctx.host.ecode = ecode;
+    ctx.host.failure = hostFailure;
+    const auto path = platform::environmentValue("PATH");
+    where += path && !path->empty() ? " nor on PATH " + *path : " nor on PATH (not set)";
+    return {name, {}, where};
 }
 
 // The full name of the configuration file: the name as given when it holds a
@@ -55,7 +85,8 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
             directory = platform::findOnPath(ctx.host, name);
             found = ctx.host.ecode == 0;
         }
-        if (!found) stopFatalConfiguration(kNotInPathMessage);
+        if (!found)
+            stopFatalConfiguration(kNotInPathMessage, configurationNotFound(ctx, name, namedDrive));
         // A relative PATH entry names a folder below the current directory.
         directory = platform::pathEntryFolder(ctx.host.drives, directory);
         if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
@@ -65,7 +96,7 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     // DOS takes "/" for "\" too, so either makes the name a path of its own.
     std::string fullName = hasSeparator(name) ? name : prefix + std::string(bareName);
     if (platform::countFiles(ctx.host.drives, fullName) == 0)
-        stopFatalConfiguration(kNotInPathMessage);
+        stopFatalConfiguration(kNotInPathMessage, configurationNotFound(ctx, name, namedDrive));
     return fullName;
 }
 

@@ -76,8 +76,10 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
     }
     if (is("LOGTYPE=")) {
         if (HubEntry* hub = currentHub(config)) {
-            LogType type = scan::logTypeNamed(valueAfter(upper, "LOGTYPE="));
-            if (type != LogType::None) hub->logType = type;
+            if (const scan::MailTool* tool = scan::mailToolNamed(valueAfter(upper, "LOGTYPE="))) {
+                hub->logType = tool->type;
+                hub->toolName = tool->name;
+            }
         }
         return LineOutcome::Read;
     }

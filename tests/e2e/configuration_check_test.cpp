@@ -124,6 +124,8 @@ TEST(ConfigurationCheck, DemoBbsIsSuccessfulWithOneWarningAndNothingChanges) {
           "  " + bothForms(tree, "C:\\WC\\KESTRAL.CFG", "WC/KESTRAL.CFG") +
               ", found in the current directory",
           std::string("  HIGHLIGHT: 1, 9-11, 21"), std::string("  EXCLUDE: 38"),
+          // wcGATE and wcECHO share a log type; each hub is named by its own tool.
+          std::string("  8: wcGATE"), std::string("  9: wcECHO"),
           "  drive C is " + tree.root.string() + " (KESTRAL_DRIVES)",
           "     log: " + bothForms(tree, "C:\\GOMAIL\\RIME.LOG", "GOMAIL/RIME.LOG") + ", missing",
           "     " + bothForms(tree, "C:\\WC\\DISP\\BULL5.BBS", "WC/DISP/BULL5.BBS") +
@@ -261,9 +263,11 @@ TEST(ConfigurationCheck, TakesTheConfigurationFileNamedAfterOneBlank) {
     // Without the name the check looks for KESTRAL.CFG, as a run would.
     const RunResult unnamed = runCheck(tree);
     EXPECT_EQ(unnamed.status, 1) << unnamed.transcript();
-    EXPECT_TRUE(unnamed.hasLine(
-        "problem: KESTRAL.CFG: the run would end with \"Configuration file: KESTRAL.CFG not in "
-        "path.  See documentation.\""))
+    EXPECT_TRUE(unnamed.hasLine("problem: KESTRAL.CFG: not in the current directory C:\\WC (" +
+                                tree.path("WC").string() +
+                                ") nor on PATH (not set); the run would end with "
+                                "\"Configuration file: KESTRAL.CFG not in path.  See "
+                                "documentation.\""))
         << unnamed.transcript();
 }
 
