@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -216,21 +217,22 @@ bool pngSize(const std::string& png, unsigned& width, unsigned& height) {
     return true;
 }
 
-// Renders a page with headless Chromium and gives the screenshot's bytes.
-std::string screenshot(const BbsTree& tree, const fs::path& page, const std::string& tag) {
+// Headless Chromium on a page, in a window of the given size; its result.
+RunResult runChromium(const BbsTree& tree, const fs::path& page, const std::string& tag,
+                      const std::string& windowSize, const std::vector<std::string>& action) {
     fs::path profile = tree.path("profile-" + tag);
     fs::create_directories(profile);
-    fs::path shot = tree.path(tag + ".png");
     std::vector<std::string> args;
 #ifndef KESTRAL_TESTS_ON_WINDOWS
     if (::geteuid() == 0) args.push_back("--no-sandbox");
 #endif
-    for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
-                             "--disable-background-networking", "--disable-component-update",
-                             "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})
+    for (const char* flag :
+         {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+          "--disable-component-update", "--disable-sync"})
         args.push_back(flag);
+    args.push_back("--window-size=" + windowSize);
     args.push_back("--user-data-dir=" + profile.string());
-    args.push_back("--screenshot=" + shot.string());
+    args.insert(args.end(), action.begin(), action.end());
     args.push_back("file://" + page.string());
     RunOptions options;
     options.args = args;
@@ -238,6 +240,14 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
     options.timeoutSeconds = 120;
     RunResult result = testsupport::runExecutable("/usr/bin/chromium", options);
     EXPECT_EQ(result.status, 0) << result.transcript();
+    return result;
+}
+
+// Renders a page with headless Chromium and gives the screenshot's bytes.
+std::string screenshot(const BbsTree& tree, const fs::path& page, const std::string& tag) {
+    fs::path shot = tree.path(tag + ".png");
+    runChromium(tree, page, tag, "1000,1400",
+                {"--hide-scrollbars", "--screenshot=" + shot.string()});
     return readFile(shot);
 }
 
@@ -266,6 +276,38 @@ TEST(GoldenRuns, SummaryPageRendersInABrowser) {
     EXPECT_GT(summary.size(), 10 * blank.size())
         << "the screenshot looks blank: " << summary.size() << " bytes against " << blank.size()
         << " for an empty page";
+}
+
+// The page fits a window 800 pixels wide, its vertical scroll bar included:
+// no scroll bar across.
+TEST(GoldenRuns, SummaryPageFitsAWindow800PixelsWide) {
+    if (testsupport::kWindowsHost)
+        GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
+    if (!fs::exists("/usr/bin/chromium"))
+        GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
+    BbsTree tree("browser-width");
+    fs::path bulletin = kGolden / "demo/files/WC/DISP/BULL5.BBS";
+    RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", bulletin.string()});
+    ASSERT_EQ(page.status, 0) << page.transcript();
+    // A copy that writes the widths the browser laid out into its title.
+    std::string measured = page.out;
+    const std::size_t end = measured.rfind("</body>");
+    ASSERT_NE(end, std::string::npos);
+    measured.insert(end,
+                    "<script>document.title='width ' + document.documentElement.scrollWidth + "
+                    "' of ' + document.documentElement.clientWidth;</script>");
+    tree.write("measured.html", measured);
+    RunResult dom =
+        runChromium(tree, tree.path("measured.html"), "width", "800,600", {"--dump-dom"});
+    const std::size_t title = dom.out.find("<title>width ");
+    ASSERT_NE(title, std::string::npos) << dom.transcript();
+    int scrollWidth = 0, clientWidth = 0;
+    ASSERT_EQ(
+        std::sscanf(dom.out.c_str() + title, "<title>width %d of %d", &scrollWidth, &clientWidth),
+        2)
+        << dom.out.substr(title, 40);
+    EXPECT_GT(clientWidth, 700);
+    EXPECT_LE(scrollWidth, clientWidth) << "the page is wider than the window";
 }
 
 }  // namespace
