@@ -42,9 +42,12 @@ TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {
     EXPECT_EQ(runTool((root / "bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
     EXPECT_EQ(runTool((root / "bin/kestral-view").string(), {"--version"}).out,
               "kestral-view 2.59\n");
-    for (const char* page : {"share/man/man1/kestral.1", "share/man/man1/kestral-view.1"}) {
+    // The manual pages compressed, as man reads them.
+    for (const char* page : {"share/man/man1/kestral.1.gz", "share/man/man1/kestral-view.1.gz"}) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(stage.read((fs::path("opt/kestral") / page).string()).rfind(".TH ", 0), 0u);
+        RunResult text = runTool("/bin/gzip", {"-dc", (root / page).string()});
+        EXPECT_EQ(text.status, 0) << text.transcript();
+        EXPECT_EQ(text.out.rfind(".TH ", 0), 0u);
     }
 }
 
