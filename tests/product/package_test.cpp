@@ -96,10 +96,10 @@ TEST(DebianPackage, LintianFindsNoErrorOrWarning) {
     BbsTree stage("lintian");
     const fs::path deb = buildPackage(stage);
     ASSERT_TRUE(fs::exists(deb));
-    RunResult checked =
-        runTool("/usr/bin/lintian", {"--fail-on", "error,warning", "--tag-display-limit", "0",
-                                     "--no-cfg", deb.string()},
-                {"PATH=/usr/bin:/bin", "HOME=" + stage.root.string(), "LANG=C.UTF-8"});
+    RunResult checked = runTool(
+        "/usr/bin/lintian",
+        {"--fail-on", "error,warning", "--tag-display-limit", "0", "--no-cfg", deb.string()},
+        {"PATH=/usr/bin:/bin", "HOME=" + stage.root.string(), "LANG=C.UTF-8"});
     EXPECT_EQ(checked.status, 0) << checked.transcript();
     for (const std::string& line : checked.lines)
         EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
