@@ -12,10 +12,10 @@ enum class TailRequest {
     Check,    // "--check", alone or followed by one blank and a configuration file name
 };
 
-// The tails "-h", "/?", "--help", "-V" and "--version" (in any case: DOS
-// upper-cases what it is given, and nobody names a configuration file "-H"),
-// "--check" and "--check NAME" ask for something else; any other tail
-// ("--help x", " --help") is a configuration file name.
+// The tails "-h", "/?", "--help", "-V" and "--version" (in any case, as the
+// file name is read: nobody names a configuration file "-H"), "--check" and
+// "--check NAME" ask for something else; any other tail ("--help x",
+// " --help") is a configuration file name.
 TailRequest tailRequest(std::string_view commandTail);
 
 // The configuration file name of a "--check NAME" tail; empty for "--check".

@@ -38,18 +38,22 @@ TEST(CommandLine, TheHelpAndVersionTailsInAnyCaseAskForThem) {
     for (const Case& c : cases) EXPECT_EQ(tailRequest(c.tail), c.request) << "[" << c.tail << "]";
 }
 
-// Run where a KESTRAL.CFG is at hand, so that a tail taken as a file name
-// would show as a run, not as help.
+// The program run with one argument where a KESTRAL.CFG is at hand, so that
+// an argument taken as a file name would show as a run, not as help.
+testsupport::RunResult runWith(const testsupport::BbsTree& tree, const char* argument) {
+    testsupport::RunOptions options;
+    options.args = {argument};
+    options.env = tree.environment();
+    options.cwd = tree.path("WC");
+    return testsupport::runProgram(options);
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
     testsupport::BbsTree tree("help");
     testsupport::writeMinimalBbs(tree);
     for (const char* tail : {"--help", "-h", "-H", "/?", "--HELP"}) {
         SCOPED_TRACE(tail);
-        testsupport::RunOptions help;
-        help.args = {tail};
-        help.env = tree.environment();
-        help.cwd = tree.path("WC");
-        testsupport::RunResult shown = testsupport::runProgram(help);
+        const testsupport::RunResult shown = runWith(tree, tail);
         EXPECT_EQ(shown.status, 0);
         EXPECT_EQ(shown.err, "");
         EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
@@ -59,11 +63,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
     }
     for (const char* tail : {"--version", "-V", "--VERSION"}) {
         SCOPED_TRACE(tail);
-        testsupport::RunOptions version;
-        version.args = {tail};
-        version.env = tree.environment();
-        version.cwd = tree.path("WC");
-        testsupport::RunResult named = testsupport::runProgram(version);
+        const testsupport::RunResult named = runWith(tree, tail);
         EXPECT_EQ(named.status, 0);
         EXPECT_EQ(named.out, "kestral 2.59\n");
     }

@@ -251,7 +251,7 @@ std::string screenshot(const BbsTree& tree, const fs::path& page, const std::str
     return readFile(shot);
 }
 
-TEST(GoldenRuns, SummaryPageRendersInABrowser) {
+TEST(GoldenRuns, SummaryPageRendersInABrowserWithinAWindow800PixelsWide) {
     if (testsupport::kWindowsHost)
         GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
     if (!fs::exists("/usr/bin/chromium"))
@@ -276,20 +276,10 @@ TEST(GoldenRuns, SummaryPageRendersInABrowser) {
     EXPECT_GT(summary.size(), 10 * blank.size())
         << "the screenshot looks blank: " << summary.size() << " bytes against " << blank.size()
         << " for an empty page";
-}
 
-// The page fits a window 800 pixels wide, its vertical scroll bar included:
-// no scroll bar across.
-TEST(GoldenRuns, SummaryPageFitsAWindow800PixelsWide) {
-    if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
-    if (!fs::exists("/usr/bin/chromium"))
-        GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
-    BbsTree tree("browser-width");
-    fs::path bulletin = kGolden / "demo/files/WC/DISP/BULL5.BBS";
-    RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", bulletin.string()});
-    ASSERT_EQ(page.status, 0) << page.transcript();
-    // A copy that writes the widths the browser laid out into its title.
+    // The page fits a window 800 pixels wide, its vertical scroll bar
+    // included: no scroll bar across. A copy writes the widths the browser
+    // laid out into its title.
     std::string measured = page.out;
     const std::size_t end = measured.rfind("</body>");
     ASSERT_NE(end, std::string::npos);
