@@ -64,12 +64,13 @@ struct LocateCase {
     std::vector<std::string> env;
     std::vector<std::string> args;  // the command tail
     // Empty when the file is found; else the line on standard error that says
-    // where it was looked for, "{C}" standing for drive C's host folder.
+    // where it was looked for, "{WC}" and "{OTHER}" standing for the host
+    // paths of C:\WC and C:\CFG\OTHER.CFG.
     std::string notFound;
 };
 
 TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
-    const std::string wc = " the current directory C:\\WC ({C}/WC)";
+    const std::string wc = " the current directory C:\\WC ({WC})";
     const std::vector<LocateCase> cases = {
         {"in the current directory", "WC/KESTRAL.CFG", "WC", {}, {}, ""},
         {"along a DOS PATH", "CFG/KESTRAL.CFG", "WC", {"PATH=C:\\DOS;C:\\CFG"}, {}, ""},
@@ -105,7 +106,7 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
          "WC",
          {},
          {"C:\\CFG\\OTHER.CFG"},
-         "kestral: C:\\CFG\\OTHER.CFG ({C}/CFG/OTHER.CFG): not found"},
+         "kestral: C:\\CFG\\OTHER.CFG ({OTHER}): not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,8 +121,12 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
             EXPECT_TRUE(r.hasLine(kComplete)) << r.transcript();
         } else {
             EXPECT_EQ(r.status, 1) << r.transcript();
-            std::string explanation = c.notFound;
-            explanation.replace(explanation.find("{C}"), 3, tree.root.string());
+            const auto host = [&](const char* below) {
+                return tree.path(below).make_preferred().string();
+            };
+            const std::string explanation =
+                testsupport::replaceAll(testsupport::replaceAll(c.notFound, "{WC}", host("WC")),
+                                        "{OTHER}", host("CFG/OTHER.CFG"));
             EXPECT_EQ(r.errorLines, (std::vector<std::string>{kNotInPath, explanation}))
                 << r.transcript();
             EXPECT_FALSE(r.hasLine("Reading configuration file")) << r.transcript();

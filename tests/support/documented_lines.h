@@ -52,11 +52,4 @@ inline std::string documentedLine(const std::string& text, std::string_view star
     return {};
 }
 
-inline std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 }  // namespace kestral::testsupport
