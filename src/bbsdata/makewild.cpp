@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "platform/file_probe.h"
 #include "platform/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
@@ -71,6 +73,13 @@ std::string readHeader(platform::HostState& host, const std::string& fileName) {
     return buffer;
 }
 
+// What the file holds that the run cannot take: the message, the file named.
+[[noreturn]] void refuseMakewild(const platform::HostState& host, const std::string& fileName,
+                                 const std::string& message, std::string reason) {
+    stopWithMessageAbout(message, FileFailure{fileName, platform::hostNameOf(host.drives, fileName),
+                                              std::move(reason)});
+}
+
 }  // namespace
 
 MakewildInfo readMakewild(platform::HostState& host) {
@@ -86,7 +95,9 @@ MakewildInfo readMakewild(platform::HostState& host) {
     else if (version.find("3.") != std::string::npos)
         layout = &kMakewildVersion3;
     else
-        stopWithMessage("Unsupported MAKEWILD version: " + version);
+        refuseMakewild(
+            host, info.fileName, "Unsupported MAKEWILD version: " + version,
+            "its package version is \"" + version + "\", not one of Wildcat! 3.x or 4.x");
 
     info.packageVersion = layout->version;
     info.bbsName = countedText(header, layout->bbsName, kMakewildNameLength);
@@ -94,8 +105,13 @@ MakewildInfo readMakewild(platform::HostState& host) {
     info.maxConference = limited(wordAt(header, layout->maxConference));
     info.maxFileAreas = limited(wordAt(header, layout->maxFileAreas));
 
-    if (info.maxConference == 0) stopWithMessage("Unable to determine maximum conference number.");
-    if (info.maxFileAreas == 0) stopWithMessage("Unable to determine maximum file areas number.");
+    if (info.maxConference == 0)
+        refuseMakewild(
+            host, info.fileName, "Unable to determine maximum conference number.",
+            "its highest conference number is 0 or beyond " + std::to_string(layout->limit));
+    if (info.maxFileAreas == 0)
+        refuseMakewild(host, info.fileName, "Unable to determine maximum file areas number.",
+                       "its number of file areas is 0 or beyond " + std::to_string(layout->limit));
     return info;
 }
 

@@ -19,8 +19,8 @@ std::string failureInWords(const FileFailure& failure) {
 }
 
 std::optional<FileFailure> failureBehindStop(const platform::HostState& host, const RunStop& stop) {
-    if (stop.file.known()) return stop.file;
     if (stop.kind == StopKind::FatalConfiguration) return std::nullopt;
+    if (stop.file.known()) return stop.file;
     // The error report hands over to the file-error report whenever ECode is set.
     if (host.ecode != 0 && host.failure.known()) return host.failure;
     return std::nullopt;

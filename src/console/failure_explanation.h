@@ -15,9 +15,9 @@ namespace kestral::console {
 // directory (folder /srv/bbs/WC/DISP missing)"; either name may be missing.
 std::string failureInWords(const FileFailure& failure);
 
-// The failure behind a report: the file the stop names, else, for an error
-// report or a file-error report, the one behind a non-zero ECode; nullopt for
-// a failure no file is to blame for.
+// The failure behind an error report or a file-error report: the file the
+// stop names, else the one behind a non-zero ECode; nullopt for a fatal
+// configuration message or a failure no file is to blame for.
 std::optional<FileFailure> failureBehindStop(const platform::HostState& host, const RunStop& stop);
 
 // "kestral: " and the text, one line on standard error.

@@ -25,6 +25,10 @@ TailRequest tailRequest(std::string_view commandTail) {
     if (isOneOf(upperTail, kHelpTails)) return TailRequest::Help;
     if (isOneOf(upperTail, kVersionTails)) return TailRequest::Version;
     if (commandTail == kCheck) return TailRequest::Check;
+    // "kestral --check ''" or "--check '  '": no name, as an empty tail of a run.
+    if (commandTail.starts_with(std::string(kCheck) + " ") &&
+        commandTail.find_first_not_of(' ', kCheck.size()) == std::string_view::npos)
+        return TailRequest::Check;
     if (commandTail.size() > kCheck.size() + 1 && commandTail.starts_with(kCheck) &&
         commandTail[kCheck.size()] == ' ' && commandTail[kCheck.size() + 1] != ' ')
         return TailRequest::Check;
@@ -32,8 +36,10 @@ TailRequest tailRequest(std::string_view commandTail) {
 }
 
 std::string_view checkedConfigurationName(std::string_view commandTail) {
-    if (tailRequest(commandTail) != TailRequest::Check || commandTail == kCheck) return {};
-    return commandTail.substr(kCheck.size() + 1);
+    if (tailRequest(commandTail) != TailRequest::Check) return {};
+    const std::string_view name = commandTail.substr(kCheck.size());
+    return name.find_first_not_of(' ') == std::string_view::npos ? std::string_view()
+                                                                 : name.substr(1);
 }
 
 std::string_view helpText() {
@@ -51,7 +57,9 @@ std::string_view helpText() {
            "  --check             the configuration test: locates and reads every input\n"
            "                      as a run would, writes nothing, and reports each file\n"
            "                      in DOS and host form, the problems the run would stop\n"
-           "                      on and warnings; exit 0 without problems, else 1\n"
+           "                      on and warnings, each with what to fix (these and the\n"
+           "                      verdict on standard error too); exit 0 without\n"
+           "                      problems, else 1\n"
            "\n"
            "Environment:\n"
            "  KESTRAL_DRIVES  DOS drives as host folders, e.g. \"C=/srv/bbs;D=/mnt/cd\"\n"

@@ -2,6 +2,7 @@
 
 #include "driver/configuration_reader.h"
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 namespace kestral::driver {
 
@@ -16,6 +17,30 @@ ListParse conferenceBound(std::string_view text, std::int32_t& bound) {
     if (bound < -32768 || bound > 32767) return ListParse::Overflow;
     if (bound < 0 || bound > kHighestListedConference) return ListParse::BadItem;
     return ListParse::Complete;
+}
+
+// The part of a bound the number was not read from: what follows its digits.
+std::string_view passedOver(std::string_view bound) {
+    std::size_t digits = 0;
+    while (digits < bound.size() && isDigit(bound[digits])) ++digits;
+    return bound.substr(digits);
+}
+
+// Notes the first item whose bounds hold more than their digits.
+void notePartRead(ConferenceList& list, std::string_view item, std::size_t dash, std::int32_t low,
+                  std::int32_t high) {
+    if (!list.partItem.empty()) return;
+    const std::string_view lowText = item.substr(0, dash);
+    const std::string_view lowRest = passedOver(lowText);
+    std::string_view highRest;
+    if (dash != std::string_view::npos) highRest = passedOver(item.substr(dash + 1));
+    if (lowText.empty() || (lowRest.empty() && highRest.empty())) return;
+    list.partItem = std::string(item);
+    list.partRead = std::to_string(low);
+    if (dash != std::string_view::npos) list.partRead += "-" + std::to_string(high);
+    list.partPassedOver = std::string(lowRest);
+    if (!lowRest.empty() && !highRest.empty()) list.partPassedOver += " and ";
+    list.partPassedOver += std::string(highRest);
 }
 
 }  // namespace
@@ -39,6 +64,7 @@ ConferenceList parseConferenceList(std::string_view text) {
 
         if (!item.empty() && (item.front() == '-' || item.back() == '-')) {
             list.outcome = ListParse::BadItem;
+            list.badItem = std::string(item);
             return list;
         }
         std::int32_t low = 0, high = 0;
@@ -49,16 +75,19 @@ ConferenceList parseConferenceList(std::string_view text) {
             if (bound == ListParse::Complete && high < low) bound = ListParse::BadItem;
             if (bound != ListParse::Complete) {
                 list.outcome = bound;
+                list.badItem = std::string(item);
                 return list;
             }
         } else {
             ListParse bound = conferenceBound(item, low);
             if (bound != ListParse::Complete) {
                 list.outcome = bound;
+                list.badItem = std::string(item);
                 return list;
             }
             high = low;
         }
+        notePartRead(list, item, dash, low, high);
         for (std::int32_t conference = low; conference <= high; ++conference)
             insert(list.set, conference);
     }

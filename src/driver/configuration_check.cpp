@@ -1,6 +1,8 @@
 #include "driver/configuration_check.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "console/failure_explanation.h"
 #include "driver/check_report.h"
 #include "driver/conference_ranges.h"
+#include "driver/configuration_fault.h"
 #include "driver/configuration_reader.h"
 #include "driver/drive_words.h"
 #include "driver/file_names.h"
@@ -18,6 +21,7 @@
 #include "driver/phases.h"
 #include "platform/file_probe.h"
 #include "platform/host.h"
+#include "platform/terminal.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/text.h"
@@ -56,7 +60,7 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
 // step was about, then what the run would show. ECode is cleared for the
 // steps that follow.
 void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const std::string& stepFile,
-             const FileFailure& probed = {}) {
+             const FileFailure& probed = {}, std::string fix = {}) {
     std::string text;
     if (auto failure = console::failureBehindStop(ctx.host, stop)) {
         text = console::failureInWords(*failure) + "; ";
@@ -75,9 +79,22 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const st
     else if (!stepFile.empty())
         text = stepFile + ": ";
     text += stopInWords(ctx, stop);
-    addFinding(report, FindingKind::Problem, text);
+    addFinding(report, FindingKind::Problem, text, std::move(fix));
     ctx.host.ecode = 0;
     ctx.host.failure = {};
+}
+
+// A fault inside the configuration file: the file, the line, the key, what is
+// wrong, what the run would show and what to do.
+void addFault(CheckReport& report, const std::string& file, const ConfigurationFault& fault,
+              StopKind kind) {
+    const std::string shown =
+        kind == StopKind::FatalConfiguration
+            ? "the run would end with " + quoted(trimBlanks(fault.message))
+            : "the run would end with the error report " + quoted(fault.message);
+    addFinding(report, FindingKind::Problem,
+               file + (fault.line == 0 ? ": " : " ") + placeAndWhat(fault) + "; " + shown,
+               fault.fix);
 }
 
 // Runs one step of the run; a stop becomes a problem. True when it went through.
@@ -113,18 +130,65 @@ std::string environmentText(const char* name) {
     return value ? quoted(*value) : std::string("not set");
 }
 
-void checkDrives(RunContext& ctx, CheckReport& report) {
+// A drive mapped to a folder that is not there: a warning, made a problem once
+// the run is found to need a file on that drive.
+struct MissingDrive {
+    char letter = 0;
+    std::size_t finding = 0;  // its warning among the report's findings
+};
+
+// What the check carries from one step to the next.
+struct CheckState {
+    std::vector<MissingDrive> missingDrives;
+    bool confdescMissing = false;
+    std::vector<int> outputLines;       // the configuration line of each output
+    std::vector<std::string> badNames;  // the file names already blamed for error 64
+};
+
+// The drive a DOS name lies on: its letter, else the current drive.
+char driveOfName(const RunContext& ctx, std::string_view dosName) {
+    if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
+    return platform::currentDrive(ctx.host.drives);
+}
+
+// Whether the name lies on a drive whose folder is missing; the drive's
+// warning then becomes the problem, and the name's own is not listed.
+bool onMissingDrive(const RunContext& ctx, CheckState& state, CheckReport& report,
+                    std::string_view dosName) {
+    const char letter = driveOfName(ctx, dosName);
+    for (const MissingDrive& drive : state.missingDrives) {
+        if (drive.letter != letter) continue;
+        report.findings[drive.finding].kind = FindingKind::Problem;
+        return true;
+    }
+    return false;
+}
+
+void checkDrives(RunContext& ctx, CheckReport& report, CheckState& state) {
     ctx.host.drives = platform::driveMapFromEnvironment();
     const platform::DriveMap& drives = ctx.host.drives;
     addSection(report, "Drive map (KESTRAL_DRIVES " + environmentText("KESTRAL_DRIVES") + ")");
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        if (!drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty())
-            addLine(report, driveInWords(drives, letter));
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string& folder = drives.hostRoot[static_cast<std::size_t>(letter - 'A')];
+        if (folder.empty()) continue;
+        addLine(report, driveInWords(drives, letter));
+        // A host's own drive without a medium (an empty card reader) is no slip.
+        if (!drives.named[static_cast<std::size_t>(letter - 'A')] || platform::isHostFolder(folder))
+            continue;
+        state.missingDrives.push_back({letter, report.findings.size()});
+        addFinding(report, FindingKind::Warning,
+                   "KESTRAL_DRIVES: drive " + std::string(1, letter) + " is mapped to " +
+                       platform::shownHostPath(folder) + ", which is no folder",
+                   "create the folder, or map drive " + std::string(1, letter) +
+                       " to the right folder in KESTRAL_DRIVES");
+    }
     if (!drives.badEntry.empty())
         addFinding(report, FindingKind::Problem,
                    "KESTRAL_DRIVES: entry not understood: " + drives.badEntry +
                        "; the run would end with " +
-                       quoted("KESTRAL_DRIVES entry not understood: " + drives.badEntry));
+                       quoted("KESTRAL_DRIVES entry not understood: " + drives.badEntry),
+                   "write each entry as a drive letter, \"=\" and a host folder, \";\" between "
+                   "entries");
     const std::string here = platform::hostWorkingDirectory();
     if (auto location = platform::currentLocation(ctx.host.drives)) {
         addLine(report,
@@ -135,7 +199,8 @@ void checkDrives(RunContext& ctx, CheckReport& report) {
         addFinding(report, FindingKind::Problem,
                    here +
                        ": the working directory lies under no mapped drive; the run would end "
-                       "at once with \"ECode error: 259\"");
+                       "at once with \"ECode error: 259\"",
+                   "start the run in a folder under a drive of KESTRAL_DRIVES, or map one to it");
     }
     addLine(report, "WCHOME: " + environmentText("WCHOME"));
     addLine(report, "PATH: " + environmentText("PATH"));
@@ -162,11 +227,16 @@ bool checkMakewild(RunContext& ctx, CheckReport& report) {
     return true;
 }
 
-void checkConfdesc(RunContext& ctx, CheckReport& report) {
+void checkConfdesc(RunContext& ctx, CheckReport& report, CheckState& state) {
     addSection(report, "CONFDESC.DAT");
     const std::string name = ctx.makewild.homeDirectory + "CONFDESC.DAT";
-    if (!attempt(ctx, report, bothFormsOf(ctx, name), [&] { requireConfdesc(ctx); })) {
+    try {
+        requireConfdesc(ctx);
+    } catch (const RunStop& stop) {
+        addStop(ctx, report, stop, bothFormsOf(ctx, name), {},
+                "copy CONFDESC.DAT into the BBS home folder, beside MAKEWILD.DAT");
         addLine(report, bothFormsOf(ctx, name) + ": not found");
+        state.confdescMissing = true;
         return;
     }
     const platform::InputProbe probe = platform::probeInput(ctx.host.drives, name);
@@ -186,37 +256,103 @@ void checkConfdesc(RunContext& ctx, CheckReport& report) {
 // How much of the configuration the check could take in.
 enum class ConfigurationRead { NotFound, Partly, Whole };
 
-ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
+// What a bad file name holds, and what to do about it.
+ConfigurationFault badNameFault(int line, std::string_view key, std::string_view name) {
+    ConfigurationFault fault{line, std::string(key), {}, {}, {}};
+    if (name.empty()) {
+        fault.what = "names no file";
+        fault.fix = "write a file name after the key";
+    } else if (name.find_first_of("*?") != std::string_view::npos) {
+        fault.what = "the file name " + quoted(name) + " holds a wildcard";
+        fault.fix = "write the file name without * or ?";
+    } else {
+        fault.what = "the file name " + quoted(name) + " holds a control byte";
+        fault.fix = "remove the control byte from the name";
+    }
+    return fault;
+}
+
+// Each output, log and description file name the run would end on with
+// error 64 before it reads any log, one problem each; the names are kept, so
+// that the later steps do not blame them again.
+void checkFileNames(const RunContext& ctx, CheckReport& report, const std::string& file,
+                    CheckState& state) {
+    for (const BadFileName& bad : badFileNames(ctx.config)) {
+        state.badNames.push_back(bad.name);
+        int line = bad.hubLine;
+        if (bad.output && *bad.output < state.outputLines.size())
+            line = state.outputLines[*bad.output];
+        const ConfigurationFault fault = badNameFault(line, bad.key, bad.name);
+        addFinding(report, FindingKind::Problem,
+                   file + " " + placeAndWhat(fault) +
+                       "; the run would end with the error report (error 64) before it reads "
+                       "any log",
+                   fault.fix);
+    }
+}
+
+bool isNamed(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& named : names)
+        if (named == name) return true;
+    return false;
+}
+
+ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report, CheckState& state) {
     addSection(report, "Configuration file");
     const std::string asked = trimBlanks(ctx.commandTail).empty()
                                   ? std::string("KESTRAL.CFG")
                                   : upperAscii(trimBlanks(ctx.commandTail));
-    if (!attempt(ctx, report, asked, [&] { locateConfiguration(ctx); })) {
+    try {
+        locateConfiguration(ctx);
+    } catch (const RunStop& stop) {
+        // Where it was looked for, in host terms too.
+        std::string where = asked;
+        if (asked.find_first_of("\\/") == std::string::npos) {
+            if (auto location = platform::currentLocation(ctx.host.drives))
+                where += " (not in the current directory " +
+                         bothForms(std::string(1, location->drive) + ":\\" + location->directory,
+                                   platform::hostWorkingDirectory()) +
+                         (platform::environmentValue("PATH") ? " nor along PATH)" : ", no PATH)");
+        } else {
+            where = bothFormsOf(ctx, asked);
+        }
+        addStop(ctx, report, stop, where, {},
+                "put the file in the current directory or a folder on PATH, or name it as it "
+                "is on the command line");
         addLine(report, asked + ": not found");
         return ConfigurationRead::NotFound;
     }
     const std::string file = bothFormsOf(ctx, ctx.configFileName);
     addLine(report, file + ", found " + foundThroughText(ctx.configFoundThrough));
 
-    std::vector<IgnoredLine> ignored;
-    attempt(ctx, report, file,
-            [&] { ignored = linesLikeMistypedKeys(ctx.host.drives, ctx.configFileName); });
-    // A bad HIGHLIGHT= list is noted and the file read on to its end; any
-    // other stop leaves nothing of the file read.
-    bool whole = true;
-    try {
-        ConfigurationReading reading =
-            readWholeConfiguration(ctx.host.drives, ctx.configFileName, ctx.config.bbsName);
-        ctx.config = std::move(reading.config);
-        if (reading.highlightError)
-            addFinding(report, FindingKind::Problem,
-                       file + ": the run would end with the error report " +
-                           quoted(kHighlightErrorMessage));
-    } catch (const RunStop& stop) {
-        whole = false;
-        addStop(ctx, report, stop, file);
-    }
+    ConfigurationReading reading;
+    if (!attempt(ctx, report, file, [&] {
+            reading =
+                readWholeConfiguration(ctx.host.drives, ctx.configFileName, ctx.config.bbsName);
+        }))
+        return ConfigurationRead::Partly;
+    ctx.config = std::move(reading.config);
+    state.outputLines = reading.outputLines;
+    // A file the run cannot open is only ever "bad format": one line says so.
+    const bool opened = !reading.fault || reading.fault->line != 0;
+    if (reading.fault) addFault(report, file, *reading.fault, StopKind::FatalConfiguration);
+    if (reading.highlightFault)
+        addFault(report, file, *reading.highlightFault, StopKind::ErrorReport);
+    if (!reading.fault && reading.settingLines == 0)
+        addFinding(report, FindingKind::Problem,
+                   file + ": no line of it is a setting; the run would write nothing",
+                   "name the configuration file, not another of the BBS's files");
+    for (const PartRead& part : reading.partReads)
+        addFinding(report, FindingKind::Warning,
+                   file + " line " + std::to_string(part.line) + ", " + part.key + ": " +
+                       quoted(part.item) + " is read as " + part.read + ", " +
+                       quoted(part.passedOver) + " passed over",
+                   "separate the items with commas, a range with \"-\"", "part read");
+    addUnlisted(report, FindingKind::Warning, "part read",
+                reading.partReadCount - reading.partReads.size());
+
     const Configuration& config = ctx.config;
+    const bool whole = !reading.fault;
     addLine(report, "BBS name: " + quoted(config.bbsName));
     addLine(report, "HIGHLIGHT: " + (config.highlightGiven ? conferenceRanges(config.highlight)
                                                            : "none given"));
@@ -224,16 +360,31 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report) {
     addLine(report, std::to_string(config.outputs.size()) + " outputs, " +
                         std::to_string(config.hubs.size()) + " hubs" +
                         (whole ? "" : ", as far as the file could be read"));
-    for (const IgnoredLine& line : ignored) {
+    IgnoredLines ignored;
+    try {
+        if (opened) ignored = linesLikeMistypedKeys(ctx.host.drives, ctx.configFileName);
+    } catch (const RunStop& stop) {
+        // A file that fails a second reading failed the first: one line says so.
+        if (!reading.fault) addStop(ctx, report, stop, file);
+    }
+    for (const IgnoredLine& line : ignored.first) {
         addLine(report, "line " + std::to_string(line.number) + " ignored: " + quoted(line.text) +
                             " (" + line.why + ")");
         addFinding(report, FindingKind::Warning,
-                   file + ": line " + std::to_string(line.number) + " " + quoted(line.text) +
-                       " is ignored by the run: " + line.why);
+                   file + " line " + std::to_string(line.number) + ": " + quoted(line.text) +
+                       " is ignored by the run: " + line.why,
+                   line.fix, "ignored line");
     }
-    attempt(ctx, report, file, [&] { validateHubs(ctx.config.hubs); });
-    attempt(ctx, report, file + ": a file name in it holds a wildcard or a control byte",
-            [&] { refuseBadFileNames(ctx.config); });
+    if (ignored.count > ignored.first.size()) {
+        const std::size_t more = ignored.count - ignored.first.size();
+        addLine(report, "... and " + std::to_string(more) + " more ignored lines");
+        addUnlisted(report, FindingKind::Warning, "ignored line", more);
+    }
+    if (whole) {
+        if (auto fault = hubFault(config.hubs))
+            addFault(report, file, *fault, StopKind::FatalConfiguration);
+    }
+    checkFileNames(ctx, report, file, state);
     return whole ? ConfigurationRead::Whole : ConfigurationRead::Partly;
 }
 
@@ -252,7 +403,8 @@ std::string lastTransferText(const std::string& text) {
 // and the wcUUCP names need its limits and home directory.
 enum class LogPasses { Run, Skip };
 
-void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, LogPasses passes) {
+void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, LogPasses passes,
+               const CheckState& state) {
     const auto& hubs = ctx.config.hubs;
     std::vector<platform::InputProbe> logs;
     for (const HubEntry& hub : hubs)
@@ -282,9 +434,14 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         if (!hub.hubId.empty()) head += ", HUBID " + std::string(trimBlanks(hub.hubId));
         addLine(report, head);
 
-        if (hub.networkName.starts_with('@')) {
+        if (hub.networkName.starts_with('@') &&
+            !isNamed(state.badNames, hub.networkName.substr(1))) {
             const std::string name = hub.networkName.substr(1);
-            const platform::InputProbe description = platform::probeInput(ctx.host.drives, name);
+            platform::InputProbe description = platform::probeInput(ctx.host.drives, name);
+            // The bulletins look the file up as a search does: what no search
+            // finds (a link that leads nowhere, a link loop) is only not found.
+            if (platform::countFiles(ctx.host.drives, name) == 0)
+                description.state = platform::InputState::Missing;
             const std::string both = bothForms(name, description.hostName);
             switch (description.state) {
                 case platform::InputState::Present:
@@ -322,8 +479,15 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
                         (log.state == platform::InputState::Refused ? ", refused"
                                                                     : ", not a regular file"));
         }
-        if (record.stop) {
-            addStop(ctx, report, *record.stop, both, log.failure);
+        if (isNamed(state.badNames, hub.logFileName)) {
+            // Its name is the problem already listed; the run reads no log.
+        } else if (record.stop) {
+            // Without CONFDESC.DAT the run ends before any log is read: a stop
+            // that names no file of its own follows from that.
+            if (!state.confdescMissing || console::failureBehindStop(ctx.host, *record.stop))
+                addStop(ctx, report, *record.stop, both, log.failure);
+            ctx.host.ecode = 0;
+            ctx.host.failure = {};
         } else if (log.state == platform::InputState::Missing) {
             addFinding(report, FindingKind::Warning,
                        both + ": log of hub " + number + " not found; the run skips the hub");
@@ -370,12 +534,85 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
     addSection(report, "Column dates: " + columns);
 }
 
-void checkOutputs(RunContext& ctx, CheckReport& report) {
+// What to do about an output the run could not write.
+std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
+                      std::string_view dosName) {
+    switch (probe.state) {
+        case platform::OutputState::Writable:
+            break;
+        case platform::OutputState::BadName: {
+            const char letter = driveOfName(ctx, dosName);
+            if (letter >= 'A' && letter <= 'Z' &&
+                ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty())
+                return "map drive " + std::string(1, letter) + " in KESTRAL_DRIVES";
+            return "write a DOS file name after the key";
+        }
+        case platform::OutputState::NoFolder:
+            return "create the folder";
+        case platform::OutputState::NotWritable:
+            if (probe.hostFolder.empty())
+                return "give the account access to the folders on the way";
+            return "give the account write access to " + probe.hostFolder;
+        case platform::OutputState::NotOurs:
+            return "run as the account that owns the file, or have its owner remove it";
+        case platform::OutputState::NotAFile:
+            return "move away what stands at that name: the run replaces only a regular file";
+    }
+    return {};
+}
+
+// The RIP header is read as the run reads it, when an output asks for one.
+void checkRipTemplate(RunContext& ctx, CheckReport& report, std::size_t firstRipOutput) {
+    if (platform::countFiles(ctx.host.drives, kRipTemplateName) == 0) return;
+    const platform::InputProbe probe = platform::probeInput(ctx.host.drives, kRipTemplateName);
+    if (probe.state == platform::InputState::Present) return;
+    addFinding(report, FindingKind::Problem,
+               console::failureInWords(probe.failure) + "; the run would end writing output " +
+                   std::to_string(firstRipOutput + 1),
+               "make KESTRAL.RIP a readable file, or remove it");
+}
+
+// The outputs that would be written, by the file system that holds them.
+struct OutputRoom {
+    std::string folder;  // the DOS folder of the first output there, and its host form
+    std::string hostFolder;
+    std::size_t output = 0;  // the first output written there, counting from 0
+    std::uint64_t device = 0;
+    std::uint64_t bytesFree = 0;
+    std::optional<std::uint64_t> filesFree;
+    std::uint64_t oldBytes = 0;  // the sizes of the bulletins it would replace
+};
+
+void checkRoom(CheckReport& report, const std::vector<OutputRoom>& rooms) {
+    for (const OutputRoom& room : rooms) {
+        const std::string output = std::to_string(room.output + 1);
+        const std::string fix = "make room on the file system that holds " + room.hostFolder;
+        if (room.bytesFree == 0 || (room.filesFree && *room.filesFree == 0)) {
+            addFinding(report, FindingKind::Problem,
+                       room.folder + ": its file system has no room for a new file (" +
+                           (room.bytesFree == 0 ? std::string("no byte free")
+                                                : std::string("no file entry free")) +
+                           "); the run would end writing output " + output,
+                       fix);
+        } else if (room.bytesFree < room.oldBytes) {
+            addFinding(report, FindingKind::Warning,
+                       room.folder + ": its file system has " + std::to_string(room.bytesFree) +
+                           " bytes free, less than the " + std::to_string(room.oldBytes) +
+                           " bytes of the bulletins it holds; the run may end writing output " +
+                           output,
+                       fix);
+        }
+    }
+}
+
+void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
     const std::vector<std::string> lines = outputLines(ctx);
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
             [&] { refuseOutputsOverInputs(ctx, lines); });
     const bool ripTemplate = platform::countFiles(ctx.host.drives, kRipTemplateName) > 0;
+    std::optional<std::size_t> firstRipOutput;
+    std::vector<OutputRoom> rooms;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string number = std::to_string(i + 1);
@@ -386,29 +623,62 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
             addLine(report, number + ": " + std::string(kind->name) + ", " + quoted(line) +
                                 " too short: the run skips it");
             addFinding(report, FindingKind::Warning,
-                       bothFormsOf(ctx, ctx.configFileName) + ": output line " + quoted(line) +
-                           " names no file; the run skips it");
+                       bothFormsOf(ctx, ctx.configFileName) +
+                           (i < state.outputLines.size()
+                                ? " line " + std::to_string(state.outputLines[i]) + ", " +
+                                      std::string(kind->key)
+                                : std::string()) +
+                           ": output line " + quoted(line) + " names no file; the run skips it",
+                       "write the bulletin's file name after the key");
             continue;
         }
         std::string head = number + ": " + std::string(kind->name) + ", " +
                            (request->mode == bulletin::ColourMode::Colour ? "colour" : "plain");
-        if (request->fileName.find(".RIP") != std::string::npos)
+        if (request->fileName.find(".RIP") != std::string::npos) {
             head += ripTemplate ? ", RIP header from KESTRAL.RIP" : ", RIP (no KESTRAL.RIP here)";
+            if (!firstRipOutput) firstRipOutput = i;
+        }
         if (request->cls) head += ", CLS";
         if (request->pause) head += ", PAUSE";
         if (request->enter) head += ", ENTER";
         addLine(report, head);
+        if (isNamed(state.badNames, request->fileName)) {
+            addLine(report, "   " + request->fileName + ": not a file name the run can write");
+            continue;
+        }
 
         const platform::OutputProbe probe =
             platform::probeOutput(ctx.host.drives, request->fileName);
         const std::string both = bothForms(request->fileName, probe.hostName);
         switch (probe.state) {
-            case platform::OutputState::Writable:
+            case platform::OutputState::Writable: {
                 addLine(report, "   " + both + ": folder writable, " +
                                     (probe.replaces ? "would replace a file of " +
                                                           std::to_string(probe.size) + " bytes"
                                                     : std::string("would create it")));
+                const auto room = platform::roomOf(probe.hostFolder);
+                if (!room) continue;
+                OutputRoom* same = nullptr;
+                for (OutputRoom& known : rooms)
+                    if (known.device == room->device) same = &known;
+                if (same == nullptr) {
+                    // "C:\\OUT" of "C:\\OUT\\BULL5.TXT", in both forms.
+                    const std::string& name = request->fileName;
+                    const std::size_t cut = name.find_last_of("\\/:");
+                    // The root keeps its "\\" ("C:\\"); any other folder drops it.
+                    const bool root = cut != std::string::npos && cut > 0 && name[cut - 1] == ':';
+                    const std::string dosFolder = cut == std::string::npos
+                                                      ? std::string()
+                                                      : name.substr(0, root ? cut + 1 : cut);
+                    rooms.push_back(
+                        {bothForms(dosFolder.empty() ? probe.hostFolder : dosFolder,
+                                   dosFolder.empty() ? std::string() : probe.hostFolder),
+                         probe.hostFolder, i, room->device, room->bytes, room->files, 0});
+                    same = &rooms.back();
+                }
+                if (probe.replaces) same->oldBytes += static_cast<std::uint64_t>(probe.size);
                 continue;
+            }
             case platform::OutputState::BadName:
                 addLine(report, "   " + both + ": not a file name the run can write");
                 break;
@@ -418,14 +688,25 @@ void checkOutputs(RunContext& ctx, CheckReport& report) {
             case platform::OutputState::NotWritable:
                 addLine(report, "   " + both + ": folder not writable");
                 break;
+            case platform::OutputState::NotOurs:
+                addLine(report,
+                        "   " + both + ": another account's file, this one may not replace it");
+                break;
             case platform::OutputState::NotAFile:
                 addLine(report, "   " + both + ": not a regular file, the run replaces none");
                 break;
         }
-        addFinding(report, FindingKind::Problem,
-                   console::failureInWords(probe.failure) + "; the run would end writing output " +
-                       number);
+        // On a drive whose folder is missing, the drive is the one cause.
+        if (probe.state != platform::OutputState::Writable &&
+            onMissingDrive(ctx, state, report, request->fileName))
+            continue;
+        addFinding(
+            report, FindingKind::Problem,
+            console::failureInWords(probe.failure) + "; the run would end writing output " + number,
+            outputFix(ctx, probe, request->fileName));
     }
+    if (firstRipOutput) checkRipTemplate(ctx, report, *firstRipOutput);
+    checkRoom(report, rooms);
 }
 
 }  // namespace
@@ -436,20 +717,24 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     ctx.console.videoSource = console::VideoSource::Fixed;
 
     CheckReport report;
+    CheckState state;
     report.lines.push_back("kestral " + std::string(kVersionText) + " configuration test");
-    checkDrives(ctx, report);
+    checkDrives(ctx, report, state);
     const bool makewildRead = checkMakewild(ctx, report);
-    if (makewildRead) checkConfdesc(ctx, report);
-    const ConfigurationRead read = checkConfiguration(ctx, report);
+    if (makewildRead) checkConfdesc(ctx, report, state);
+    const ConfigurationRead read = checkConfiguration(ctx, report, state);
     if (read != ConfigurationRead::NotFound) {
-        checkHubs(ctx, report, read, makewildRead ? LogPasses::Run : LogPasses::Skip);
-        checkOutputs(ctx, report);
+        checkHubs(ctx, report, read, makewildRead ? LogPasses::Run : LogPasses::Skip, state);
+        checkOutputs(ctx, report, state);
     }
     // CONFDESC.DAT may have been left open by a lookup.
     attempt(ctx, report, ctx.confdescFileName,
             [&] { bbsdata::closeConferenceFile(ctx.confdesc, ctx.host); });
 
-    printReport(report, stdout);
+    // The verdict on standard error too, unless both show on one terminal.
+    const bool oneScreen = platform::isTerminal(platform::StandardStream::Output) &&
+                           platform::isTerminal(platform::StandardStream::Error);
+    printReport(report, stdout, oneScreen ? nullptr : stderr);
     return countOf(report, FindingKind::Problem) == 0 ? ExitStatus::Success
                                                       : ExitStatus::CheckFoundProblems;
 }

@@ -4,6 +4,7 @@
 
 #include "bbsdata/confdesc.h"
 #include "console/screen.h"
+#include "driver/check_report.h"
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
@@ -36,26 +37,19 @@ char driveLetterOf(std::string_view name) {
 // Where a configuration file that was not found was looked for, for the line
 // on standard error: "MY.CFG: not in the current directory C:\WC
 // (/srv/bbs/WC) nor on PATH C:\DOS;C:\WC", or a name with a path as named.
-FileFailure configurationNotFound(RunContext& ctx, const std::string& name, char namedDrive) {
+FileFailure configurationNotFound(const RunContext& ctx, const std::string& name, char namedDrive) {
     if (hasSeparator(name)) return {name, platform::hostNameOf(ctx.host.drives, name), "not found"};
-    // The current directory was found before MAKEWILD.DAT was looked for; the
-    // search's own ECode is the stop's, kept as it was.
-    const int ecode = ctx.host.ecode;
-    const FileFailure hostFailure = ctx.host.failure;
-    int driveNumber = 3;
-    const std::string directory =
-        platform::getCurrentDir(ctx.host, namedDrive ? namedDrive - 'A' + 1 : 0, driveNumber);
     std::string where = "not in the current directory";
-    if (ctx.host.ecode == 0) {
-        const char drive = namedDrive ? namedDrive : static_cast<char>('A' + driveNumber - 1);
-        std::string folder = directoryPrefix(directory, drive);
-        if (folder.size() > 3) folder.pop_back();  // "C:\WC", the root "C:\" as it is
-        where += " " + folder;
-        const std::string hostFolder = platform::hostNameOf(ctx.host.drives, folder);
-        if (!hostFolder.empty()) where += " (" + hostFolder + ")";
+    if (auto location = platform::currentLocation(ctx.host.drives)) {
+        // "C:MY.CFG" of another drive than the current one: that drive's root.
+        if (namedDrive != 0 && namedDrive != location->drive) {
+            const std::string root = std::string(1, namedDrive) + ":\\";
+            where += " " + bothForms(root, platform::hostNameOf(ctx.host.drives, root));
+        } else {
+            where += " " + bothForms(std::string(1, location->drive) + ":\\" + location->directory,
+                                     platform::hostWorkingDirectory());
+        }
     }
-    ctx.host.ecode = ecode;
-    ctx.host.failure = hostFailure;
     const auto path = platform::environmentValue("PATH");
     where += path && !path->empty() ? " nor on PATH " + *path : " nor on PATH (not set)";
     return {name, {}, where};

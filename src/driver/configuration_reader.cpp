@@ -19,21 +19,49 @@ bool fitsSixteenBits(std::int32_t value) {
     return value >= -32768 && value <= 32767;
 }
 
-// What reading one line led to.
-enum class LineOutcome { Read, BadFormat, HighlightError };
-
 // The hub that LOGTYPE=, HUBID= and NETNAME= lines describe: the one opened by
 // the last LOGFILE= line, or none before the first.
 HubEntry* currentHub(Configuration& config) {
     return config.hubs.empty() ? nullptr : &config.hubs.back();
 }
 
-LineOutcome readLine(Configuration& config, std::string_view line) {
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+ConfigurationFault badFormat(int line, std::string_view key, std::string what, std::string fix) {
+    return {line, std::string(key), std::move(what), std::move(fix),
+            std::string(kBadFormatMessage)};
+}
+
+ConfigurationFault listFault(int line, std::string_view key, const ConferenceList& list) {
+    return badFormat(line, key,
+                     quoted(list.badItem) + (list.outcome == ListParse::Overflow
+                                                 ? " is too large for a conference number"
+                                                 : " is not a conference number or range"),
+                     "write conference numbers from 0 to 32760, a range low-high");
+}
+
+// Notes a list item read only in part, and counts it.
+void notePartRead(ConfigurationReading& reading, int line, std::string_view key,
+                  const ConferenceList& list) {
+    if (list.partItem.empty()) return;
+    if (reading.partReadCount++ < kNotesKept)
+        reading.partReads.push_back(
+            {line, std::string(key), list.partItem, list.partRead, list.partPassedOver});
+}
+
+// Reads one line into the configuration; the fault the run would end on, if any.
+std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::string_view line,
+                                           int number) {
+    Configuration& config = reading.config;
     const std::string upper = upperAscii(line);
     // A key counts only at the very start of the line and with at least one
     // character after its "=".
     auto is = [&](std::string_view key) {
-        return upper.size() > key.size() && upper.starts_with(key);
+        const bool counts = upper.size() > key.size() && upper.starts_with(key);
+        if (counts) ++reading.settingLines;
+        return counts;
     };
     auto valueAfter = [&](std::string_view text, std::string_view key) {
         return text.substr(key.size());
@@ -41,7 +69,7 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
 
     if (is("BBSNAME=")) {
         config.bbsName = std::string(valueAfter(line, "BBSNAME="));
-        return LineOutcome::Read;
+        return std::nullopt;
     }
     // The output keys, HIGHLIGHT= among them, are read only while fewer than
     // the maximum number of output lines are stored.
@@ -49,30 +77,47 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
         for (const bulletin::OutputKind& kind : bulletin::outputKinds()) {
             if (!is(kind.key)) continue;
             config.outputs.push_back(upper);
+            reading.outputLines.push_back(number);
             // The traffic summary's file name gives the bulletin number.
             if (kind.key == bulletin::kTrafficSummaryKey) {
-                if (auto number = bulletinNumberIn(upper)) {
-                    if (!fitsSixteenBits(*number)) return LineOutcome::BadFormat;
-                    config.bulletinNumber = static_cast<std::int16_t>(*number);
+                if (auto bulletin = bulletinNumberIn(upper)) {
+                    if (!fitsSixteenBits(*bulletin))
+                        return badFormat(
+                            number, kind.key,
+                            "the bulletin number " + std::to_string(*bulletin) + " is too large",
+                            "number the bulletin file from 1 to 32767");
+                    config.bulletinNumber = static_cast<std::int16_t>(*bulletin);
                 }
             }
-            return LineOutcome::Read;
+            return std::nullopt;
         }
         if (is("HIGHLIGHT=")) {
             ConferenceList list = parseConferenceList(valueAfter(upper, "HIGHLIGHT="));
-            if (list.outcome == ListParse::Overflow) return LineOutcome::BadFormat;
-            if (list.outcome == ListParse::BadItem) return LineOutcome::HighlightError;
+            if (list.outcome == ListParse::Overflow) return listFault(number, "HIGHLIGHT=", list);
+            if (list.outcome == ListParse::BadItem) {
+                if (!reading.highlightFault) {
+                    reading.highlightFault = listFault(number, "HIGHLIGHT=", list);
+                    reading.highlightFault->message = std::string(kHighlightErrorMessage);
+                }
+                return std::nullopt;
+            }
+            notePartRead(reading, number, "HIGHLIGHT=", list);
             config.highlight = list.set;
             config.highlightGiven = true;
-            return LineOutcome::Read;
+            return std::nullopt;
         }
     }
     if (is("LOGFILE=")) {
-        if (static_cast<int>(config.hubs.size()) >= kMaxHubs) return LineOutcome::BadFormat;
+        if (static_cast<int>(config.hubs.size()) >= kMaxHubs)
+            return badFormat(
+                number, "LOGFILE=",
+                "a hub beyond the " + std::to_string(kMaxHubs) + " a configuration may hold",
+                "remove a hub's block: at most " + std::to_string(kMaxHubs) + " hubs");
         HubEntry hub;
         hub.logFileName = std::string(trimBlanks(valueAfter(upper, "LOGFILE=")));
+        hub.line = number;
         config.hubs.push_back(std::move(hub));
-        return LineOutcome::Read;
+        return std::nullopt;
     }
     if (is("LOGTYPE=")) {
         if (HubEntry* hub = currentHub(config)) {
@@ -81,7 +126,7 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
                 hub->toolName = tool->name;
             }
         }
-        return LineOutcome::Read;
+        return std::nullopt;
     }
     if (is("HUBID=")) {
         HubEntry* hub = currentHub(config);
@@ -89,21 +134,22 @@ LineOutcome readLine(Configuration& config, std::string_view line) {
         // The first HUBID= line with an id wins; a value of blanks only gives
         // no id, so such a hub still needs a real one where its tool asks for it.
         if (hub && hub->hubId.empty() && !id.empty()) hub->hubId = " " + std::string(id) + " ";
-        return LineOutcome::Read;
+        return std::nullopt;
     }
     if (is("NETNAME=")) {
         if (HubEntry* hub = currentHub(config))
             hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
-        return LineOutcome::Read;
+        return std::nullopt;
     }
     if (is("EXCLUDE=")) {
         // A bad item only cuts the list short; the run goes on with what was read.
         ConferenceList list = parseConferenceList(valueAfter(upper, "EXCLUDE="));
-        if (list.outcome == ListParse::Overflow) return LineOutcome::BadFormat;
+        if (list.outcome == ListParse::Overflow) return listFault(number, "EXCLUDE=", list);
+        notePartRead(reading, number, "EXCLUDE=", list);
         config.exclude = list.set;
-        return LineOutcome::Read;
+        return std::nullopt;
     }
-    return LineOutcome::Read;
+    return std::nullopt;
 }
 
 // Whether a bad HIGHLIGHT= list ends the reading (a run) or is passed over
@@ -113,10 +159,9 @@ enum class HighlightErrors { EndReading, PassOver };
 ConfigurationReading readLines(const platform::DriveMap& drives, std::string_view dosName,
                                std::string_view bbsName, HighlightErrors highlightErrors) {
     ConfigurationReading reading;
-    Configuration& config = reading.config;
-    config.bbsName = std::string(bbsName);
+    reading.config.bbsName = std::string(bbsName);
     platform::LineReader reader;
-    LineOutcome outcome = LineOutcome::Read;
+    int number = 0;
     // While the file is open every failure, whatever its kind, is the one
     // bad-format message: the open, a read, a 16th hub, a number too large.
     // Running out of memory is no fault of the file: it reaches the error
@@ -124,22 +169,28 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
     try {
         platform::openText(drives, dosName, reader);
         std::string_view line;
-        while (outcome == LineOutcome::Read && platform::nextLine(reader, line)) {
-            outcome = readLine(config, line);
-            if (outcome == LineOutcome::HighlightError &&
-                highlightErrors == HighlightErrors::PassOver) {
-                reading.highlightError = true;
-                outcome = LineOutcome::Read;
-            }
+        while (!reading.fault && platform::nextLine(reader, line)) {
+            reading.fault = readLine(reading, line, ++number);
+            if (reading.highlightFault && highlightErrors == HighlightErrors::EndReading) break;
         }
-        if (reader.readErrno != 0) outcome = LineOutcome::BadFormat;
-    } catch (const RunStop&) {
-        outcome = LineOutcome::BadFormat;
+        if (!reading.fault && reader.readErrno != 0)
+            reading.fault = badFormat(
+                number + 1, {},
+                "cannot be read: " +
+                    platform::failureOfError(reader.dosName, reader.hostName, reader.readErrno)
+                        .reason,
+                "copy the file anew from a sound copy");
+    } catch (const RunStop& stop) {
+        // The run takes the name as it is: a pattern names no file.
+        const bool pattern = dosName.find_first_of("*?") != std::string_view::npos;
+        reading.fault = badFormat(
+            0, {},
+            pattern ? std::string("is a pattern (* or ?), not the name of one file")
+                    : "is not a file the run can read" +
+                          (stop.file.reason.empty() ? std::string() : ": " + stop.file.reason),
+            "name a configuration file, not a folder or a pattern");
     }
     platform::closeLines(reader);
-
-    if (outcome == LineOutcome::BadFormat) stopFatalConfiguration(kBadFormatMessage);
-    if (outcome == LineOutcome::HighlightError) reading.highlightError = true;
     return reading;
 }
 
@@ -148,7 +199,8 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
 Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
                                 std::string_view bbsName) {
     ConfigurationReading reading = readLines(drives, dosName, bbsName, HighlightErrors::EndReading);
-    if (reading.highlightError) stopWithMessage(kHighlightErrorMessage);
+    if (reading.fault) stopOnFault(*reading.fault);
+    if (reading.highlightFault) stopWithMessage(kHighlightErrorMessage);
     return std::move(reading.config);
 }
 

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "driver/configuration_fault.h"
 #include "platform/host_state.h"
 #include "shared/conference_set.h"
 #include "shared/configuration.h"
@@ -28,6 +31,12 @@ enum class ListParse {
 struct ConferenceList {
     ConferenceSet set;  // the conferences read before the end, bad item excluded
     ListParse outcome = ListParse::Complete;
+    std::string badItem;  // the item that ended the list, when one did
+    // The first item read only in part ("2;3" read as 2): its text, what was
+    // taken of it and what was passed over. Empty when every item was whole.
+    std::string partItem;
+    std::string partRead;
+    std::string partPassedOver;
 };
 
 // "0, 5, 30-45,100": items separated by commas, blanks ignored, ranges inclusive.
@@ -45,12 +54,32 @@ std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 Configuration readConfiguration(const platform::DriveMap& drives, std::string_view dosName,
                                 std::string_view bbsName);
 
+// A list item read only in part: "HIGHLIGHT=2;3" is read as 2, ";3" passed over.
+struct PartRead {
+    int line = 0;
+    std::string key;  // "HIGHLIGHT=" or "EXCLUDE="
+    std::string item;
+    std::string read;
+    std::string passedOver;
+};
+
+// The notes of one kind a reading keeps; the rest are only counted, so that
+// a file of any size is read in bounded memory.
+inline constexpr std::size_t kNotesKept = 20;
+
 // The configuration test's reading: a HIGHLIGHT= list that does not parse is
-// noted and the rest of the file read on; any other failure ends it as it
-// ends readConfiguration.
+// noted and the rest of the file read on; a fault the run would end on with
+// the bad-format message ends the reading and is given with the
+// configuration as far as it was read.
 struct ConfigurationReading {
     Configuration config;
-    bool highlightError = false;
+    std::optional<ConfigurationFault> fault;  // the run's bad format
+    std::optional<ConfigurationFault>
+        highlightFault;               // the first HIGHLIGHT= list that does not parse
+    std::vector<int> outputLines;     // the line of each output, counting from 1
+    std::vector<PartRead> partReads;  // the first kNotesKept
+    std::size_t partReadCount = 0;
+    int settingLines = 0;  // lines that count as a key and its value
 };
 ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
                                             std::string_view dosName, std::string_view bbsName);

@@ -23,18 +23,27 @@ bool isBadFileName(std::string_view name) {
            hasControlBytes(name);
 }
 
-void refuseBadFileNames(const Configuration& config) {
-    for (const OutputSpec& line : config.outputs) {
-        const auto name = outputFileName(line);
-        if (name && isBadFileName(*name)) stopWithError(kBadFileName);
+std::vector<BadFileName> badFileNames(const Configuration& config) {
+    std::vector<BadFileName> bad;
+    for (std::size_t i = 0; i < config.outputs.size(); ++i) {
+        const auto name = outputFileName(config.outputs[i]);
+        if (!name || !isBadFileName(*name)) continue;
+        const bulletin::OutputKind* kind = bulletin::outputKindOf(config.outputs[i]);
+        bad.push_back({kind ? std::string(kind->key) : std::string(), *name, i, 0});
     }
     for (const HubEntry& hub : config.hubs) {
         // An empty log name or description file name is only a missing file.
-        if (!hub.logFileName.empty() && isBadFileName(hub.logFileName)) stopWithError(kBadFileName);
+        if (!hub.logFileName.empty() && isBadFileName(hub.logFileName))
+            bad.push_back({"LOGFILE=", hub.logFileName, std::nullopt, hub.line});
         if (hub.networkName.size() > 1 && hub.networkName[0] == '@' &&
             isBadFileName(std::string_view(hub.networkName).substr(1)))
-            stopWithError(kBadFileName);
+            bad.push_back({"NETNAME=", hub.networkName.substr(1), std::nullopt, hub.line});
     }
+    return bad;
+}
+
+void refuseBadFileNames(const Configuration& config) {
+    if (!badFileNames(config).empty()) stopWithError(kBadFileName);
 }
 
 }  // namespace kestral::driver

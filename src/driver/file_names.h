@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/configuration.h"
 
@@ -17,6 +18,16 @@ std::optional<std::string> outputFileName(std::string_view line);
 // scan may use: empty, holding a byte below 32 (a NUL would cut the name short
 // on the host and name another file) or a "*" or "?" wildcard.
 bool isBadFileName(std::string_view name);
+
+// A bad file name of the configuration and the line that gives it.
+struct BadFileName {
+    std::string key;                    // "BULLETIN=", "LOGFILE=", "NETNAME=", ...
+    std::string name;                   // as the line gives it
+    std::optional<std::size_t> output;  // the output line's index, for an output
+    int hubLine = 0;                    // the hub's LOGFILE= line, for a log or description file
+};
+// Every bad file name, outputs first, then each hub's log and description file.
+std::vector<BadFileName> badFileNames(const Configuration& config);
 
 // Ends the run with the error report and error 64 (bad file name) when an
 // output line, a LOGFILE= line or a NETNAME=@ description file names a bad

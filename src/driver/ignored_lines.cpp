@@ -47,24 +47,32 @@ std::vector<std::string_view> configurationKeys() {
     return keys;
 }
 
-}  // namespace
+struct Ignored {
+    std::string why;
+    std::string fix;
+};
 
-std::string whyIgnored(std::string_view upper, HubBlock hub) {
+Ignored ignoredReason(std::string_view upper, HubBlock hub) {
     static const std::vector<std::string_view> kConfigurationKeys = configurationKeys();
     for (std::string_view key : kConfigurationKeys) {
         if (counts(upper, key)) {
             if (isHubKey(key) && hub == HubBlock::NotYet)
-                return std::string(key) + " before the first LOGFILE= line";
+                return {std::string(key) + " before the first LOGFILE= line",
+                        "move the line below its hub's LOGFILE= line"};
             return {};
         }
     }
     for (std::string_view key : kConfigurationKeys)
-        if (upper == key) return std::string(key) + " with nothing after it";
+        if (upper == key)
+            return {std::string(key) + " with nothing after it",
+                    "give the key its value, or remove the line"};
 
     const std::size_t indent = upper.find_first_not_of(" \t");
     if (indent != 0 && indent != std::string_view::npos) {
         for (std::string_view key : kConfigurationKeys)
-            if (counts(upper.substr(indent), key)) return std::string(key) + " indented by blanks";
+            if (counts(upper.substr(indent), key))
+                return {std::string(key) + " indented by blanks",
+                        "remove the blanks before the key"};
     }
 
     // A word before an "=" that is nearly a key: a letter wrong, missing or
@@ -78,15 +86,21 @@ std::string whyIgnored(std::string_view upper, HubBlock hub) {
     for (std::string_view key : kConfigurationKeys) {
         const std::string_view name = key.substr(0, key.size() - 1);
         const std::size_t allowed = name.size() >= 7 ? 2 : 1;
-        if (word == name || editDistance(word, name) <= allowed)
-            return "looks like " + std::string(key);
+        if (word == name) return {"looks like " + std::string(key), "remove the blank in the key"};
+        if (editDistance(word, name) <= allowed)
+            return {"looks like " + std::string(key), "write the key as " + std::string(key)};
     }
     return {};
 }
 
-std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
-                                               std::string_view dosName) {
-    std::vector<IgnoredLine> found;
+}  // namespace
+
+std::string whyIgnored(std::string_view upper, HubBlock hub) {
+    return ignoredReason(upper, hub).why;
+}
+
+IgnoredLines linesLikeMistypedKeys(const platform::DriveMap& drives, std::string_view dosName) {
+    IgnoredLines found;
     platform::LineReader reader;
     platform::openText(drives, dosName, reader);
     std::string_view line;
@@ -95,9 +109,13 @@ std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
     while (platform::nextLine(reader, line)) {
         ++number;
         const std::string upper = upperAscii(line);
-        std::string why = whyIgnored(upper, hub);
+        Ignored ignored = ignoredReason(upper, hub);
         if (counts(upper, "LOGFILE=")) hub = HubBlock::Open;
-        if (!why.empty()) found.push_back({number, std::string(line), std::move(why)});
+        if (ignored.why.empty()) continue;
+        // A file of any size is read in bounded memory: the rest are counted.
+        if (found.count++ < kNotesKept)
+            found.first.push_back(
+                {number, std::string(line), std::move(ignored.why), std::move(ignored.fix)});
     }
     // The reader closes its file however the reading ends.
     struct Closer {

@@ -14,12 +14,17 @@ struct IgnoredLine {
     int number = 0;    // counting from 1
     std::string text;  // the line as read
     std::string why;   // "looks like BULLETIN=", ...
+    std::string fix;   // "remove the blank in the key", ...
+};
+
+struct IgnoredLines {
+    std::vector<IgnoredLine> first;  // at most kNotesKept, in file order
+    std::size_t count = 0;           // all of them
 };
 
 // Reads the configuration file again, line by line, and gives those lines.
 // A file that cannot be read ends it through the error report.
-std::vector<IgnoredLine> linesLikeMistypedKeys(const platform::DriveMap& drives,
-                                               std::string_view dosName);
+IgnoredLines linesLikeMistypedKeys(const platform::DriveMap& drives, std::string_view dosName);
 
 // Whether a LOGFILE= line came before, opening a hub for LOGTYPE=, HUBID= and NETNAME=.
 enum class HubBlock { NotYet, Open };

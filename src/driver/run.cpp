@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
@@ -94,6 +95,16 @@ ExitStatus reportStoppedRun(RunContext& ctx, const RunStop& stop) {
     const ExitStatus status = console::reportStop(ctx.console, stop, ctx.host.ecode);
     // The screen is restored by now: the file to blame, in host terms.
     if (failure) console::printNote(console::failureInWords(*failure));
+    // A configuration file not found: the name and where it was looked for.
+    if (stop.kind == StopKind::FatalConfiguration && stop.file.known())
+        console::printNote(console::failureInWords(stop.file));
+    // What is wrong in the configuration file, where the screen says only "bad format".
+    if (!stop.explanation.empty())
+        console::printNote(
+            console::failureInWords({ctx.configFileName,
+                                     platform::hostNameOf(ctx.host.drives, ctx.configFileName),
+                                     {}}) +
+            " " + stop.explanation);
     return status;
 }
 

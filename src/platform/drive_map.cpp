@@ -105,6 +105,7 @@ DriveMap driveMapFromEnvironment() {
             continue;
         }
         root = normalHostPath(folder);
+        map.named[static_cast<std::size_t>(letter - 'A')] = true;
     }
     map.driveCDefault = map.hostRoot[kDriveC].empty();
     for (std::size_t i = 0; i < map.hostRoot.size(); ++i)

@@ -81,12 +81,30 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     // The bulletin is written beside its target and renamed over it: the
     // folder itself must take a new file, whatever the old file allows.
     const std::string folder = folderOf(target.path);
+    probe.hostFolder = shownHostPath(folder);
     if (const int err = hostio::mayCreateIn(folder); err != 0) {
         probe.state = OutputState::NotWritable;
         probe.failure = failureOfError(dosName, target.path, err,
                                        " (folder " + shownHostPath(folder) + " takes no new file)");
+    } else if (const int refused = hostio::mayReplaceIn(folder, target.path); refused != 0) {
+        probe.state = OutputState::NotOurs;
+        probe.failure = failureOfError(dosName, target.path, refused,
+                                       " (folder " + shownHostPath(folder) +
+                                           " keeps each account's files: only the file's owner "
+                                           "may replace it)");
     }
     return probe;
+}
+
+std::optional<FolderRoom> roomOf(const std::string& hostFolder) {
+    hostio::FreeRoom free;
+    const auto id = hostio::identity(hostFolder);
+    if (!id || hostio::freeRoomOf(hostFolder, free) != 0) return std::nullopt;
+    return FolderRoom{id->device, free.bytes, free.files};
+}
+
+bool isHostFolder(const std::string& hostPath) {
+    return hostio::isDirectory(hostPath);
 }
 
 }  // namespace kestral::platform

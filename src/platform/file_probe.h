@@ -3,6 +3,7 @@
 // input's host name, kind and size; an output's folder and the file it would
 // replace. Nothing is created, changed or left behind.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,17 +32,31 @@ enum class OutputState {
     BadName,      // the name names no file, or its drive is not mapped
     NoFolder,     // the folder is missing
     NotWritable,  // the folder refuses new files (permissions, a read-only file system)
+    NotOurs,      // a folder that keeps each account's files holds another account's file there
     NotAFile,     // a folder, a device or a link the run does not follow stands there
 };
 
 struct OutputProbe {
     OutputState state = OutputState::Writable;
     std::string hostName;
-    bool replaces = false;  // a file of that name is there and would be replaced
-    std::int64_t size = 0;  // its size
-    FileFailure failure;    // why it is not Writable
+    std::string hostFolder;  // the folder it is written in, once found
+    bool replaces = false;   // a file of that name is there and would be replaced
+    std::int64_t size = 0;   // its size
+    FileFailure failure;     // why it is not Writable
 };
 OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName);
+
+// The room left on the file system that holds a host folder, and which file
+// system that is (folders on one share one device).
+struct FolderRoom {
+    std::uint64_t device = 0;
+    std::uint64_t bytes = 0;
+    std::optional<std::uint64_t> files;  // nullopt where the file system counts none
+};
+std::optional<FolderRoom> roomOf(const std::string& hostFolder);
+
+// Whether a host path leads to a folder.
+bool isHostFolder(const std::string& hostPath);
 
 // The host form of a DOS name, as far as it can be found (for the report).
 std::string hostNameOf(const DriveMap& drives, std::string_view dosName);

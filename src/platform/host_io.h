@@ -64,6 +64,19 @@ int entryStatus(const std::string& path, EntryStatus& status);
 // Whether a new file may be made in the folder (its permissions and a
 // read-only file system both count); 0 when it may.
 int mayCreateIn(const std::string& folder);
+// Whether the entry at path may be replaced by a file renamed into its
+// folder: a folder that holds the entries of many accounts (the sticky bit,
+// mode 1777) lets only the entry's owner, the folder's owner or the
+// administrator replace it. 0 when it may (or no entry is there).
+int mayReplaceIn(const std::string& folder, const std::string& path);
+
+// The room left for this account on the file system that holds a folder;
+// files is nullopt where the file system sets no limit on their number.
+struct FreeRoom {
+    std::uint64_t bytes = 0;
+    std::optional<std::uint64_t> files;
+};
+int freeRoomOf(const std::string& folder, FreeRoom& room);
 
 struct HostIdentity {
     std::uint64_t device = 0;

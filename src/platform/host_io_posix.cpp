@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -117,6 +118,29 @@ int entryStatus(const std::string& path, EntryStatus& status) {
 
 int mayCreateIn(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int mayReplaceIn(const std::string& folder, const std::string& path) {
+    struct stat folderInfo {};
+    struct stat entryInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) return errno;
+    if (::lstat(path.c_str(), &entryInfo) != 0) return 0;
+    if ((folderInfo.st_mode & S_ISVTX) == 0) return 0;
+    const uid_t self = ::geteuid();
+    if (self == 0 || self == entryInfo.st_uid || self == folderInfo.st_uid) return 0;
+    return EPERM;
+}
+
+int freeRoomOf(const std::string& folder, FreeRoom& room) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return errno;
+    room.bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+    // A file system that reports no files at all keeps no count of them.
+    if (info.f_files != 0)
+        room.files = static_cast<std::uint64_t>(info.f_favail);
+    else
+        room.files.reset();
+    return 0;
 }
 
 std::optional<HostIdentity> identity(const std::string& path) {

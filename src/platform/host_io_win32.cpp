@@ -193,6 +193,20 @@ int mayCreateIn(const std::string& folder) {
     return 0;
 }
 
+// Windows folders keep no sticky bit: who may make a file there may replace one.
+int mayReplaceIn(const std::string&, const std::string&) {
+    return 0;
+}
+
+int freeRoomOf(const std::string& folder, FreeRoom& room) {
+    ULARGE_INTEGER available{};
+    if (GetDiskFreeSpaceExW(wide(folder).c_str(), &available, nullptr, nullptr) == 0)
+        return lastFailure();
+    room.bytes = available.QuadPart;
+    room.files.reset();  // NTFS sets no limit on the number of files
+    return 0;
+}
+
 bool isDirectory(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -15,8 +15,9 @@ struct DriveMap {
     // The first entry that is not a letter, "=" and an absolute folder, or
     // that gives a letter a second time.
     std::string badEntry;
-    bool fromVariable = false;  // KESTRAL_DRIVES was set and not empty
-    bool driveCDefault = true;  // drive C is "/" because no entry mapped it
+    bool fromVariable = false;     // KESTRAL_DRIVES was set and not empty
+    bool driveCDefault = true;     // drive C is "/" because no entry mapped it
+    std::array<bool, 26> named{};  // the letters an entry of KESTRAL_DRIVES maps
 };
 
 // The names an open handle was opened by, for naming it when a read fails.

@@ -11,7 +11,15 @@
 namespace kestral::platform {
 
 bool isTerminal(StandardStream stream) {
-    return isatty(stream == StandardStream::Input ? STDIN_FILENO : STDOUT_FILENO) != 0;
+    switch (stream) {
+        case StandardStream::Input:
+            return isatty(STDIN_FILENO) != 0;
+        case StandardStream::Output:
+            return isatty(STDOUT_FILENO) != 0;
+        case StandardStream::Error:
+            break;
+    }
+    return isatty(STDERR_FILENO) != 0;
 }
 
 bool keyboardOnDisplay() {

@@ -13,8 +13,15 @@
 namespace kestral::platform {
 
 bool isTerminal(StandardStream stream) {
-    return detail::isConsole(
-        GetStdHandle(stream == StandardStream::Input ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE));
+    switch (stream) {
+        case StandardStream::Input:
+            return detail::isConsole(GetStdHandle(STD_INPUT_HANDLE));
+        case StandardStream::Output:
+            return detail::isConsole(GetStdHandle(STD_OUTPUT_HANDLE));
+        case StandardStream::Error:
+            break;
+    }
+    return detail::isConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
 // A console's keys are typed at the console it shows: both streams are it.

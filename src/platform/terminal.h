@@ -9,7 +9,7 @@
 
 namespace kestral::platform {
 
-enum class StandardStream { Input, Output };
+enum class StandardStream { Input, Output, Error };
 
 bool isTerminal(StandardStream stream);
 

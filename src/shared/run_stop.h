@@ -38,9 +38,14 @@ struct RunStop {
     // text shown above the traceback); a file-error report carries the step it
     // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
     std::string message;
-    // The file a host service refused, or the one a fatal configuration message
-    // is about, when one is to blame.
+    // The file a host service refused, when one is to blame; for a fatal
+    // configuration message, the configuration file not found and where it
+    // was looked for.
     FileFailure file{};
+    // For a fatal configuration message about the configuration file: where
+    // in it and what is wrong ("line 8: hub 1 has no LOGTYPE="), for the line
+    // on standard error that names the file.
+    std::string explanation{};
 };
 
 // The helpers every layer throws the stop with.

@@ -29,6 +29,26 @@ TEST(CheckReport, ClosingLineCountsProblemsAndWarnings) {
     for (const Case& c : cases) EXPECT_EQ(closingLine(c.problems, c.warnings), c.line);
 }
 
+TEST(CheckReport, ControlBytesAreShownByName) {
+    EXPECT_EQ(shownSafely(std::string("C:\\OUT\\\x1b]0;T\a\x1b[2J\0A\nB\x7f.BBS", 26)),
+              "C:\\OUT\\<ESC>]0;T<BEL><ESC>[2J<NUL>A<LF>B<DEL>.BBS");
+    // Code page 437 text stays as it is.
+    EXPECT_EQ(shownSafely("\xCD\xCD NET \xB3"), "\xCD\xCD NET \xB3");
+}
+
+TEST(CheckReport, FindingsOfOneLikeAreListedUpToTwentyAndTheRestCounted) {
+    CheckReport report;
+    for (int i = 0; i < 25; ++i)
+        addFinding(report, FindingKind::Warning, "line " + std::to_string(i), {}, "ignored line");
+    addUnlisted(report, FindingKind::Warning, "ignored line", 100);
+    addFinding(report, FindingKind::Problem, "one cause");
+    addFinding(report, FindingKind::Problem, "one cause");  // the same line again
+    ASSERT_EQ(report.findings.size(), kFindingsShown + 1);
+    EXPECT_EQ(report.findings[kFindingsShown - 1].more, 105u);
+    EXPECT_EQ(countOf(report, FindingKind::Warning), 125);
+    EXPECT_EQ(countOf(report, FindingKind::Problem), 1);
+}
+
 TEST(IgnoredLines, TellsTheLinesThatLookLikeAMistypedKey) {
     struct Case {
         const char* upperLine;
@@ -61,17 +81,22 @@ TEST(ConferenceRanges, WritesRunsAsRanges) {
     EXPECT_EQ(conferenceRanges(set), "0-1, 9-11, 21, 32767");
 }
 
-TEST(CommandTail, CheckAloneOrWithOneBlankAndAName) {
+TEST(CommandTail, CheckAloneWithBlanksOrWithOneBlankAndAName) {
     struct Case {
         const char* tail;
         TailRequest request;
         const char* name;
     };
     const std::vector<Case> cases = {
-        {"--check", TailRequest::Check, ""},       {"--check my.cfg", TailRequest::Check, "my.cfg"},
+        {"--check", TailRequest::Check, ""},
+        {"--check my.cfg", TailRequest::Check, "my.cfg"},
         {"--check  my.cfg", TailRequest::Run, ""},  // two blanks: a file name
-        {"--check ", TailRequest::Run, ""},        {"--CHECK", TailRequest::Run, ""},
-        {" --check", TailRequest::Run, ""},        {"--checks", TailRequest::Run, ""},
+        // An empty or blank name, as the shell hands over '' or '  ': no name.
+        {"--check ", TailRequest::Check, ""},
+        {"--check   ", TailRequest::Check, ""},
+        {"--CHECK", TailRequest::Run, ""},
+        {" --check", TailRequest::Run, ""},
+        {"--checks", TailRequest::Run, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tail);

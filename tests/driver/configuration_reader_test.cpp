@@ -149,19 +149,23 @@ struct FailCase {
     std::string name;
     std::string text;
     StopKind kind;
+    std::string explanation;  // what the run says on standard error of a bad format
 };
 
 TEST(ReadConfiguration, EndsTheRunOnEveryFailureWhileTheFileIsOpen) {
     const std::vector<FailCase> cases = {
-        {"a 16th LOGFILE= line", repeated("LOGFILE=X", 16), StopKind::FatalConfiguration},
-        {"a HIGHLIGHT= number too large for its field", dosLines({"HIGHLIGHT=40000"}),
-         StopKind::FatalConfiguration},
+        {"a 16th LOGFILE= line", repeated("LOGFILE=X", 16), StopKind::FatalConfiguration,
+         "line 16, LOGFILE=: a hub beyond the 15 a configuration may hold"},
+        {"a HIGHLIGHT= number too large for its field", dosLines({"BBSNAME=X", "HIGHLIGHT=40000"}),
+         StopKind::FatalConfiguration,
+         "line 2, HIGHLIGHT=: \"40000\" is too large for a conference number"},
         {"an EXCLUDE= number too large for its field", dosLines({"EXCLUDE=1,70000"}),
-         StopKind::FatalConfiguration},
+         StopKind::FatalConfiguration,
+         "line 1, EXCLUDE=: \"70000\" is too large for a conference number"},
         {"a bulletin number too large for its field", dosLines({"BULLETIN=C:\\BULL40000.BBS"}),
-         StopKind::FatalConfiguration},
+         StopKind::FatalConfiguration, "line 1, BULLETIN=: the bulletin number 40000 is too large"},
         {"a HIGHLIGHT= list that does not parse", dosLines({"HIGHLIGHT=5-1"}),
-         StopKind::ErrorReport},
+         StopKind::ErrorReport, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +179,7 @@ TEST(ReadConfiguration, EndsTheRunOnEveryFailureWhileTheFileIsOpen) {
                 EXPECT_EQ(stop.message, kBadFormatMessage);
             else
                 EXPECT_EQ(stop.message, kHighlightErrorMessage);
+            EXPECT_EQ(stop.explanation, c.explanation);
         }
     }
 }

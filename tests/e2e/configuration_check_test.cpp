@@ -109,8 +109,12 @@ TEST(ConfigurationCheck, DemoBbsIsSuccessfulWithOneWarningAndNothingChanges) {
     const RunResult result = runCheck(tree, env);
 
     EXPECT_EQ(result.status, 0) << result.transcript();
-    EXPECT_EQ(result.err, "");
     EXPECT_EQ(lastLine(result), "kestral: configuration test is successful, 1 warning");
+    // The findings and the verdict also on standard error, for a job that
+    // discards the report.
+    ASSERT_GE(result.lines.size(), 2u);
+    EXPECT_EQ(result.errorLines,
+              std::vector<std::string>(result.lines.end() - 2, result.lines.end()));
     const auto warnings = linesStarting(result, "warning: ");
     ASSERT_EQ(warnings.size(), 1u) << result.transcript();
     EXPECT_NE(warnings[0].find(bothForms(tree, "C:\\GOMAIL\\RIME.LOG", "GOMAIL/RIME.LOG")),
@@ -263,11 +267,12 @@ TEST(ConfigurationCheck, TakesTheConfigurationFileNamedAfterOneBlank) {
     // Without the name the check looks for KESTRAL.CFG, as a run would.
     const RunResult unnamed = runCheck(tree);
     EXPECT_EQ(unnamed.status, 1) << unnamed.transcript();
-    EXPECT_TRUE(unnamed.hasLine("problem: KESTRAL.CFG: not in the current directory C:\\WC (" +
-                                tree.path("WC").string() +
-                                ") nor on PATH (not set); the run would end with "
-                                "\"Configuration file: KESTRAL.CFG not in path.  See "
-                                "documentation.\""))
+    EXPECT_FALSE(
+        linesStarting(unnamed, "problem: KESTRAL.CFG (not in the current directory C:\\WC (" +
+                                   tree.path("WC").string() +
+                                   "), no PATH): the run would end with \"Configuration file: "
+                                   "KESTRAL.CFG not in path.  See documentation.\"; fix: ")
+            .empty())
         << unnamed.transcript();
 }
 

@@ -24,6 +24,20 @@ using testsupport::BbsTree;
 using testsupport::dosLines;
 using testsupport::ScopedTmpfs;
 
+// Under AddressSanitizer the program runs many times slower and holds freed
+// memory for a while: the largest inputs are made smaller there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The two bulletins of the tree, in C:\OUT, and what they held before the run.
 inline constexpr std::string_view kSummary = "OUT/BULL5.TXT";
 inline constexpr std::string_view kHello = "OUT/HELLO.BBS";
@@ -68,6 +82,19 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
         tree.write(kSummary, kEarlierSummary);
         tree.write(kHello, kEarlierHello);
     }
+}
+
+// The fault tree with more configuration lines, or with its hello bulletin
+// written with a RIP header.
+inline TreeOptions withConfig(std::string extra) {
+    TreeOptions options;
+    options.extraConfig = std::move(extra);
+    return options;
+}
+inline TreeOptions ripHello() {
+    TreeOptions options;
+    options.helloName = "C:\\OUT\\HELLO.RIP";
+    return options;
 }
 
 inline testsupport::RunOptions runIn(const BbsTree& tree) {

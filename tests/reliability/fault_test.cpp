@@ -19,33 +19,9 @@ namespace {
 
 using testsupport::RunResult;
 
-// Under AddressSanitizer the program runs many times slower and holds freed
-// memory for a while: the largest inputs are made smaller there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TreeOptions withoutEarlierBulletins() {
     TreeOptions options;
     options.earlierBulletins = false;
-    return options;
-}
-TreeOptions withConfig(std::string extra) {
-    TreeOptions options;
-    options.extraConfig = std::move(extra);
-    return options;
-}
-TreeOptions ripHello() {
-    TreeOptions options;
-    options.helloName = "C:\\OUT\\HELLO.RIP";
     return options;
 }
 
