@@ -18,7 +18,8 @@ test: all
 
 # The demo BBS: a fresh copy of examples/demo-bbs in $(BUILD)/demo, drive C
 # mapped to it, the Wildcat! data files made by make-demo-data, kestral run in
-# C:\WC as a sysop's nightly batch would, then the summary as a caller sees it.
+# C:\WC as a sysop's nightly batch would (merging the night into its month of
+# traffic history), then the summary and the trend as a caller sees them.
 DEMO := $(abspath $(BUILD))/demo
 demo: all
 	rm -rf $(DEMO)
@@ -26,12 +27,15 @@ demo: all
 	$(BUILD)/make-demo-data examples/demo-bbs.txt $(DEMO)/WC
 	cd $(DEMO)/WC && KESTRAL_DRIVES='C=$(DEMO)' WCHOME='C:\WC' $(abspath $(BUILD))/kestral
 	$(BUILD)/kestral-view --html $(DEMO)/WC/DISP/BULL5.BBS > $(DEMO)/BULL5.html
+	$(BUILD)/kestral-view --trend $(DEMO)/WC/KESTRAL.HIS > $(DEMO)/TREND.html
 	$(BUILD)/kestral-view $(DEMO)/WC/DISP/BULL5.BBS
+	$(BUILD)/kestral-view $(DEMO)/WC/DISP/TREND.BBS
 	@echo
-	@echo "(The last line is the bulletin's own closing prompt, as a caller meets it;"
+	@echo "(\"Press any key to continue...\" ends a bulletin as a caller meets it;"
 	@echo " nothing waits for a key here.)"
 	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
 	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
+	@echo "The month's traffic for the sysop: open $(DEMO)/TREND.html"
 
 # The two programs and their manual pages under $(DESTDIR)$(PREFIX).
 PREFIX ?= /usr/local

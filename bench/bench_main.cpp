@@ -1,6 +1,7 @@
 // kestral_bench: times a whole kestral run over generated logs against `wc -l`
 // reading the same files in the same order, at a quarter, a half and the full
-// size, and times the traffic summary of a BBS with 32,760 conferences.
+// size, times the traffic summary of a BBS with 32,760 conferences, and the
+// merge of the night into ten years of traffic history.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "bench_tree.h"
+#include "shared/traffic_history.h"
 
 namespace {
 
@@ -288,6 +290,76 @@ Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
     return row;
 }
 
+// The merge of a night into ten years of the tree's traffic history: the run
+// with a HISTORY= line against the same run without it.
+struct HistoryRow {
+    std::uint64_t historyBytes = 0;
+    std::uint64_t records = 0;
+    double withSeconds = 0, withoutSeconds = 0;
+    long peakKiB = 0;
+};
+
+HistoryRow measureHistory(const Options& o, const std::string& kestral, std::uint64_t size) {
+    TreeSpec spec;
+    spec.totalBytes = size;
+    spec.seed = o.seed;
+    spec.root =
+        absolute(o.out + "/logs-" + std::to_string(size) + "-seed" + std::to_string(o.seed) + "-v" +
+                 std::to_string(kestral::bench::kTreeVersion));
+    const std::string wc = spec.root + "/WC", his = wc + "/BENCH.HIS";
+    std::ofstream(wc + "/HISTORY.CFG", std::ios::binary)
+        << readText(wc + "/KESTRAL.CFG") << "HISTORY=C:\\WC\\BENCH.HIS\r\n";
+    const auto env = kestralEnvironment(spec.root, o.threads);
+
+    // The night's own records, then the newest date's repeated on each of
+    // the ten years of days before the night's first.
+    ::unlink(his.c_str());
+    checkedRun({kestral, "HISTORY.CFG"}, wc, env, spec.root + "/history.out");
+    std::vector<std::string> night;
+    std::int32_t oldest = 0, newest = 0;
+    {
+        std::ifstream in(his, std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const auto record = kestral::parseHistoryLine(line);
+            if (!record) continue;
+            if (oldest == 0 || record->date < oldest) oldest = record->date;
+            newest = std::max(newest, record->date);
+            night.push_back(line);
+        }
+    }
+    HistoryRow row;
+    {
+        std::ofstream out(his, std::ios::binary);
+        out << kestral::kHistoryHeader << "\r\n";
+        const std::int64_t first = kestral::dayNumber(oldest) - 3650;
+        for (std::int64_t day = first; day < first + 3650; ++day)
+            for (const std::string& line : night) {
+                auto record = kestral::parseHistoryLine(line);
+                if (record->date != newest) continue;
+                record->date = kestral::dateOfDay(day);
+                out << kestral::historyLine(*record) << "\r\n";
+                ++row.records;
+            }
+        for (const std::string& line : night) out << line << "\r\n";
+        row.records += night.size();
+    }
+    struct stat st {};
+    ::stat(his.c_str(), &st);
+    row.historyBytes = static_cast<std::uint64_t>(st.st_size);
+
+    const Timing with =
+        best(o.repeat, {kestral, "HISTORY.CFG"}, wc, env, spec.root + "/history.out");
+    const Timing without = best(o.repeat, {kestral}, wc, env, spec.root + "/kestral.out");
+    ::stat(his.c_str(), &st);
+    if (static_cast<std::uint64_t>(st.st_size) != row.historyBytes)
+        throw std::runtime_error("a night run again changed the history");
+    row.withSeconds = with.seconds;
+    row.withoutSeconds = without.seconds;
+    row.peakKiB = with.peakKiB;
+    return row;
+}
+
 std::string cpuModel() {
     std::ifstream in("/proc/cpuinfo");
     std::string line;
@@ -372,6 +444,17 @@ int main(int argc, char** argv) {
                     << fixed(static_cast<double>(with.peakKiB) / 1024, 1) << " |\n";
         }
 
+        const HistoryRow history = measureHistory(o, kestral, o.size / 4);
+        std::ostringstream historyTable;
+        historyTable << "| history (MiB) | records | run with HISTORY= (s) | run without (s) | "
+                        "merge (s) | peak RSS (MiB) |\n"
+                     << "|---:|---:|---:|---:|---:|---:|\n"
+                     << "| " << fixed(static_cast<double>(history.historyBytes) / (1 << 20), 1)
+                     << " | " << history.records << " | " << fixed(history.withSeconds, 3) << " | "
+                     << fixed(history.withoutSeconds, 3) << " | "
+                     << fixed(history.withSeconds - history.withoutSeconds, 3) << " | "
+                     << fixed(static_cast<double>(history.peakKiB) / 1024, 1) << " |\n";
+
         unsigned cores = std::thread::hardware_concurrency();
         std::string load = readText("/proc/loadavg");
         load = load.substr(0, load.find(' '));
@@ -393,6 +476,11 @@ int main(int argc, char** argv) {
                       "(summary time = run with the BULLETIN= line minus the same run "
                       "without it):\n\n"
                    << summary.str();
+        report << "\nThe night merged into ten years (3,650 days) of the quarter-size tree's "
+                  "traffic history, each day holding the records of the newest log date (the "
+                  "total, the 15 hubs, the conferences with traffic); merge time = run with the "
+                  "HISTORY= line minus the same run without it:\n\n"
+               << historyTable.str();
         std::cout << "\n" << report.str();
         std::ofstream(o.results) << report.str();
         std::cout << "\nwritten to " << o.results << "\n";

@@ -2,7 +2,9 @@
 // What the bulletin writers read: the configuration, the results of the log
 // passes, CONFDESC.DAT for the conference names, the RIP header template, and
 // the host they write through. The run driver makes it from its own state.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bbsdata/confdesc_state.h"
 #include "platform/host_state.h"
@@ -17,6 +19,9 @@ struct BulletinSources {
     const ScanResults& results;
     bbsdata::ConfdescState& confdesc;  // opened at the summary's first lookup
     std::string_view ripTemplateName;  // KESTRAL.RIP, in the current folder
+    // Where a writer leaves the warnings of its output (a history line that
+    // cannot be read) for the run to show; none kept when null.
+    std::vector<std::string>* warnings = nullptr;
 };
 
 }  // namespace kestral::bulletin

@@ -5,18 +5,22 @@
 #include "bulletin/door_screen.h"
 #include "bulletin/finish_output.h"
 #include "bulletin/hello_bulletin.h"
+#include "bulletin/history_merge.h"
 #include "bulletin/rip_companion.h"
 #include "bulletin/traffic_summary.h"
+#include "bulletin/trend_bulletin.h"
 
 namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::array<OutputKind, 4> kOutputKinds{{
+constexpr std::array<OutputKind, 6> kOutputKinds{{
     {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
     {"HELLO=", "hello", 10, writeHelloBulletinBody},
     {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
     {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
+    {"TREND=", "trend", 10, writeTrendBody},
+    {kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
 }};
 
 }  // namespace
@@ -46,6 +50,11 @@ void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
 
     platform::OutputFile file;
     platform::createOutput(sources.host.drives, file, request->fileName);
+    if (kind->form == OutputForm::Data) {
+        kind->body(sources, *request, file);
+        platform::commitOutput(file);
+        return;
+    }
     copyRipCompanion(sources, *request, file);
     if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
     kind->body(sources, *request, file);

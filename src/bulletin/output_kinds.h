@@ -19,11 +19,16 @@ namespace kestral::bulletin {
 // closing codes.
 using BodyWriter = void (*)(const BulletinSources&, const OutputRequest&, platform::OutputFile&);
 
+// What an output is: a bulletin a caller sees (RIP header, clear-screen line,
+// closing codes around its body), or a data file that is its body alone.
+enum class OutputForm { Bulletin, Data };
+
 struct OutputKind {
     std::string_view key;       // "BULLETIN=", with its "="
-    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL"
+    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL", "trend", "history"
     std::size_t minimumLength;  // a shorter line is skipped, silently
     BodyWriter body;
+    OutputForm form = OutputForm::Bulletin;
 };
 
 // The key of the traffic summary, whose file name also gives the bulletin number.

@@ -8,6 +8,7 @@
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
+#include "bulletin/history_merge.h"
 #include "bulletin/output_kinds.h"
 #include "bulletin/output_request.h"
 #include "console/failure_explanation.h"
@@ -534,6 +535,30 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
     addSection(report, "Column dates: " + columns);
 }
 
+// The history as the merge would read it: its records and dates, and the
+// lines it would keep as they are.
+void checkHistory(RunContext& ctx, CheckReport& report, const std::string& name,
+                  const std::string& both) {
+    bulletin::HistoryFindings findings;
+    const bool read = attempt(ctx, report, both, [&] {
+        findings = bulletin::mergeHistory(ctx.host.drives, name, {},
+                                          [](std::string_view, const HistoryRecord*) {});
+    });
+    if (!read) return;
+    if (!findings.found) {
+        addLine(report, "   " + both + ": not there yet; the run starts it");
+        return;
+    }
+    std::string line = "   " + both + ": found, " + std::to_string(findings.records) + " records";
+    if (findings.records > 0)
+        line += ", " + isoDate(findings.firstDate) + " to " + isoDate(findings.lastDate);
+    addLine(report, line);
+    if (findings.damaged.count > 0)
+        addFinding(report, FindingKind::Warning,
+                   bulletin::damagedLinesWarning(both, findings.damaged),
+                   "mend those lines or remove them by hand");
+}
+
 // What to do about an output the run could not write.
 std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
                       std::string_view dosName) {
@@ -632,8 +657,9 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
                        "write the bulletin's file name after the key");
             continue;
         }
-        std::string head = number + ": " + std::string(kind->name) + ", " +
-                           (request->mode == bulletin::ColourMode::Colour ? "colour" : "plain");
+        std::string head = number + ": " + std::string(kind->name);
+        if (kind->form == bulletin::OutputForm::Bulletin)
+            head += request->mode == bulletin::ColourMode::Colour ? ", colour" : ", plain";
         if (request->fileName.find(".RIP") != std::string::npos) {
             head += ripTemplate ? ", RIP header from KESTRAL.RIP" : ", RIP (no KESTRAL.RIP here)";
             if (!firstRipOutput) firstRipOutput = i;
@@ -650,6 +676,7 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
         const platform::OutputProbe probe =
             platform::probeOutput(ctx.host.drives, request->fileName);
         const std::string both = bothForms(request->fileName, probe.hostName);
+        if (kind->key == bulletin::kHistoryKey) checkHistory(ctx, report, request->fileName, both);
         switch (probe.state) {
             case platform::OutputState::Writable: {
                 addLine(report, "   " + both + ": folder writable, " +

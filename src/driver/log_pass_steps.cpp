@@ -79,6 +79,7 @@ void endTransferPass(RunContext& ctx) {
 void startTrafficPass(RunContext& ctx) {
     console::showPhase(ctx.console, console::PhaseStage::Active, kTrafficRow, trafficText(ctx));
     ctx.results.firstLog = scan::everyFirstLog();
+    ctx.results.hubTotals.assign(ctx.config.hubs.size(), {});
 }
 
 void endTrafficPass(RunContext& ctx) {
@@ -134,6 +135,20 @@ void transferScanInTurn(RunContext& ctx, OpenLogs& logs, std::size_t index) {
 // The buffer is given back at once: else every hub's would stay to the end of
 // the passes.
 void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
+    // The hub's own traffic: what the daily totals grew by beyond the other
+    // hubs' shares.
+    auto& shares = ctx.results.hubTotals;
+    if (index < shares.size()) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            DailyTotal own = ctx.results.dailyTotals[c];
+            for (std::size_t other = 0; other < shares.size(); ++other) {
+                if (other == index) continue;
+                own.in -= shares[other][c].in;
+                own.out -= shares[other][c].out;
+            }
+            shares[index][c] = own;
+        }
+    }
     platform::setAsideLines(logs.readers[index]);
     platform::closeLines(logs.readers[index]);
     logs.open[index] = 0;

@@ -2,6 +2,7 @@
 // The run-wide state, held by the run driver alone: the driver hands each
 // layer the part of it that layer works on.
 #include <string>
+#include <vector>
 
 #include "bbsdata/confdesc_state.h"
 #include "bulletin/bulletin_sources.h"
@@ -36,6 +37,8 @@ struct RunContext {
     bbsdata::ConfdescState confdesc;
     console::ConsoleState console;
     platform::HostState host;
+    // Warnings the writers left for the run to show.
+    std::vector<std::string> outputWarnings;
 };
 
 // The state a scan of a hub's log works on.
@@ -46,8 +49,8 @@ inline scan::ScanContext forScan(RunContext& ctx) {
 
 // What the bulletin writers read.
 inline bulletin::BulletinSources forBulletins(RunContext& ctx) {
-    return bulletin::BulletinSources{ctx.host, ctx.config, ctx.results, ctx.confdesc,
-                                     kRipTemplateName};
+    return bulletin::BulletinSources{ctx.host,     ctx.config,       ctx.results,
+                                     ctx.confdesc, kRipTemplateName, &ctx.outputWarnings};
 }
 
 }  // namespace kestral

@@ -1,12 +1,15 @@
 // The writing phase: every output line, in configuration order, goes to the
 // writer its key names, with a "Writing: " row on the screen while it works.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bulletin/history_merge.h"
 #include "bulletin/output_kinds.h"
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
@@ -61,13 +64,20 @@ std::vector<FileIdentity> inputIdentities(const RunContext& ctx) {
 // before any bulletin is written.
 void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& lines) {
     const std::vector<FileIdentity> inputs = inputIdentities(ctx);
+    // The traffic history is read too, by its own merge and the trend
+    // bulletins: only its HISTORY= line may replace it.
+    std::optional<FileIdentity> history;
+    if (const auto name = bulletin::historyFileOf(ctx.config))
+        history = identityOf(ctx.host.drives, *name);
     for (const std::string& line : lines) {
         const auto name = outputFileName(line);
         if (!name) continue;
         const auto identity = identityOf(ctx.host.drives, *name);
         if (!identity) continue;
+        const bool overHistory =
+            history && *history == *identity && !line.starts_with(bulletin::kHistoryKey);
         for (const FileIdentity& input : inputs)
-            if (input == *identity)
+            if (input == *identity || overHistory)
                 stopWithMessageAbout(
                     "Output file is an input of the run: " + *name,
                     FileFailure{*name, platform::hostNameOf(ctx.host.drives, *name),
@@ -96,6 +106,8 @@ void runWritingPhase(RunContext& ctx) {
         console::showPhaseAt(ctx.console, console::PhaseStage::Active, ctx.outputRow, kColumn,
                              shown);
         bulletin::writeOutput(forBulletins(ctx), line);
+        for (const std::string& warning : ctx.outputWarnings) console::warn(ctx.console, warning);
+        ctx.outputWarnings.clear();
         console::showPhaseAt(ctx.console, console::PhaseStage::Done, ctx.outputRow, kColumn, shown);
 
         // The console knows the screen's height once it has set a colour.

@@ -68,4 +68,33 @@ std::string_view cp437Utf8(unsigned char byte) {
     return utf8Table()[byte];
 }
 
+std::string cp437TextUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) out += cp437Utf8(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::string utf8TextCp437(std::string_view text) {
+    const auto& table = utf8Table();
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++at;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string_view sequence = text.substr(at, length);
+        char byte = '?';
+        for (std::size_t b = 0x80; b < table.size(); ++b)
+            if (table[b] == sequence) byte = static_cast<char>(b);
+        out += byte;
+        at += sequence.size();
+    }
+    return out;
+}
+
 }  // namespace kestral

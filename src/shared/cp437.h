@@ -1,5 +1,6 @@
 #pragma once
 // Code page 437 as a PC screen shows it, in Unicode.
+#include <string>
 #include <string_view>
 
 namespace kestral {
@@ -9,5 +10,12 @@ char32_t cp437CodePoint(unsigned char byte);
 
 // The same glyph as UTF-8.
 std::string_view cp437Utf8(unsigned char byte);
+
+// A code page 437 text as UTF-8, glyph for glyph.
+std::string cp437TextUtf8(std::string_view text);
+
+// A UTF-8 text back in code page 437: each character a PC can show becomes
+// its byte, any other character (or a broken sequence) a "?".
+std::string utf8TextCp437(std::string_view text);
 
 }  // namespace kestral

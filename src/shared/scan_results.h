@@ -61,6 +61,9 @@ struct ScanResults {
     std::array<std::int32_t, 4> latestDates{};  // yymmdd, descending, 0 = empty
     std::array<std::string, 4> columnDate;      // first form digits, then mm-dd-yy
     std::array<DailyTotal, 4> dailyTotals{};
+    // Each hub's own share of the daily totals, in configuration order: what
+    // the totals grew by while its log was scanned.
+    std::vector<std::array<DailyTotal, 4>> hubTotals;
     std::array<std::int32_t, 4> autoResponseCounts{};
     std::array<std::int32_t, 4> forwardedCounts{};
     bool autoResponseSeen = false;

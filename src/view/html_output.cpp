@@ -1,28 +1,9 @@
 #include "view/html_output.h"
 
+#include "view/html_escape.h"
+
 namespace kestral::view {
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
 
 const char kHexDigits[] = "0123456789ABCDEF";
 

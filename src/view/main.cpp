@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"
 #include "view/terminal_output.h"
+#include "view/trend_page.h"
 #include "view/view_options.h"
 
 namespace {
@@ -28,6 +30,38 @@ bool readWhole(std::FILE* in, std::string& bytes) {
 std::string baseName(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The trend page of a history, read as a stream: a history of years is
+// never held whole.
+int drawTrendPage(const kestral::view::ViewOptions& options) {
+    using namespace kestral::view;
+    const bool fromStdin = options.file == "-";
+    std::ifstream file;
+    if (!fromStdin) {
+        file.open(options.file, std::ios::binary);
+        if (!file) {
+            std::cerr << "kestral-view: " << options.file << ": " << std::strerror(errno) << "\n";
+            return kCannotRead;
+        }
+    }
+    std::istream& in = fromStdin ? std::cin : file;
+    TrendPageResult page =
+        renderTrendPage(in, fromStdin ? "standard input" : baseName(options.file), options.days);
+    if (in.bad()) {
+        std::cerr << "kestral-view: " << options.file << ": cannot be read\n";
+        return kCannotRead;
+    }
+    if (page.damagedLines > 0)
+        std::cerr << "kestral-view: " << options.file << ": " << page.damagedLines
+                  << (page.damagedLines == 1 ? " line cannot be read; it is"
+                                             : " lines cannot be read; they are")
+                  << " left out of the page\n";
+    if (!kestral::platform::writeStyledOutput(page.html)) {
+        std::cerr << "kestral-view: cannot write the output: " << std::strerror(errno) << "\n";
+        return kCannotRead;
+    }
+    return kShown;
 }
 
 }  // namespace
@@ -53,6 +87,7 @@ int main(int argc, char** argv) {
     }
 
     const ViewOptions& options = parsed.options;
+    if (options.output == OutputKind::TrendPage) return drawTrendPage(options);
     std::string bytes;
     bool fromStdin = options.file == "-";
     std::FILE* in = fromStdin ? stdin : std::fopen(options.file.c_str(), "rb");

@@ -8,7 +8,11 @@
 
 namespace kestral::view {
 
-enum class OutputKind { Terminal, Html };
+enum class OutputKind {
+    Terminal,
+    Html,
+    TrendPage,  // --trend: the file is a traffic history, drawn as an HTML page
+};
 enum class ColourChoice {
     Auto,    // ANSI colours when stdout is a terminal and NO_COLOR is unset or empty
     Always,  // --color: ANSI colours whatever stdout is (for a pager such as less -R)
@@ -18,6 +22,7 @@ struct ViewOptions {
     OutputKind output = OutputKind::Terminal;
     ColourChoice colour = ColourChoice::Auto;
     std::string file;  // "-" reads standard input
+    int days = 30;     // --days: the days of the trend page
 };
 
 enum class ViewCommand { Show, Help, Version, UsageError };

@@ -107,6 +107,7 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
     tree.write("TNET/tnet.log", "log\r\n");  // a lower-case name on the host
     tree.write("WC/FIDO.DSC", "description\r\n");
     tree.write("WC/KESTRAL.RIP", "!|header\r\n");  // the RIP header, in the current folder
+    tree.write("WC/KESTRAL.HIS", "date,kind,key,name,in,out\r\n");
     testsupport::ScopedCwd here(tree.path("WC"));
     struct Case {
         std::string output;    // the slip in the configuration
@@ -120,6 +121,10 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
         {"HELLO=C:\\WC\\..\\WC\\FIDO.DSC", "WC/FIDO.DSC"},
         {"TOMCAT=KESTRAL.RIP", "WC/KESTRAL.RIP"},
         {"HELLO=C:\\WC\\kestral.rip CLS", "WC/KESTRAL.RIP"},
+        {"HISTORY=C:\\TNET\\TNET.LOG", "TNET/tnet.log"},
+        {"TREND=C:\\WC\\KESTRAL.CFG", "WC/KESTRAL.CFG"},
+        // The history is read by the run: no bulletin replaces it.
+        {"TREND=C:\\WC\\KESTRAL.HIS", "WC/KESTRAL.HIS"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output);
@@ -134,7 +139,7 @@ TEST_F(WritingPhase, AnOutputNamingAFileTheRunReadsStopsTheRunBeforeAnyIsWritten
         hub.networkName = "@C:\\WC\\FIDO.DSC";
         run.config.hubs.push_back(hub);
         // A good output first: it is not written either.
-        run.config.outputs = {"HELLO=C:\\OUT\\GOOD.TXT", c.output};
+        run.config.outputs = {"HELLO=C:\\OUT\\GOOD.TXT", "HISTORY=C:\\WC\\KESTRAL.HIS", c.output};
         const std::string before = tree.read(c.hostFile);
         try {
             runWritingPhase(run);

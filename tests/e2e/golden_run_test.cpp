@@ -1,12 +1,11 @@
 // Whole runs of the built program on BBS trees, compared byte for byte with
 // bulletins checked by hand against their layouts: the demo BBS (all eight
-// mail tools, a missing log, a description file), a version 3 BBS whose hubs
-// share logs across the year 2000, a BBS whose logs are all missing, and runs
-// that end on each kind of error. Every file of the tree is compared after the
-// run: the expected bulletins must be there, everything else (the BBS's files,
-// the logs, earlier bulletins) must be as it was, and nothing else may appear.
+// mail tools, a missing log, a description file, a month of traffic history), a version 3 BBS whose
+// hubs share logs across the year 2000, a BBS whose logs are all missing, and runs that end on each
+// kind of error. Every file of the tree is compared after the run: the expected bulletins must be
+// there, everything else (the BBS's files, the logs, earlier bulletins) must be as it was, and
+// nothing else may appear.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/headless_chromium.h"
 #include "support/host_kind.h"
 
 namespace kestral {
@@ -99,7 +99,7 @@ std::vector<GoldenRun> goldenRuns() {
          {},
          0,
          {"WC/DISP/BULL5.BBS", "WC/DISP/HELLO.RIP", "WC/DISP/TRAFFIC.TXT", "WC/DISP/TOMCAT.BBS",
-          "WC/DISP/WCMAIL.BBS"}},
+          "WC/DISP/WCMAIL.BBS", "WC/DISP/TREND.BBS"}},
         {"oldmill",
          "tests/e2e/trees/oldmill",
          "tests/e2e/trees/oldmill.txt",
@@ -217,45 +217,9 @@ bool pngSize(const std::string& png, unsigned& width, unsigned& height) {
     return true;
 }
 
-// Headless Chromium on a page, in a window of the given size; its result.
-RunResult runChromium(const BbsTree& tree, const fs::path& page, const std::string& tag,
-                      const std::string& windowSize, const std::vector<std::string>& action) {
-    fs::path profile = tree.path("profile-" + tag);
-    fs::create_directories(profile);
-    std::vector<std::string> args;
-#ifndef KESTRAL_TESTS_ON_WINDOWS
-    if (::geteuid() == 0) args.push_back("--no-sandbox");
-#endif
-    for (const char* flag :
-         {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-          "--disable-component-update", "--disable-sync"})
-        args.push_back(flag);
-    args.push_back("--window-size=" + windowSize);
-    args.push_back("--user-data-dir=" + profile.string());
-    args.insert(args.end(), action.begin(), action.end());
-    args.push_back("file://" + page.string());
-    RunOptions options;
-    options.args = args;
-    options.env = {"HOME=" + tree.root.string(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-    options.timeoutSeconds = 120;
-    RunResult result = testsupport::runExecutable("/usr/bin/chromium", options);
-    EXPECT_EQ(result.status, 0) << result.transcript();
-    return result;
-}
-
-// Renders a page with headless Chromium and gives the screenshot's bytes.
-std::string screenshot(const BbsTree& tree, const fs::path& page, const std::string& tag) {
-    fs::path shot = tree.path(tag + ".png");
-    runChromium(tree, page, tag, "1000,1400",
-                {"--hide-scrollbars", "--screenshot=" + shot.string()});
-    return readFile(shot);
-}
-
 TEST(GoldenRuns, SummaryPageRendersInABrowserWithinAWindow800PixelsWide) {
-    if (testsupport::kWindowsHost)
-        GTEST_SKIP() << "not on Windows: chromium is a program of the POSIX host";
-    if (!fs::exists("/usr/bin/chromium"))
-        GTEST_SKIP() << "/usr/bin/chromium is not installed: the HTML page is not rendered";
+    if (testsupport::chromiumMissing())
+        GTEST_SKIP() << "no /usr/bin/chromium (or on Windows): the HTML page is not rendered";
     BbsTree tree("browser");
     fs::path bulletin = kGolden / "demo/files/WC/DISP/BULL5.BBS";
     RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", bulletin.string()});
@@ -264,8 +228,9 @@ TEST(GoldenRuns, SummaryPageRendersInABrowserWithinAWindow800PixelsWide) {
     // The same page without its screen: what a blank rendering weighs.
     tree.write("blank.html", page.out.substr(0, page.out.find("<body>") + 7) + "</body></html>\n");
 
-    std::string summary = screenshot(tree, tree.path("summary.html"), "summary");
-    std::string blank = screenshot(tree, tree.path("blank.html"), "blank");
+    std::string summary =
+        testsupport::chromiumScreenshot(tree, tree.path("summary.html"), "summary");
+    std::string blank = testsupport::chromiumScreenshot(tree, tree.path("blank.html"), "blank");
     unsigned width = 0, height = 0;
     ASSERT_TRUE(pngSize(summary, width, height)) << "no PNG screenshot";
     EXPECT_EQ(width, 1000u);
@@ -287,8 +252,10 @@ TEST(GoldenRuns, SummaryPageRendersInABrowserWithinAWindow800PixelsWide) {
                     "<script>document.title='width ' + document.documentElement.scrollWidth + "
                     "' of ' + document.documentElement.clientWidth;</script>");
     tree.write("measured.html", measured);
-    RunResult dom =
-        runChromium(tree, tree.path("measured.html"), "width", "800,600", {"--dump-dom"});
+    const RunResult dom =
+        testsupport::runChromium(tree, tree.path("measured.html"), "width", "--dump-dom", "800,600",
+                                 testsupport::ScrollBars::Shown);
+    EXPECT_EQ(dom.status, 0) << dom.transcript();
     const std::size_t title = dom.out.find("<title>width ");
     ASSERT_NE(title, std::string::npos) << dom.transcript();
     int scrollWidth = 0, clientWidth = 0;

@@ -71,7 +71,7 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsWithoutADriveMap) {
         EXPECT_TRUE(readFile(entry.path()) == readFile("C:\\WC\\DISP" / entry.path().filename()));
         ++bulletins;
     }
-    EXPECT_EQ(bulletins, 5u);
+    EXPECT_EQ(bulletins, 6u);
 }
 
 }  // namespace

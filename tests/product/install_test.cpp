@@ -93,6 +93,9 @@ TEST(Manual, NamesEveryMessage) {
         "logs was found; drive C is ",
         "the one log was not found; drive C is / (the default, KESTRAL_DRIVES is not set)",
         ": the working directory lies under no mapped drive",
+        " cannot be read; kept as it is",
+        " cannot be read; kept as they are",
+        "No traffic trend yet: the history holds fewer than two dates.",
     };
     for (const char* message : messages)
         EXPECT_NE(text.find(message), std::string::npos) << message;
