@@ -236,6 +236,7 @@ std::vector<std::string> kestralEnvironment(const std::string& root, int threads
 // thread one after the other, so that a change of the machine's load falls on
 // all three; the ratios are taken per round.
 struct Row {
+    std::string root;  // the tree's folder
     std::uint64_t bytes = 0;
     std::uint64_t lines = 0;  // lines of one pass
     double wcSeconds = 0, kestralSeconds = 0, serialSeconds = 0;
@@ -254,6 +255,7 @@ Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
     tree = kestral::bench::listTree(spec);
 
     Row row;
+    row.root = spec.root;
     row.bytes = tree.logBytes;
     // wc -l over the reads kestral makes: every hub's log once per pass.
     std::vector<std::string> wc = {"wc", "-l"};
@@ -360,6 +362,25 @@ HistoryRow measureHistory(const Options& o, const std::string& kestral, std::uin
     return row;
 }
 
+// The smallest address space (ulimit -v, in KiB) the run over a tree
+// completes in on that many threads, to a mebibyte: a run past it must not
+// need more just because it has workers.
+long leastAddressSpaceKiB(const std::string& kestral, const std::string& root, int threads) {
+    const auto env = kestralEnvironment(root, threads);
+    const auto completes = [&](long kib) {
+        const std::vector<std::string> limited = {
+            "/bin/sh", "-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\"", kestral};
+        return runChild(limited, root + "/WC", env, root + "/limited.out").status == 0;
+    };
+    long fails = 1024, completesAt = 1024 * 1024;  // 1 MiB is too little, 1 GiB ample
+    if (!completes(completesAt)) return 0;
+    while (completesAt - fails > 1024) {
+        const long middle = (fails + completesAt) / 2;
+        (completes(middle) ? completesAt : fails) = middle;
+    }
+    return completesAt;
+}
+
 std::string cpuModel() {
     std::ifstream in("/proc/cpuinfo");
     std::string line;
@@ -405,6 +426,15 @@ int main(int argc, char** argv) {
                   << " | " << fixed(r.serialSeconds, 3) << " | " << fixed(r.serialRatio, 2) << " | "
                   << fixed(static_cast<double>(r.serialPeakKiB) / 1024, 1) << " |\n";
         }
+
+        const long leastKiB = leastAddressSpaceKiB(kestral, rows.front().root, threads);
+        const long serialLeastKiB = leastAddressSpaceKiB(kestral, rows.front().root, 1);
+        table << "\nThe smallest address space (`ulimit -v`) the run over the smallest tree "
+                 "completes in, to a MiB: "
+              << fixed(static_cast<double>(leastKiB) / 1024, 0) << " MiB on " << threads
+              << " threads, " << fixed(static_cast<double>(serialLeastKiB) / 1024, 0)
+              << " MiB on one (where the system will not give a worker, the run goes on "
+                 "without it).\n";
 
         std::ostringstream summary;
         if (o.conferenceBench) {

@@ -5,7 +5,7 @@ namespace kestral::bulletin {
 void finishOutput(const OutputRequest& request, platform::OutputFile& file) {
     if (request.pause) platform::writeOutputLine(file, "@PAUSE@");
     if (request.enter) platform::writeOutputLine(file, "@ENTER@");
-    platform::commitOutput(file);
+    platform::completeOutput(file);
 }
 
 }  // namespace kestral::bulletin

@@ -5,7 +5,7 @@
 namespace kestral::bulletin {
 
 // The closing codes "@PAUSE@" and "@ENTER@" as asked for (in plain text too),
-// then the file is put in place of the earlier one.
+// then the file is complete on disk, waiting to be put in place.
 void finishOutput(const OutputRequest& request, platform::OutputFile& file);
 
 }  // namespace kestral::bulletin

@@ -42,7 +42,7 @@ void writeHelloBulletinBody(const BulletinSources& sources, const OutputRequest&
     platform::writeOutputLine(file, " ");
 
     LineBuffer buffer;
-    appendTransferTable(sources, colours, buffer);
+    appendTransferTable(sources, colours, buffer, file);
     flushLines(buffer, file);
 
     platform::writeOutputLine(file, " ");

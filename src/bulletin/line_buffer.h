@@ -26,4 +26,11 @@ inline std::size_t stagedCount(const LineBuffer& buffer) {
 // buffer. A layout that wants an empty-looking line stages a single blank.
 void flushLines(LineBuffer& buffer, platform::OutputFile& file);
 
+// Flushes once kFlushAt lines are waiting: a layout fed from a file of any
+// length (a hub's description, the conference rows) holds only so many.
+inline constexpr std::size_t kFlushAt = 47;
+inline void flushWhenFull(LineBuffer& buffer, platform::OutputFile& file) {
+    if (stagedCount(buffer) >= kFlushAt) flushLines(buffer, file);
+}
+
 }  // namespace kestral::bulletin

@@ -41,24 +41,31 @@ std::optional<OutputRequest> outputRequestOf(std::string_view line) {
     return prepareOutput(line, kind->key.size(), kind->minimumLength);
 }
 
-void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
+void writeOutput(const BulletinSources& sources, const OutputSpec& line,
+                 platform::OutputBatch& batch) {
     const OutputKind* kind = outputKindOf(line);
     if (kind == nullptr) return;
     const std::optional<OutputRequest> request =
         prepareOutput(line, kind->key.size(), kind->minimumLength);
     if (!request) return;
 
-    platform::OutputFile file;
+    platform::OutputFile& file = platform::addOutput(batch);
     platform::createOutput(sources.host.drives, file, request->fileName);
     if (kind->form == OutputForm::Data) {
         kind->body(sources, *request, file);
-        platform::commitOutput(file);
+        platform::completeOutput(file);
         return;
     }
     copyRipCompanion(sources, *request, file);
     if (request->cls) platform::writeOutputLine(file, request->colours.clearScreen);
     kind->body(sources, *request, file);
     finishOutput(*request, file);
+}
+
+void writeOutput(const BulletinSources& sources, const OutputSpec& line) {
+    platform::OutputBatch batch;
+    writeOutput(sources, line, batch);
+    platform::putInPlace(batch);
 }
 
 }  // namespace kestral::bulletin

@@ -43,8 +43,12 @@ const OutputKind* outputKindOf(std::string_view line);
 // too short for its writer.
 std::optional<OutputRequest> outputRequestOf(std::string_view line);
 
-// Writes the output an upper-cased line asks for; a line of no kind, or too
-// short, writes nothing.
+// Writes the output an upper-cased line asks for, complete, into the batch,
+// which puts the night's outputs in place together; a line of no kind, or
+// too short, writes nothing.
+void writeOutput(const BulletinSources& sources, const OutputSpec& line,
+                 platform::OutputBatch& batch);
+// The same for one output alone, put in place at once.
 void writeOutput(const BulletinSources& sources, const OutputSpec& line);
 
 }  // namespace kestral::bulletin

@@ -20,9 +20,6 @@ namespace kestral::bulletin {
 
 namespace {
 
-// Staged rows are written out once this many are waiting.
-constexpr std::size_t kFlushAt = 47;
-
 std::string trimmedRight(std::string line) {
     line.resize(trimTrailing(line).size());
     return line;
@@ -139,7 +136,7 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     stageLine(buffer, std::string(colours.c0B) +
                           "                      NETWORK ECHO MAIL TRANSFER SUMMARY ");
     stageLine(buffer, " ");
-    appendTransferTable(sources, colours, buffer);
+    appendTransferTable(sources, colours, buffer, file);
     stageLine(buffer, " ");
     stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
     stageLine(buffer, dateHeading(colours, results.columnDate));
@@ -150,7 +147,7 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     for (std::size_t c = 0; c < rows.size(); ++c) {
         if (hasTraffic(rows[c]))
             stageLine(buffer, conferenceRow(sources, colours, static_cast<int>(c), rows[c]));
-        if (stagedCount(buffer) >= kFlushAt) flushLines(buffer, file);
+        flushWhenFull(buffer, file);
     }
 
     if (results.autoResponseSeen || results.forwardedSeen)

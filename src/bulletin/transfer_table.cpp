@@ -34,8 +34,8 @@ std::string datePart(const ColourSet& colours, std::string_view hubColour,
 }
 
 void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fileName,
-                           const std::string& lead, std::string_view hubColour,
-                           LineBuffer& buffer) {
+                           const std::string& lead, std::string_view hubColour, LineBuffer& buffer,
+                           platform::OutputFile& file) {
     SysopText text;
     platform::openText(drives, fileName, text.reader);
     std::string_view line;
@@ -49,6 +49,7 @@ void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fi
         } else if (!line.empty()) {
             stageLine(buffer, blanks(21) + std::string(hubColour) + std::string(shown));
         }
+        flushWhenFull(buffer, file);
     }
     const int readErrno = text.reader.readErrno;
     platform::closeLines(text.reader);
@@ -59,7 +60,7 @@ void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fi
 }  // namespace
 
 void appendTransferTable(const BulletinSources& sources, const ColourSet& colours,
-                         LineBuffer& buffer) {
+                         LineBuffer& buffer, platform::OutputFile& file) {
     stageLine(buffer, std::string(colours.c0E) +
                           "   Last Transfer                    Mail Network Description");
     stageLine(buffer,
@@ -82,7 +83,7 @@ void appendTransferTable(const BulletinSources& sources, const ColourSet& colour
             stageLine(buffer, " ");
             continue;
         }
-        appendDescriptionFile(sources.host.drives, fileName, lead, hubColour, buffer);
+        appendDescriptionFile(sources.host.drives, fileName, lead, hubColour, buffer, file);
     }
 }
 

@@ -3,14 +3,18 @@
 // their outcomes one at a time in job order. A worker starts a job only while
 // it lies within `window` jobs of the one the run waits for, so outcomes not
 // yet taken stay few. Workers share nothing but this: each job writes its
-// outcome where only the run reads it, after waitForJob.
+// outcome where only the run reads it, after waitForJob. A worker the host
+// cannot start is not there: the jobs go to those it could, and with none at
+// all the run's own thread does each job as it waits for it.
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/worker_thread.h"
 
 namespace kestral::driver {
 
@@ -23,7 +27,8 @@ struct AheadWorkers {
     std::size_t awaited = 0;  // the job the run waits for, or the last it took
     std::size_t window = 0;
     bool stopping = false;
-    std::vector<std::thread> threads;
+    std::vector<platform::WorkerThread> threads;  // those the host started
+    std::shared_ptr<const std::function<void(std::size_t, std::size_t)>> job;
 
     AheadWorkers() = default;
     // Hands out no more jobs and waits for the running ones: a run that stops
@@ -36,7 +41,7 @@ struct AheadWorkers {
 // Job and worker numbers count from 0; a worker does one job at a time.
 using AheadJob = std::function<void(std::size_t job, std::size_t worker)>;
 
-// Starts workerCount workers on jobCount jobs.
+// Starts up to workerCount workers on jobCount jobs: as many as the host can.
 void startWorkers(AheadWorkers& workers, std::size_t jobCount, std::size_t workerCount,
                   std::size_t window, AheadJob job);
 

@@ -121,6 +121,13 @@ void requireConfdesc(RunContext& ctx) {
     ctx.confdescFileName = ctx.makewild.homeDirectory + "CONFDESC.DAT";
     if (platform::countFiles(ctx.host.drives, ctx.confdescFileName) == 0)
         stopFatalConfiguration(bbsdata::kConfdescMissingMessage);
+    // A CONFDESC.DAT that is there but no file (a FIFO, a folder) is refused
+    // now, as MAKEWILD.DAT is, before any log is read: not at the first
+    // conference name, nor never on a night without traffic.
+    int handle = platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
+    if (ctx.host.ecode != 0) stopWithFileError();
+    platform::closeFile(ctx.host, handle);
+    if (ctx.host.ecode != 0) stopWithFileError();
     ctx.confdesc = bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
 }
 

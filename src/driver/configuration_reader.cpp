@@ -152,6 +152,9 @@ std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::s
     return std::nullopt;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kEndOfFileMark = "\x1A";
+
 // Whether a bad HIGHLIGHT= list ends the reading (a run) or is passed over
 // until the end of the file (the configuration test).
 enum class HighlightErrors { EndReading, PassOver };
@@ -169,7 +172,16 @@ ConfigurationReading readLines(const platform::DriveMap& drives, std::string_vie
     try {
         platform::openText(drives, dosName, reader);
         std::string_view line;
+        bool first = true;
         while (!reading.fault && platform::nextLine(reader, line)) {
+            // A byte-order mark before the first line (Windows Notepad saves
+            // one) and a DOS end-of-file mark after the last are no part of
+            // the settings.
+            if (first && line.starts_with(kByteOrderMark))
+                line.remove_prefix(kByteOrderMark.size());
+            first = false;
+            if (platform::endedByEndOfFile(reader, line) && line.ends_with(kEndOfFileMark))
+                line.remove_suffix(1);
             reading.fault = readLine(reading, line, ++number);
             if (reading.highlightFault && highlightErrors == HighlightErrors::EndReading) break;
         }

@@ -152,7 +152,12 @@ void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
     platform::setAsideLines(logs.readers[index]);
     platform::closeLines(logs.readers[index]);
     logs.open[index] = 0;
-    if (ctx.results.countHeld) console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
+    if (!ctx.results.countHeld) return;
+    const std::string log = upperAscii(ctx.config.hubs[index].logFileName);
+    if (std::find(logs.heldWarned.begin(), logs.heldWarned.end(), log) != logs.heldWarned.end())
+        return;
+    logs.heldWarned.push_back(log);
+    console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
 }
 
 void warnWhenNoLogFound(RunContext& ctx, const OpenLogs& logs) {

@@ -32,6 +32,9 @@ struct OpenLogs {
     std::vector<platform::LineReader> readers;
     std::vector<char> open;     // per hub, a char each, so workers may set their own
     std::vector<char> missing;  // the first pass found no log
+    // The logs already warned of for a held count: a log that two hubs share
+    // is named once.
+    std::vector<std::string> heldWarned;
     explicit OpenLogs(std::size_t hubCount);
     ~OpenLogs();
     OpenLogs(const OpenLogs&) = delete;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,18 @@ struct TransferFound {
     scan::ScanState scanState;
     std::exception_ptr failure;
 };
+
+// Whether a failure is memory that ran short: on a worker, while the others
+// hold theirs, it may yet be had by the run's own thread.
+bool ranOutOfMemory(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::size_t hubCount = ctx.config.hubs.size();
@@ -113,6 +126,8 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
                      }
                  });
 
+    // Per job: its hubs from here on are scanned in turn.
+    std::vector<char> inTurn(jobHubs.size(), 0);
     for (std::size_t index = 0; index < hubCount; ++index) {
         const HubEntry& entry = ctx.config.hubs[index];
         if (logs.missing[index]) {
@@ -120,8 +135,18 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
             continue;
         }
         if (!scan::hubLogIsRead(entry)) continue;
-        if (auto failure = waitForJob(workers, jobOfHub[index])) std::rethrow_exception(failure);
+        const std::size_t job = jobOfHub[index];
+        const std::exception_ptr jobFailure = waitForJob(workers, job);
+        if (jobFailure && !ranOutOfMemory(jobFailure)) std::rethrow_exception(jobFailure);
         const TransferFound& hub = found[index];
+        // Memory that ran short on a worker is asked for again in turn, for
+        // the hub and for the tool's later hubs that waited on it; running
+        // short there too ends the run as error 7.
+        if (jobFailure || inTurn[job] || (hub.failure && ranOutOfMemory(hub.failure))) {
+            inTurn[job] = 1;
+            transferScanInTurn(ctx, logs, index);
+            continue;
+        }
         // A scan that went by an earlier hub's kept texts is made again in
         // turn, as is one that failed with them unknown: the scan in turn
         // meets a failure again and shows it as it is.

@@ -9,6 +9,7 @@
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
 #include "platform/terminal.h"
+#include "platform/worker_thread.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     // Before anything else allocates: an allocation failure anywhere in the
     // run then reaches the error report.
     kestral::platform::installMemoryReserve();
+    kestral::platform::boundAllocationArenas();
     kestral::platform::passStandardStreamsAsBytes();
     kestral::RunContext ctx;
     // The command tail: everything after the program name, as one text.

@@ -100,12 +100,15 @@ void runWritingPhase(RunContext& ctx) {
     const std::vector<std::string> lines = outputLines(ctx);
     refuseOutputsOverInputs(ctx, lines);
     ctx.outputRow = kFirstOutputRow;
+    // Every output is written complete before any is put in place: a run
+    // that stops at its fifth leaves all the night's bulletins as they were.
+    platform::OutputBatch batch;
     for (const std::string& line : lines) {
         const std::string shown = "Writing: " + displayName(line);
 
         console::showPhaseAt(ctx.console, console::PhaseStage::Active, ctx.outputRow, kColumn,
                              shown);
-        bulletin::writeOutput(forBulletins(ctx), line);
+        bulletin::writeOutput(forBulletins(ctx), line, batch);
         for (const std::string& warning : ctx.outputWarnings) console::warn(ctx.console, warning);
         ctx.outputWarnings.clear();
         console::showPhaseAt(ctx.console, console::PhaseStage::Done, ctx.outputRow, kColumn, shown);
@@ -118,6 +121,7 @@ void runWritingPhase(RunContext& ctx) {
             ctx.outputRow = kFirstOutputRow;
         }
     }
+    platform::putInPlace(batch);
 }
 
 }  // namespace kestral::driver

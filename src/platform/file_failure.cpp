@@ -1,9 +1,9 @@
 // A refused file named both ways, with the host's own words for the reason.
 #include <cerrno>
-#include <cstring>
 
 #include "platform/host.h"
 #include "platform/host_io.h"
+#include "platform/path_kind.h"
 #include "shared/text.h"
 
 namespace kestral::platform {
@@ -55,7 +55,7 @@ FileFailure failureOfError(std::string_view dosName, const std::string& hostName
     FileFailure failure;
     failure.dosName = std::string(dosName);
     failure.hostName = shownHostPath(hostName);
-    failure.reason = std::strerror(err);
+    failure.reason = hostReason(hostName, err);
     failure.reason += detail;
     return failure;
 }

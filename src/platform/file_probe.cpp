@@ -33,9 +33,7 @@ InputProbe probeInput(const DriveMap& drives, std::string_view dosName) {
     }
     if (status.kind != hostio::EntryKind::File) {
         probe.state = InputState::NotRegular;
-        probe.failure = status.kind == hostio::EntryKind::Folder
-                            ? failureOfError(dosName, host.path, EISDIR)
-                            : failureOfError(dosName, host.path, EINVAL, " (not a regular file)");
+        probe.failure = failureOfError(dosName, host.path, EISDIR);
         return probe;
     }
     // Opened and closed again at once: only the host can say whether it may be read.
@@ -67,10 +65,9 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
-    if (const int err = targetRefusal(target.path); err != 0) {
+    if (const TargetRefusal refusal = targetRefusal(target.path); refusal.err != 0) {
         probe.state = OutputState::NotAFile;
-        probe.failure =
-            failureOfError(dosName, target.path, err, err == EISDIR ? " (not a regular file)" : "");
+        probe.failure = failureOfError(dosName, refusal.path, refusal.err);
         return probe;
     }
     hostio::EntryStatus status;

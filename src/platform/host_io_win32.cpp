@@ -97,6 +97,9 @@ int errorNumberOfHostCode(int code) {
 }
 
 int openExisting(const std::string& path, OpenMode mode, HostFile& file) {
+    // A device's name (CON, NUL, COM1) in any folder is the device: refused
+    // before it is opened, as a device found open is below.
+    if (detail::isDeviceName(path)) return EISDIR;
     const DWORD access = GENERIC_READ | (mode == OpenMode::ReadWrite ? GENERIC_WRITE : 0);
     // Others may go on reading and writing (a mail tool appending to its log).
     const HANDLE handle = CreateFileW(wide(path).c_str(), access,

@@ -19,6 +19,10 @@ std::wstring wideName(std::string_view cp437);
 // existing name can then match.
 std::string cp437Name(std::wstring_view wide);
 
+// Whether the last component of a host path is a name Windows keeps for a
+// device in every folder (NUL, CON, COM1, "nul.txt"; path_kind_win32.cpp).
+bool isDeviceName(std::string_view hostPath);
+
 // The Ctrl-C handler waits here while holdInterrupts holds it back
 // (pending_temporary_win32.cpp).
 void waitWhileInterruptsHeld();

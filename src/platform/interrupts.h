@@ -27,9 +27,14 @@ enum class InterruptRestore {
 };
 void setInterruptRestore(InterruptRestore restore);
 
-// A temporary file to remove when the run is cut short (an output being
-// written); nullptr or "" when there is none. Copied; a path of 4096 bytes or
-// more is not kept (none is set).
-void setPendingTemporary(const char* hostPath);
+// The temporary files to remove when the run is cut short: the output being
+// written and those complete but not yet put in place, up to
+// kPendingTemporaries at once (more than a run has outputs). Each path is
+// copied; addPendingTemporary gives the slot it is kept in, or -1 when it is
+// not kept (nullptr, "", a path of 4096 bytes or more, no slot free).
+inline constexpr int kPendingTemporaries = 32;
+int addPendingTemporary(const char* hostPath);
+// The file of that slot is no longer to be removed (-1 is no slot).
+void dropPendingTemporary(int slot);
 
 }  // namespace kestral::platform

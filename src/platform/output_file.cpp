@@ -26,6 +26,21 @@ void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dos
     openTemporaryFor(file, target.path);
 }
 
+void commitOutput(OutputFile& file) {
+    completeOutput(file);
+    placeOutput(file);
+}
+
+OutputFile& addOutput(OutputBatch& batch) {
+    batch.files.push_back(std::make_unique<OutputFile>());
+    return *batch.files.back();
+}
+
+void putInPlace(OutputBatch& batch) {
+    for (const std::unique_ptr<OutputFile>& file : batch.files) placeOutput(*file);
+    batch.files.clear();
+}
+
 std::string baseNameOf(const std::string& hostPath) {
     const std::size_t slash = hostPath.rfind('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);

@@ -3,8 +3,10 @@
 // file beside the target, which replaces the target only once it is complete
 // and on disk. Until then the earlier file of that name stays as it was.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_file.h"
 #include "platform/host_state.h"
@@ -17,6 +19,8 @@ struct OutputFile {
     std::string temporaryPath;    // host path it is written under; empty once settled
     std::string pending;          // bytes not yet handed to the system
     std::string dosName;          // the name the bulletin was asked for, for naming a failure
+    int pendingSlot = -1;         // where the interrupt handlers find the temporary file
+    bool complete = false;        // all written and on disk, the file still open until placed
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
@@ -34,8 +38,30 @@ void writeOutputLine(OutputFile& file, std::string_view line);
 
 // Writes what is pending, syncs it and renames it over the target, keeping the
 // target's permission bits, and its owner and group where the run may set them.
-// A failure removes the temporary file and ends the run.
+// A failure removes the temporary file and ends the run. The same as
+// completeOutput and then placeOutput.
 void commitOutput(OutputFile& file);
+
+// The two halves of commitOutput. completeOutput writes what is pending and
+// syncs the temporary file, which stays beside the target, open and locked as
+// the mark of a live run (and is removed if the run is cut short or the file
+// discarded); placeOutput renames it over the target, an atomic replace, and
+// closes it. A failure of either removes the temporary file and ends the run.
+void completeOutput(OutputFile& file);
+void placeOutput(OutputFile& file);
+
+// The night's outputs, put in place together: each is written complete to its
+// temporary file first, and only when all of them are does putInPlace rename
+// them over their targets, in the order they were added. A run that stops
+// before then leaves every earlier bulletin as it was: the batch removes the
+// temporaries it still holds when it goes. Only a power cut during the final
+// renames, a moment, can leave some bulletins new and the others old.
+struct OutputBatch {
+    std::vector<std::unique_ptr<OutputFile>> files;
+};
+// A new output at the end of the batch.
+OutputFile& addOutput(OutputBatch& batch);
+void putInPlace(OutputBatch& batch);
 
 // Closes and removes the temporary file; the target is left untouched.
 void discardOutput(OutputFile& file);
@@ -46,13 +72,19 @@ void discardOutput(OutputFile& file);
 // target (a folder, a device, a FIFO, a socket, a link that leads nowhere) is
 // refused with error 75, nothing written. A symbolic link is followed only
 // when it belongs to the account running the program or to the administrator
-// (root), as the kernel's protected-symlinks rule does in shared folders; the
-// file it leads to is replaced and keeps its owner and permissions.
+// (root), as the kernel's protected-symlinks rule does in shared folders,
+// whichever part of the path it is (a folder link too); the file it leads to
+// is replaced and keeps its owner and permissions.
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath);
-// 0 when a bulletin may be put at the target host path (nothing there, a
-// regular file, or a link the run follows to one); else the error code the
-// run would stop with (EISDIR for anything that is not a regular file).
-int targetRefusal(const std::string& targetHostPath);
+// Why a bulletin may not be put at the target host path: err 0 when it may
+// (nothing there, a regular file, or a link the run follows to one); else the
+// error code the run would stop with (EISDIR for anything that is not a
+// regular file) and the host path to blame (the target, or a link on the way).
+struct TargetRefusal {
+    int err = 0;
+    std::string path;
+};
+TargetRefusal targetRefusal(const std::string& targetHostPath);
 void writePending(OutputFile& file);
 // For the host halves: the last component of a host path, and the end of a
 // bulletin whose writing failed with a host error code (the temporary file

@@ -4,6 +4,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,47 +47,83 @@ void writeAll(OutputFile& file, const char* data, std::size_t size) {
 // link itself stays and keeps showing the new bulletin; a missing file at the
 // path itself is created. A link that leads nowhere, a link of another
 // account (one planted in a shared display folder could aim a root run at
-// any file), and anything but a regular file (a device such as /dev/null, a
-// FIFO, a socket, a folder) are refused: err is set and nothing is written.
+// any file), a folder link of another account anywhere on the way, and
+// anything but a regular file (a device such as /dev/null, a FIFO, a socket,
+// a folder) are refused: err is set and nothing is written.
 struct Target {
     std::string path;
     int err = 0;
 };
 
-Target settleTarget(std::string path) {
-    constexpr int kNotARegularFile = EISDIR;  // the run's error 75
+bool linkOfAnotherAccount(const struct stat& st) {
     const uid_t self = ::geteuid();
+    return S_ISLNK(st.st_mode) && st.st_uid != self && st.st_uid != 0;
+}
+
+// The first folder on the way to the path that is a link of another account
+// (a display folder swapped for a link to elsewhere); "" when there is none.
+std::string foreignFolderLink(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0 && linkOfAnotherAccount(st)) return folder;
+    }
+    return {};
+}
+
+Target settleTarget(const std::string& given) {
+    constexpr int kNotARegularFile = EISDIR;  // the run's error 75
+    // A refusal names the bulletin's own path, where the sysop looks, or the
+    // link on the way that is to blame.
+    std::string path = given;
     for (int hop = 0; hop < 40; ++hop) {
+        if (std::string link = foreignFolderLink(path); !link.empty())
+            return {std::move(link), kNotARegularFile};
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) {
-            if (errno == ENOENT) return {path, hop == 0 ? 0 : kNotARegularFile};
-            return {path, errno};
+            if (errno == ENOENT) return {hop == 0 ? path : given, hop == 0 ? 0 : kNotARegularFile};
+            return {given, errno};
         }
         if (S_ISREG(st.st_mode)) return {path, 0};
-        if (!S_ISLNK(st.st_mode)) return {path, kNotARegularFile};
-        if (st.st_uid != self && st.st_uid != 0) return {path, kNotARegularFile};
+        if (!S_ISLNK(st.st_mode)) return {given, kNotARegularFile};
+        if (linkOfAnotherAccount(st)) return {given, kNotARegularFile};
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length <= 0) return {path, length < 0 ? errno : kNotARegularFile};
+        if (length <= 0) return {given, length < 0 ? errno : kNotARegularFile};
         std::string next(target, static_cast<std::size_t>(length));
         path = next.front() == '/' ? next : folderOf(path) + "/" + next;
     }
-    return {path, ELOOP};
+    return {given, ELOOP};
+}
+
+// Whether the path still names the open file.
+bool stillNamed(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Temporaries of this bulletin left by runs that were killed outright (no
-// handler runs for SIGKILL or a power cut): their process is gone, so nobody
-// will finish them. Only regular files are removed.
+// handler runs for SIGKILL or a power cut). A run holds a lock on each of its
+// temporaries for as long as it lives, which the host lets go when it dies:
+// an unlocked one is a dead run's, whatever process now has its id (a reused
+// one, or the same one under wine). Only regular files are removed, each
+// under the lock, so that two runs never both take one for stale.
 void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
     std::vector<std::string> names;
     if (hostio::folderEntries(folder, names) != 0) return;
-    const long self = currentProcessId();
     for (const std::string& name : names) {
-        const long owner = processOfTemporary(name, bulletinName);
-        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        if (processOfTemporary(name, bulletinName) == 0) continue;
         const std::string path = folder + "/" + name;
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
     }
 }
 
@@ -124,16 +161,16 @@ void writePending(OutputFile& file) {
     file.pending.clear();
 }
 
-int targetRefusal(const std::string& targetHostPath) {
-    return settleTarget(targetHostPath).err;
+TargetRefusal targetRefusal(const std::string& targetHostPath) {
+    const Target target = settleTarget(targetHostPath);
+    return {target.err, target.err == 0 ? targetHostPath : target.path};
 }
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
     if (target.err != 0)
         stopWithFileFailure(errorNumberOfErrno(target.err),
-                            failureOfError(file.dosName, target.path, target.err,
-                                           target.err == EISDIR ? " (not a regular file)" : ""));
+                            failureOfError(file.dosName, target.path, target.err));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits
@@ -149,13 +186,21 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         // Made and registered for removal as one step: an interrupt between
         // the two would leave the file behind.
         holdInterrupts();
-        const int fd =
+        int fd =
             ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const int openErr = errno;
+        int openErr = errno;
+        // Held until the file is put in place or removed: the mark of a live
+        // run. Another run's cleanup may have taken the file for stale in the
+        // moment before the lock: then it is gone, and the next name is tried.
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !stillNamed(fd, candidate)) {
+            ::close(fd);
+            fd = -1;
+            openErr = EEXIST;
+        }
         if (fd >= 0) {
             file.file = fd;
             file.temporaryPath = std::move(candidate);
-            setPendingTemporary(file.temporaryPath.c_str());
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
         }
         releaseInterrupts();
         if (fd >= 0) break;
@@ -168,30 +213,43 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-void commitOutput(OutputFile& file) {
-    if (file.file == kNoHostFile) return;
+// The file stays open, and so locked, until it is in place.
+void completeOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
-    const int fd = fdOf(file);
-    file.file = kNoHostFile;
-    if (::close(fd) != 0) failOutput(file, errno);
+    file.complete = true;
+}
+
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
-    setPendingTemporary(nullptr);
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
     file.temporaryPath.clear();
+    // The bytes are on disk already: a failing close takes nothing from them.
+    (void)::close(fdOf(file));
+    file.file = kNoHostFile;
+    file.complete = false;
     syncFolder(folderOf(file.targetPath));
 }
 
 void discardOutput(OutputFile& file) {
+    // Removed before its lock is let go: no other run takes it for stale meanwhile.
+    if (!file.temporaryPath.empty()) {
+        // Removed before it is let go: an interrupt in between still removes it.
+        ::unlink(file.temporaryPath.c_str());
+        dropPendingTemporary(file.pendingSlot);
+        file.pendingSlot = -1;
+        file.temporaryPath.clear();
+    }
     if (file.file != kNoHostFile) {
         ::close(fdOf(file));
         file.file = kNoHostFile;
     }
-    if (!file.temporaryPath.empty()) {
-        // Removed before it is let go: an interrupt in between still removes it.
-        ::unlink(file.temporaryPath.c_str());
-        setPendingTemporary(nullptr);
-        file.temporaryPath.clear();
-    }
+    file.complete = false;
     file.pending.clear();
 }
 

@@ -30,8 +30,9 @@ HANDLE handleOf(const OutputFile& file) {
 }
 
 // 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
-// for a folder or a link.
+// for a folder, a link or a device's name (NUL, COM1).
 int refusalOf(const std::string& targetHostPath) {
+    if (detail::isDeviceName(targetHostPath)) return EISDIR;
     const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -74,27 +75,31 @@ DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
 }
 
 // Temporaries of this bulletin left by runs that were ended outright (killed
-// from the task manager, a power cut): their process is gone, so nobody will
-// finish them.
+// from the task manager, a power cut). A run keeps each of its temporaries
+// open, shared with no other writer, for as long as it lives, and Windows
+// closes them when it dies: one that opens for this program alone is a dead
+// run's, whatever process now has its id (under wine every first process of
+// a fresh server has the same one). It is removed through that open.
 void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
     std::vector<std::string> names;
     if (hostio::folderEntries(folder, names) != 0) return;
-    const long self = currentProcessId();
     for (const std::string& entry : names) {
-        const long owner = processOfTemporary(entry, bulletinName);
-        if (owner == 0 || owner == self || !processIsGone(owner)) continue;
+        if (processOfTemporary(entry, bulletinName) == 0) continue;
         const std::wstring path = detail::wideName(folder + entry);
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES &&
-            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0)
-            DeleteFileW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);  // removed as it closes
     }
 }
 
 }  // namespace
 
-int targetRefusal(const std::string& targetHostPath) {
-    return refusalOf(targetHostPath);
+TargetRefusal targetRefusal(const std::string& targetHostPath) {
+    return {refusalOf(targetHostPath), targetHostPath};
 }
 
 OutputFile::~OutputFile() {
@@ -112,8 +117,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const int refusal = refusalOf(file.targetPath);
     if (refusal != 0)
         stopWithFileFailure(errorNumberOfErrno(refusal),
-                            failureOfError(file.dosName, file.targetPath, refusal,
-                                           refusal == EISDIR ? " (not a regular file)" : ""));
+                            failureOfError(file.dosName, file.targetPath, refusal));
 
     std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
@@ -133,7 +137,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
             file.file = reinterpret_cast<HostFile>(handle);
             file.temporaryPath = std::move(candidate);
             // Ctrl-C or Ctrl-Break while the file is written removes it too.
-            setPendingTemporary(file.temporaryPath.c_str());
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
         }
         releaseInterrupts();
         if (handle != INVALID_HANDLE_VALUE) break;
@@ -142,12 +146,22 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-void commitOutput(OutputFile& file) {
-    if (file.file == kNoHostFile) return;
+// The file stays open, the mark of a live run, until it is put in place.
+void completeOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
+    file.complete = true;
+}
+
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
+    // Closed just before the replace, which takes a file no one holds.
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
+    file.complete = false;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
     const std::wstring target = detail::wideName(file.targetPath);
     const std::wstring temporary = detail::wideName(file.temporaryPath);
@@ -156,8 +170,11 @@ void commitOutput(OutputFile& file) {
         Sleep(kReplacePauseMs);
         error = replaceTarget(target, temporary);
     }
-    if (error != 0) failOutput(file, hostio::failureOfWindows(error));
-    setPendingTemporary(nullptr);
+    // A target still held after the retries is told as in use, whatever the
+    // words Windows had for it.
+    if (error != 0) failOutput(file, isBusy(error) ? EBUSY : hostio::failureOfWindows(error));
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
     file.temporaryPath.clear();
 }
 
@@ -166,10 +183,12 @@ void discardOutput(OutputFile& file) {
         CloseHandle(handleOf(file));
         file.file = kNoHostFile;
     }
+    file.complete = false;
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::wideName(file.temporaryPath).c_str());
-        setPendingTemporary(nullptr);
+        dropPendingTemporary(file.pendingSlot);
+        file.pendingSlot = -1;
         file.temporaryPath.clear();
     }
     file.pending.clear();

@@ -16,8 +16,9 @@ namespace kestral::platform {
 namespace {
 
 // What the signal handler reads is plain data set before it can run.
-char gPendingTemporary[4096];
-volatile sig_atomic_t gPendingSet = 0;
+constexpr std::size_t kLongestPath = 4096;
+char gPendingTemporary[kPendingTemporaries][kLongestPath];
+volatile sig_atomic_t gPendingSet[kPendingTemporaries] = {};
 
 sigset_t gHeldBack;  // the mask holdInterrupts replaced
 
@@ -33,7 +34,8 @@ sigset_t interruptSignals() {
 }
 
 void removePendingTemporary() {
-    if (gPendingSet != 0) unlink(gPendingTemporary);
+    for (int slot = 0; slot < kPendingTemporaries; ++slot)
+        if (gPendingSet[slot] != 0) unlink(gPendingTemporary[slot]);
 }
 
 }  // namespace detail
@@ -47,15 +49,23 @@ void releaseInterrupts() {
     sigprocmask(SIG_SETMASK, &gHeldBack, nullptr);
 }
 
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = 0;
-    if (hostPath == nullptr) return;
+int addPendingTemporary(const char* hostPath) {
+    if (hostPath == nullptr) return -1;
     const std::size_t length = std::strlen(hostPath);
-    if (length == 0 || length >= sizeof gPendingTemporary) return;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(gPendingTemporary, hostPath, length + 1);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
-    gPendingSet = 1;
+    if (length == 0 || length >= kLongestPath) return -1;
+    for (int slot = 0; slot < kPendingTemporaries; ++slot) {
+        if (gPendingSet[slot] != 0) continue;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        std::memcpy(gPendingTemporary[slot], hostPath, length + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is whole before it counts
+        gPendingSet[slot] = 1;
+        return slot;
+    }
+    return -1;
+}
+
+void dropPendingTemporary(int slot) {
+    if (slot >= 0 && slot < kPendingTemporaries) gPendingSet[slot] = 0;
 }
 
 }  // namespace kestral::platform

@@ -14,8 +14,9 @@ namespace kestral::platform {
 
 namespace {
 
-wchar_t gPendingTemporary[4096];
-std::atomic<bool> gPendingSet{false};
+constexpr std::size_t kLongestPath = 4096;
+wchar_t gPendingTemporary[kPendingTemporaries][kLongestPath];
+std::atomic<bool> gPendingSet[kPendingTemporaries] = {};
 std::atomic<bool> gHeld{false};
 
 }  // namespace
@@ -23,7 +24,8 @@ std::atomic<bool> gHeld{false};
 namespace detail {
 
 void removePendingTemporary() {
-    if (gPendingSet.load()) DeleteFileW(gPendingTemporary);
+    for (int slot = 0; slot < kPendingTemporaries; ++slot)
+        if (gPendingSet[slot].load()) DeleteFileW(gPendingTemporary[slot]);
 }
 
 void waitWhileInterruptsHeld() {
@@ -40,13 +42,21 @@ void releaseInterrupts() {
     gHeld = false;
 }
 
-void setPendingTemporary(const char* hostPath) {
-    gPendingSet = false;
-    if (hostPath == nullptr || hostPath[0] == '\0') return;
+int addPendingTemporary(const char* hostPath) {
+    if (hostPath == nullptr || hostPath[0] == '\0') return -1;
     const std::wstring wide = detail::wideName(hostPath);
-    if (wide.size() >= sizeof gPendingTemporary / sizeof gPendingTemporary[0]) return;
-    std::memcpy(gPendingTemporary, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    gPendingSet = true;  // the path is whole before it counts
+    if (wide.size() >= kLongestPath) return -1;
+    for (int slot = 0; slot < kPendingTemporaries; ++slot) {
+        if (gPendingSet[slot].load()) continue;
+        std::memcpy(gPendingTemporary[slot], wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+        gPendingSet[slot] = true;  // the path is whole before it counts
+        return slot;
+    }
+    return -1;
+}
+
+void dropPendingTemporary(int slot) {
+    if (slot >= 0 && slot < kPendingTemporaries) gPendingSet[slot] = false;
 }
 
 }  // namespace kestral::platform

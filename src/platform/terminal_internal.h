@@ -11,7 +11,7 @@ void restoreKeyboardFromSignal();
 // output dropped before the abort.
 [[noreturn]] void restoreAndTerminate();
 
-// Removes the pending temporary file, when one is set; safe in a signal handler.
+// Removes the pending temporary files, those not yet in place; safe in a signal handler.
 void removePendingTemporary();
 
 }  // namespace kestral::platform::detail

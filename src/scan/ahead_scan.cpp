@@ -140,19 +140,24 @@ bool fitsInTurn(const HubTraffic& hub, const ScanResults& results) {
 
 void addHubTraffic(ScanResults& results, const HubTraffic& hub) {
     // Every count of the hub was positive and none reached a 32-bit end, so
-    // adding its sums gives what adding its counts one by one would.
+    // adding its sums gives what adding its counts one by one would; a sum
+    // held at the top with the hubs' before it is noted as the count by count
+    // adding notes it, so the sysop is told the figure is short.
+    auto add = [&results](std::int32_t& counter, std::int64_t amount) {
+        if (!addHeld(counter, amount)) results.countHeld = results.countsNeedOrder = true;
+    };
     for (const auto& [conference, cells] : hub.rows) {
         auto& row = results.traffic.rows[static_cast<std::size_t>(conference)];
         for (std::size_t c = 0; c < 4; ++c) {
-            addHeld(row[c].in, cells[c].in);
-            addHeld(row[c].out, cells[c].out);
+            add(row[c].in, cells[c].in);
+            add(row[c].out, cells[c].out);
         }
     }
     for (std::size_t c = 0; c < 4; ++c) {
-        addHeld(results.dailyTotals[c].in, hub.dailyTotals[c].in);
-        addHeld(results.dailyTotals[c].out, hub.dailyTotals[c].out);
-        addHeld(results.autoResponseCounts[c], hub.autoResponseCounts[c]);
-        addHeld(results.forwardedCounts[c], hub.forwardedCounts[c]);
+        add(results.dailyTotals[c].in, hub.dailyTotals[c].in);
+        add(results.dailyTotals[c].out, hub.dailyTotals[c].out);
+        add(results.autoResponseCounts[c], hub.autoResponseCounts[c]);
+        add(results.forwardedCounts[c], hub.forwardedCounts[c]);
     }
     results.autoResponseSeen = results.autoResponseSeen || hub.autoResponseSeen;
     results.forwardedSeen = results.forwardedSeen || hub.forwardedSeen;

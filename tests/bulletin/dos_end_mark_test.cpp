@@ -44,7 +44,8 @@ TEST_F(DosEndMark, HubDescriptionFilesDropIt) {
         addHub("@HUB.DSC", "");
         tree.write("HUB.DSC", c.file);
         LineBuffer buffer;
-        appendTransferTable(forBulletins(ctx), colourSetFor(ColourMode::Plain), buffer);
+        platform::OutputFile unopened;  // the few lines here stay staged
+        appendTransferTable(forBulletins(ctx), colourSetFor(ColourMode::Plain), buffer, unopened);
 
         std::vector<std::string> expected;
         const std::string lead = "   NO ACTIVITY       ";

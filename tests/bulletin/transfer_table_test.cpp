@@ -12,7 +12,8 @@ using namespace testsupport;
 struct TransferTable : WriterTest {
     std::vector<std::string> staged(ColourMode mode) {
         LineBuffer buffer;
-        appendTransferTable(forBulletins(ctx), colourSetFor(mode), buffer);
+        platform::OutputFile unopened;  // the few lines here stay staged
+        appendTransferTable(forBulletins(ctx), colourSetFor(mode), buffer, unopened);
         return buffer.lines;
     }
 

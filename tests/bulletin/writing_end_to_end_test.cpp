@@ -138,9 +138,9 @@ TEST_F(WritingEndToEnd, FifteenOutputsAllShownInOrder) {
         EXPECT_TRUE(std::filesystem::exists(tree.path("WC/OUT/W" + std::to_string(i) + ".TXT")));
 }
 
-// A failing write ends the run with the error report (status 2): the bulletins
-// written before it stay, the earlier file of the failing name stays byte for
-// byte, and no temporary file is left behind.
+// A failing write ends the run with the error report (status 2): every
+// bulletin stays as it was, those written complete before it and those after
+// alike, and no temporary file is left behind.
 TEST_F(WritingEndToEnd, FailingWriteKeepsEveryEarlierFile) {
     struct Case {
         const char* failing;
@@ -152,11 +152,13 @@ TEST_F(WritingEndToEnd, FailingWriteKeepsEveryEarlierFile) {
     for (const auto& c : cases) {
         writeBbs({"HELLO=C:\\WC\\OUT\\HELLO.TXT", c.failing, "WCMAIL=C:\\WC\\OUT\\WCMAIL.TXT"});
         tree.write("WC/OUT/WCMAIL.TXT", "last night's screen\r\n");
+        tree.write("WC/OUT/HELLO.TXT", "last night's hello\r\n");
         tree.makeFolder("WC/OUT/BUSY.BBS");
-        std::filesystem::remove(tree.path("WC/OUT/HELLO.TXT"));
         const RunResult r = run();
         EXPECT_EQ(r.status, 2) << c.failing << "\n" << r.transcript();
-        EXPECT_TRUE(std::filesystem::exists(tree.path("WC/OUT/HELLO.TXT"))) << c.failing;
+        // The first output was written whole, and waited for the others.
+        EXPECT_TRUE(r.hasLine("Writing: C:\\WC\\OUT\\HELLO.TXT")) << r.transcript();
+        EXPECT_EQ(tree.read("WC/OUT/HELLO.TXT"), "last night's hello\r\n") << c.failing;
         EXPECT_EQ(tree.read("WC/OUT/WCMAIL.TXT"), "last night's screen\r\n") << c.failing;
         EXPECT_FALSE(r.hasLine("Output files are complete.")) << c.failing;
         std::vector<std::string> names;
@@ -169,7 +171,8 @@ TEST_F(WritingEndToEnd, FailingWriteKeepsEveryEarlierFile) {
 }
 
 // CONFDESC.DAT never initialised (record 0 without a name, and conference 0 has
-// traffic): the run ends with the fatal message and last night's summary stays.
+// traffic): the run ends with the fatal message and last night's bulletins
+// stay, the hello bulletin written before the summary too.
 TEST_F(WritingEndToEnd, UninitialisedConfdescKeepsTheEarlierSummary) {
     writeBbs({"HELLO=C:\\WC\\OUT\\HELLO.TXT", "BULLETIN=C:\\WC\\OUT\\BULL5.BBS"});
     tree.write("WC/CONFDESC.DAT", confdescBytes({"", "One"}, confdescRecordSize(4, 8)));
@@ -177,12 +180,13 @@ TEST_F(WritingEndToEnd, UninitialisedConfdescKeepsTheEarlierSummary) {
     log.insert(log.find("- Imported    12"), "- Imported     4 msgs into     0\r\n");
     tree.write("WC/WCGATE.LOG", log);
     tree.write("WC/OUT/BULL5.BBS", "last night's summary\r\n");
+    tree.write("WC/OUT/HELLO.TXT", "last night's hello\r\n");
     const RunResult r = run();
     EXPECT_EQ(r.status, 1) << r.transcript();
     EXPECT_TRUE(r.hasErrorLine("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD."))
         << r.transcript();
     EXPECT_EQ(tree.read("WC/OUT/BULL5.BBS"), "last night's summary\r\n");
-    EXPECT_TRUE(std::filesystem::exists(tree.path("WC/OUT/HELLO.TXT")));
+    EXPECT_EQ(tree.read("WC/OUT/HELLO.TXT"), "last night's hello\r\n");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.path("WC/OUT")))
         ++entries;

@@ -72,7 +72,7 @@ Child startFramedAndWaiting(const char* pendingTemporary, std::string& seen) {
         ConsoleState ctx;
         startConsole(ctx);
         drawFrame(ctx);
-        platform::setPendingTemporary(pendingTemporary);
+        platform::addPendingTemporary(pendingTemporary);
         write(STDOUT_FILENO, "READY\n", 6);
         for (int step = 0; step < 100; ++step) pause(ctx, 0.1);
         _exit(9);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -146,6 +148,7 @@ TEST(ConfigurationCheck, EachProblemNamesItsFileInBothFormsAndEndsWithStatusOne)
         std::string hostBelow;    // its host path below the tree
         std::string driveFolder;  // drive C's folder below the tree ("" the tree itself)
         std::string also;         // more the problem says
+        bool fifo = false;        // the file is made a FIFO
     };
     TreeOptions badHighlight;
     badHighlight.extraConfig = "HIGHLIGHT=5-1\r\n";
@@ -163,11 +166,30 @@ TEST(ConfigurationCheck, EachProblemNamesItsFileInBothFormsAndEndsWithStatusOne)
          "\"ERROR Parsing HIGHLIGHT data from KESTRAL.CFG\""},
         {"output over a log", outputOverALog, "C:\\LOGS\\TNET.LOG", "LOGS/TNET.LOG", "",
          "\"Output file is an input of the run: C:\\LOGS\\TNET.LOG\""},
+        // What stands there, not the host's "Invalid argument" or "Is a directory".
+        {"CONFDESC.DAT a FIFO",
+         {},
+         "C:\\WC\\CONFDESC.DAT",
+         "WC/CONFDESC.DAT",
+         "",
+         "): not a regular file (a FIFO)",
+         true},
+        {"log a FIFO",
+         {},
+         "C:\\LOGS\\TNET.LOG",
+         "LOGS/TNET.LOG",
+         "",
+         "): not a regular file (a FIFO)",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BbsTree tree(c.name);
         writeFaultTree(tree, c.options);
+        if (c.fifo) {
+            fs::remove(tree.path(c.hostBelow));
+            ASSERT_EQ(::mkfifo(tree.path(c.hostBelow).c_str(), 0644), 0) << std::strerror(errno);
+        }
         const auto before = snapshot(tree.root);
         std::vector<std::string> env = tree.environment();
         env[0] = "KESTRAL_DRIVES=C=" + tree.path(c.driveFolder).string();

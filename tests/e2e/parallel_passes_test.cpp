@@ -3,10 +3,15 @@
 // flags, the kept date texts and version checks, counts that only add up in
 // order), run many times with several thread counts, give the serial run's
 // bulletins, screen lines and exit status byte for byte; so does a run that
-// ends at a hub in the middle.
+// ends at a hub in the middle, and one whose host gives fewer workers, or none.
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -47,7 +52,9 @@ const std::string kOutputs =
 // - WILDM2 has no version line: WILDM1's check stands for the run;
 // - TNET2 counts -3 messages, once after a count that fills the 15 April
 //   total: the sums depend on the order of the counts;
-// - SHARED.LOG is read by two wcGATE hubs, GONE.LOG is missing.
+// - SHARED.LOG is read by two wcGATE hubs, GONE.LOG is missing; each of the
+//   two adds its messages to the 15 April total that TNET2 has brought to
+//   the 32-bit top: held there, and warned of once for the log.
 std::string manyHubConfig() {
     return kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
            hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("GOMAIL2.LOG", "GOMAIL", "NET6") +
@@ -139,7 +146,7 @@ void writeManyHubTree(const BbsTree& tree) {
     tree.write("LOGS/VIAMAIL1.LOG", dosLines(viamailLog("NET4")));
     tree.write("LOGS/VIAMAIL2.LOG", dosLines(viamailLog("NET8")));
     tree.write("LOGS/SHARED.LOG", dosLines({"wcGATE v4.0 starting (IMPORT) 04/15/96 04:00:00",
-                                            "  - Imported 1 msgs into 15", "wcGATE Ending"}));
+                                            "  - Imported 20000 msgs into 15", "wcGATE Ending"}));
 }
 
 // What a run shows and leaves: its exit status, its screen lines, its
@@ -150,13 +157,14 @@ struct Outcome {
     std::map<std::string, std::string> bulletins;
 };
 
-Outcome runWith(const BbsTree& tree, int threads) {
+// The run on that many threads, of the program or of a program that runs it.
+Outcome runWith(const BbsTree& tree, int threads, testsupport::RunOptions options = {},
+                const std::string& executable = KESTRAL_BINARY) {
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP"))) fs::remove(entry.path());
-    testsupport::RunOptions options;
     options.env = tree.environment();
     options.env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
     options.cwd = tree.path("WC");
-    const RunResult r = testsupport::runProgram(options);
+    const RunResult r = testsupport::runExecutable(executable, options);
     Outcome outcome{r.status, r.out, r.err, {}};
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP")))
         outcome.bulletins[entry.path().filename().string()] =
@@ -182,10 +190,12 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
     const Outcome serial = runWith(tree, 1);
     ASSERT_EQ(serial.status, 0) << serial.out;
     ASSERT_EQ(serial.bulletins.size(), 4u);
-    // TNET2's count at the 32-bit top is warned about, once.
+    // TNET2's count at the 32-bit top is warned about, once, and so is the
+    // sum of SHARED.LOG's two hubs.
     EXPECT_EQ(
         serial.err,
-        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n");
+        "kestral: C:\\LOGS\\TNET2.LOG: a count beyond 2,147,483,647 was held at that value\n"
+        "kestral: C:\\LOGS\\SHARED.LOG: a count beyond 2,147,483,647 was held at that value\n");
     // The carried conference: GOMAIL2's 4 messages of 14 April went into
     // conference 7, where GOMAIL1's last line left it.
     const std::string& summary = serial.bulletins.at("BULL5.BBS");
@@ -194,6 +204,68 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
         << summary;
     expectSameAsSerial(tree, serial);
 }
+
+// Resource limits are a POSIX host's (setrlimit, and root's setpriv).
+#if !defined(_WIN32)
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers' runtime needs far more address space
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// An account no process runs as: a limit on its processes binds the run alone.
+constexpr const char* kIdleAccount = "54321";
+
+// A worker the host cannot start is not there: with no thread to be had
+// (ulimit -u 1) or an address space of 64 MB (ulimit -v), eight workers asked
+// for give the serial run's status, words and bulletins.
+TEST(ParallelPasses, WorkersTheHostCannotStartCostNothing) {
+    if (kSanitized) GTEST_SKIP() << "a sanitized program cannot run in a small address space";
+    BbsTree tree("limited");
+    writeManyHubTree(tree);
+    fs::permissions(tree.path("WC/DISP"), fs::perms::all);
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out;
+
+    struct Case {
+        const char* name;
+        testsupport::RunOptions limits;
+        std::string executable;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"address space of 64 MB", {}, KESTRAL_BINARY});
+    cases.back().limits.addressSpaceLimit = 64u << 20;
+    // Root's processes are not counted against a limit: the run is made as
+    // another account's.
+    if (::geteuid() != 0) {
+        cases.push_back({"no thread to be had", {}, KESTRAL_BINARY});
+    } else if (::access("/usr/bin/setpriv", X_OK) == 0) {
+        cases.push_back({"no thread to be had", {}, "/usr/bin/setpriv"});
+        cases.back().limits.args = {std::string("--reuid=") + kIdleAccount,
+                                    std::string("--regid=") + kIdleAccount, "--clear-groups",
+                                    KESTRAL_BINARY};
+    } else {
+        std::cout << "[  SKIPPED ] no thread to be had: setpriv is missing\n";
+    }
+    if (cases.size() > 1) cases.back().limits.processLimit = 1;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome limited = runWith(tree, 8, c.limits, c.executable);
+        if (limited.status == 126 || limited.out.empty()) {
+            std::cout << "[  SKIPPED ] " << c.name << ": the program could not be started so\n"
+                      << limited.err;
+            continue;
+        }
+        EXPECT_EQ(limited.status, serial.status) << limited.out << limited.err;
+        EXPECT_EQ(limited.out, serial.out);
+        EXPECT_EQ(limited.err, serial.err);
+        EXPECT_EQ(limited.bulletins, serial.bulletins);
+    }
+}
+
+#endif
 
 // Each row: a log made to stop the run, at the fourth of five hubs; the later
 // hubs' logs exist, but one is missing, whose line must not be shown.

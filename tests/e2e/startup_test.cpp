@@ -374,7 +374,8 @@ TEST(Startup, RunningOutOfMemoryEndsInTheErrorReport) {
         EXPECT_TRUE(result.status == 0 || result.status == 2) << result.transcript();
         EXPECT_EQ(result.err.find("terminate called"), std::string::npos) << result.transcript();
         if (result.status == 2) {
-            EXPECT_TRUE(result.hasLine("++ TRACEBACK: 7")) << result.transcript();
+            // Without a terminal the error report is written to standard error.
+            EXPECT_TRUE(result.hasErrorLine("++ TRACEBACK: 7")) << result.transcript();
             ++errorReports;
         }
     }

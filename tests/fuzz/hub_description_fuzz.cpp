@@ -17,8 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET2 ", "@NET1.DSC", {}});
     for (bulletin::ColourMode mode : {bulletin::ColourMode::Plain, bulletin::ColourMode::Colour}) {
         bulletin::LineBuffer buffer;
+        platform::OutputFile output;
         try {
-            bulletin::appendTransferTable(forBulletins(ctx), bulletin::colourSetFor(mode), buffer);
+            // A description longer than a few lines is written as it is read.
+            platform::createOutput(ctx.host.drives, output, "C:\\WC\\HUB.TXT");
+            bulletin::appendTransferTable(forBulletins(ctx), bulletin::colourSetFor(mode), buffer,
+                                          output);
         } catch (const RunStop&) {
         }
     }

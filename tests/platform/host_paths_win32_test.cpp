@@ -221,10 +221,69 @@ TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
         ADD_FAILURE() << "the bulletin was replaced while held open";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.errorNumber, 70);  // permission denied
+        EXPECT_EQ(stop.file.reason, "in use by another program");
     }
     CloseHandle(reader);
     EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "old bulletin\r\n");
     EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "the temporary file is gone";
+}
+
+// A reserved device name in any folder is the device, not a file: refused
+// as one, nothing written, nothing read.
+TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
+    WindowsTree t;
+    for (const char* name :
+         {"C:\\WC\\DISP\\NUL", "C:\\WC\\DISP\\com1.bbs", "C:\\WC\\DISP\\CONIN$"}) {
+        SCOPED_TRACE(name);
+        OutputFile out;
+        try {
+            createOutput(t.host.drives, out, name);
+            writeOutputLine(out, "new bulletin");
+            commitOutput(out);
+            ADD_FAILURE() << "a device was written as a bulletin";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.file.reason, "a device name, not a file");
+        }
+        EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "a temporary file is left";
+    }
+    // Nor is one read as a log: nothing waits on the console or a port.
+    for (const char* name : {"C:\\WC\\CON", "C:\\WC\\aux.log", "C:\\WC\\CONIN$"}) {
+        SCOPED_TRACE(name);
+        LineReader reader;
+        try {
+            openText(t.host.drives, name, reader);
+            ADD_FAILURE() << "a device was opened as a log";
+        } catch (const RunStop& stop) {
+            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.file.reason, "a device name, not a file");
+        }
+        closeLines(reader);
+    }
+}
+
+// A temporary that no program holds open is a dead run's, even one named
+// with this process's own id (under wine every first process of a fresh
+// server has the same); one held open is a live run's and stays.
+TEST(OutputOnWindows, AnUnheldTemporaryIsADeadRunsWhateverItsId) {
+    WindowsTree t;
+    const std::string self = std::to_string(GetCurrentProcessId());
+    const std::string stale = "WC/DISP/.BULL5.BBS.kestral-" + self + "-7";
+    const std::string live = "WC/DISP/.BULL5.BBS.kestral-" + self + "-8";
+    t.tree.write(stale, "a partial bulletin");
+    t.tree.write(live, "a bulletin being written");
+    const HANDLE writer =
+        CreateFileW(t.tree.path(live).wstring().c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    OutputFile out;
+    createOutput(t.host.drives, out, "C:\\WC\\DISP\\BULL5.BBS");
+    writeOutputLine(out, "new bulletin");
+    commitOutput(out);
+    CloseHandle(writer);
+    EXPECT_FALSE(std::filesystem::exists(t.tree.path(stale)));
+    EXPECT_EQ(t.tree.read(live), "a bulletin being written");
+    EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "new bulletin\r\n");
 }
 
 }  // namespace

@@ -95,12 +95,13 @@ TEST(UnreadableInput, AFolderInPlaceOfAFileEndsTheRunAndLosesNothing) {
         const char* name;
         const char* folder;  // made where the file should be
         TreeOptions tree;
-        bool summaryReplaced;  // written before the failing step
     };
     const std::vector<Case> cases = {
-        {"hub log", "LOGS/TNET.LOG", TreeOptions{}, false},
-        {"hub description file", "WC/NET1.DSC", TreeOptions{}, false},
-        {"RIP header template", "WC/KESTRAL.RIP", ripHello(), true},
+        {"hub log", "LOGS/TNET.LOG", TreeOptions{}},
+        {"hub description file", "WC/NET1.DSC", TreeOptions{}},
+        // The summary is written complete before the hello bulletin fails, and
+        // is not put in place without it.
+        {"RIP header template", "WC/KESTRAL.RIP", ripHello()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +117,7 @@ TEST(UnreadableInput, AFolderInPlaceOfAFileEndsTheRunAndLosesNothing) {
         EXPECT_EQ(result.status, 2) << result.transcript();
         EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
         const Replaced replaced = expectNothingLost(tree);
-        EXPECT_EQ(replaced.summary, c.summaryReplaced);
+        EXPECT_FALSE(replaced.summary);
         EXPECT_FALSE(replaced.hello);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), kEarlierHello);
     }

@@ -1,5 +1,6 @@
 // What the built program finds where it reads: a FIFO or a device in place of
-// an input is refused as a folder there is, without blocking; a folder it may
+// an input is refused as a folder there is, without blocking, and named for
+// what it is; a folder it may
 // not enter is access refused (error 70), not a missing file; a link that
 // leads nowhere is a missing log; a log replaced or removed between the two
 // passes is still read as the first pass saw it; a log of NULs without a line
@@ -39,23 +40,56 @@ TEST(InputKind, AFifoOrDeviceInPlaceOfAnInputIsRefusedWithoutBlocking) {
         bool device;
         TreeOptions tree;
         int status;
-        std::string last;  // the run's last line
+        std::string last;    // the report's last line
+        std::string reason;  // the explanation line's reason, where the report has one
     };
     TreeOptions ripHello;
     ripHello.helloName = "C:\\OUT\\HELLO.RIP";
     const std::vector<Case> cases = {
-        {"hub log as a FIFO", "LOGS/TNET.LOG", false, {}, 2, "++ TRACEBACK: 75"},
-        {"hub log as a link to /dev/urandom", "LOGS/TNET.LOG", true, {}, 2, "++ TRACEBACK: 75"},
-        {"hub description file as a FIFO", "WC/NET1.DSC", false, {}, 2, "++ TRACEBACK: 75"},
-        {"KESTRAL.RIP as a FIFO", "WC/KESTRAL.RIP", false, ripHello, 2, "++ TRACEBACK: 75"},
+        {"hub log as a FIFO",
+         "LOGS/TNET.LOG",
+         false,
+         {},
+         2,
+         "++ TRACEBACK: 75",
+         "not a regular file (a FIFO)"},
+        {"hub log as a link to /dev/urandom",
+         "LOGS/TNET.LOG",
+         true,
+         {},
+         2,
+         "++ TRACEBACK: 75",
+         "not a regular file (a character device)"},
+        {"hub description file as a FIFO",
+         "WC/NET1.DSC",
+         false,
+         {},
+         2,
+         "++ TRACEBACK: 75",
+         "not a regular file (a FIFO)"},
+        {"KESTRAL.RIP as a FIFO", "WC/KESTRAL.RIP", false, ripHello, 2, "++ TRACEBACK: 75",
+         "not a regular file (a FIFO)"},
         {"KESTRAL.CFG as a FIFO",
          "WC/KESTRAL.CFG",
          false,
          {},
          1,
-         "Configuration file: KESTRAL.CFG bad format. See documentation."},
-        {"MAKEWILD.DAT as a FIFO", "WC/MAKEWILD.DAT", false, {}, 3, "ECode error: 261, Element: 0"},
-        {"CONFDESC.DAT as a FIFO", "WC/CONFDESC.DAT", false, {}, 3, "ECode error: 261, Element: 0"},
+         "Configuration file: KESTRAL.CFG bad format. See documentation.",
+         ""},
+        {"MAKEWILD.DAT as a FIFO",
+         "WC/MAKEWILD.DAT",
+         false,
+         {},
+         3,
+         "ECode error: 261, Element: 0",
+         "not a regular file (a FIFO)"},
+        {"CONFDESC.DAT as a FIFO",
+         "WC/CONFDESC.DAT",
+         false,
+         {},
+         3,
+         "ECode error: 261, Element: 0",
+         "not a regular file (a FIFO)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +110,12 @@ TEST(InputKind, AFifoOrDeviceInPlaceOfAnInputIsRefusedWithoutBlocking) {
         const RunResult result = testsupport::runProgram(options);
         EXPECT_EQ(result.status, c.status) << result.transcript();
         EXPECT_EQ(lastErrorLine(result), c.last) << result.transcript();
+        // The explanation names what stands there, not the host's "Is a directory".
+        if (!c.reason.empty()) {
+            ASSERT_FALSE(result.errorLines.empty());
+            EXPECT_TRUE(result.errorLines.back().ends_with(" (" + file.string() + "): " + c.reason))
+                << result.transcript();
+        }
         fs::remove(file);
         expectNothingLost(tree);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), kEarlierHello);

@@ -265,8 +265,9 @@ TEST(Interrupted, EndsAtOnceRestoringTheTerminalAndLosingNothing) {
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), c.status) << started.printed;
         const Replaced replaced = expectNothingLost(tree);
-        // The summary comes first: complete before the bulletin being written is cut short.
-        EXPECT_EQ(replaced.summary, c.heldAt == HeldAt::WritingBulletin);
+        // The summary comes first and is complete before the bulletin being
+        // written is cut short, but it waits for that one: nothing is replaced.
+        EXPECT_FALSE(replaced.summary);
         EXPECT_EQ(tree.read("OUT/HELLO.RIP"), kEarlierHello);
     }
 }

@@ -4,6 +4,8 @@
 // is); the temporary files of runs that died are cleared away; a file-size
 // limit fails into the disk-full path; a bulletin name as long as the host
 // allows is written.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -67,6 +69,7 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
         std::function<std::string(const BbsTree&)> plant;
         // What must still be there after the run.
         std::function<void(const BbsTree&)> check;
+        const char* reason;  // the explanation line's
     };
     const fs::path summary(kSummary);
     const std::vector<Case> cases = {
@@ -79,26 +82,28 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          },
          [](const BbsTree& tree) {
              EXPECT_EQ(typeOf(tree.path("DEV/null")), fs::file_type::character);
-         }},
+         },
+         "not a regular file (a character device)"},
         {"a device node",
          [](const BbsTree& tree) -> std::string {
              return makeNullDevice(tree.path(kSummary)) ? "" : "mknod refused (not root)";
          },
          [](const BbsTree& tree) {
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::character);
-         }},
+         },
+         "not a regular file (a character device)"},
         {"a FIFO",
          [](const BbsTree& tree) -> std::string {
              return ::mkfifo(tree.path(kSummary).c_str(), 0644) == 0 ? "" : std::strerror(errno);
          },
-         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::fifo); }},
+         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::fifo); },
+         "not a regular file (a FIFO)"},
         {"a socket",
          [](const BbsTree& tree) -> std::string {
              return makeSocket(tree.path(kSummary)) ? "" : "the path is too long for a socket";
          },
-         [](const BbsTree& tree) {
-             EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::socket);
-         }},
+         [](const BbsTree& tree) { EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::socket); },
+         "not a regular file (a socket)"},
         {"a dangling link",
          [](const BbsTree& tree) -> std::string {
              tree.makeFolder("ELSEWHERE");
@@ -108,7 +113,8 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          [](const BbsTree& tree) {
              EXPECT_FALSE(fs::exists(tree.path("ELSEWHERE/NEW.TXT")));
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::symlink);
-         }},
+         },
+         "not a regular file (a link that leads nowhere)"},
         {"a link planted by another account",
          [](const BbsTree& tree) -> std::string {
              if (::geteuid() != 0) return "not root: a link of another account cannot be made";
@@ -121,7 +127,8 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
          [](const BbsTree& tree) {
              EXPECT_EQ(tree.read("SECRET/shadow"), kSecret);
              EXPECT_EQ(typeOf(tree.path(kSummary)), fs::file_type::symlink);
-         }},
+         },
+         "not a regular file (a link owned by another account)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,12 +144,40 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, 2) << result.transcript();
         EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
+        ASSERT_FALSE(result.errorLines.empty());
+        EXPECT_EQ(result.errorLines.back(),
+                  "kestral: C:\\OUT\\BULL5.TXT (" + tree.path(kSummary).string() + "): " + c.reason)
+            << result.transcript();
         c.check(tree);
         EXPECT_EQ(tree.read(kHello), kEarlierHello);
         for (const auto& entry : fs::directory_iterator(tree.path("OUT")))
             EXPECT_FALSE(entry.path().filename().string().starts_with("."))
                 << "left behind: " << entry.path();
     }
+}
+
+// The rule for links holds for every part of a bulletin's path: a display
+// folder swapped for a link of another account is not written through.
+TEST(BulletinTarget, AFolderLinkOfAnotherAccountOnTheWayIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "not root: a link of another account cannot be made";
+    BbsTree tree("foreign-folder-link");
+    writeFaultTree(tree);
+    fs::rename(tree.path("OUT"), tree.path("OUT.real"));
+    fs::create_symlink(tree.path("OUT.real"), tree.path("OUT"));
+    ASSERT_EQ(::lchown(tree.path("OUT").c_str(), kOtherAccount, kOtherAccount), 0)
+        << std::strerror(errno);
+
+    const RunResult result = testsupport::runProgram(runIn(tree));
+    EXPECT_EQ(result.status, 2) << result.transcript();
+    EXPECT_EQ(lastErrorLine(result), "++ TRACEBACK: 75") << result.transcript();
+    ASSERT_FALSE(result.errorLines.empty());
+    EXPECT_EQ(result.errorLines.back(),
+              "kestral: C:\\OUT\\BULL5.TXT (" + tree.path("OUT").string() +
+                  "): not a regular file (a link owned by another account)")
+        << result.transcript();
+    const Replaced replaced = expectNothingLost(tree);
+    EXPECT_FALSE(replaced.summary || replaced.hello);
+    EXPECT_EQ(typeOf(tree.path("OUT")), fs::file_type::symlink);
 }
 
 TEST(BulletinTarget, ALinkOfTheRunningAccountIsFollowedAndKept) {
@@ -168,24 +203,32 @@ pid_t deadProcessId() {
     return child;
 }
 
+// A live run holds a lock on each of its temporaries: one that nobody holds
+// is a dead run's, even where its process id is now another live process's
+// (a reused id on Linux; under wine the first process of every fresh server).
 TEST(TemporaryFiles, ThoseOfRunsThatDiedAreRemovedOthersKept) {
     BbsTree tree("stale");
     writeFaultTree(tree);
     const std::string dead = std::to_string(deadProcessId());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> removed = {
-        ".BULL5.TXT.kestral-" + dead + "-0",
-        ".HELLO.BBS.kestral-" + dead + "-3",
+        ".BULL5.TXT.kestral-" + dead + "-0", ".HELLO.BBS.kestral-" + dead + "-3",
+        ".BULL5.TXT.kestral-" + alive + "-1",  // its id now another process's
     };
+    const std::string held = ".BULL5.TXT.kestral-" + alive + "-0";  // a run still writing it
     const std::vector<std::string> kept = {
-        ".BULL5.TXT.kestral-" + alive + "-0",  // a run still writing it
-        ".BULL5.TXT.kestral-notes",            // not a temporary of a run
-        ".OTHER.TXT.kestral-" + dead + "-0",   // not a bulletin of this run
+        held,
+        ".BULL5.TXT.kestral-notes",           // not a temporary of a run
+        ".OTHER.TXT.kestral-" + dead + "-0",  // not a bulletin of this run
     };
     for (const auto& name : removed) tree.write("OUT/" + name, "a partial bulletin");
     for (const auto& name : kept) tree.write("OUT/" + name, "kept");
+    const int lock = ::open(tree.path("OUT/" + held).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0) << std::strerror(errno);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0) << std::strerror(errno);
 
     const RunResult result = testsupport::runProgram(runIn(tree));
+    ::close(lock);
     EXPECT_EQ(result.status, 0) << result.transcript();
     for (const auto& name : removed) EXPECT_FALSE(fs::exists(tree.path("OUT/" + name))) << name;
     for (const auto& name : kept) EXPECT_EQ(tree.read("OUT/" + name), "kept") << name;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -163,6 +164,11 @@ struct RunOptions {
     std::vector<std::string> env;   // the whole environment ("NAME=value")
     std::filesystem::path cwd;      // working directory; empty = the test's own
     int timeoutSeconds = 30;
+    // Limits the child takes before it runs the program (POSIX hosts): its
+    // address space in bytes (ulimit -v), the processes and threads of its
+    // account (ulimit -u). Unset: the test's own.
+    std::optional<std::uint64_t> addressSpaceLimit{};
+    std::optional<std::uint64_t> processLimit{};
 };
 
 struct RunResult {

@@ -37,6 +37,13 @@ RunResult runExecutable(const std::string& executable, const RunOptions& options
         ::dup2(errPipe[1], 2);
         ::close(outPipe[0]);
         ::close(errPipe[0]);
+        const auto limit = [](int resource, std::optional<std::uint64_t> value) {
+            if (!value) return;
+            const rlimit both{static_cast<rlim_t>(*value), static_cast<rlim_t>(*value)};
+            if (::setrlimit(resource, &both) != 0) ::_exit(126);
+        };
+        limit(RLIMIT_AS, options.addressSpaceLimit);
+        limit(RLIMIT_NPROC, options.processLimit);
         run.exec();
     }
     ::close(outPipe[1]);
