@@ -36,6 +36,7 @@ demo: all
 	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
 	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
 	@echo "The month's traffic for the sysop: open $(DEMO)/TREND.html"
+	@echo "The night as JSON is $(DEMO)/WC/WWW/TRAFFIC.JSN: feed it to your web page."
 
 # The two programs and their manual pages under $(DESTDIR)$(PREFIX).
 PREFIX ?= /usr/local

@@ -456,13 +456,25 @@ int main(int argc, char** argv) {
             for (std::string line; std::getline(lines, line);)
                 if (line.rfind("BULLETIN=", 0) != 0) bare += line + "\n";
             std::ofstream(spec.root + "/WC/NOBULL.CFG", std::ios::binary) << bare;
+            // The same night with the JSON output as well, every conference in it.
+            std::ofstream(spec.root + "/WC/JSON.CFG", std::ios::binary)
+                << cfg << "JSON=C:\\WC\\DISP\\NIGHT.JSN\r\n";
             auto env = kestralEnvironment(spec.root, o.threads);
             Timing with =
                 best(o.repeat, {kestral}, spec.root + "/WC", env, spec.root + "/kestral.out");
             Timing without = best(o.repeat, {kestral, "NOBULL.CFG"}, spec.root + "/WC", env,
                                   spec.root + "/nobull.out");
+            Timing withJson = best(o.repeat, {kestral, "JSON.CFG"}, spec.root + "/WC", env,
+                                   spec.root + "/json.out");
+            tree = kestral::bench::listTree(spec);
+            std::vector<std::string> wc = {"wc", "-l"};
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& p : tree.logPaths) wc.push_back(p);
+            const Timing wcTime = best(o.repeat, wc, "", {}, spec.root + "/wc.out");
             struct stat st {};
             ::stat((spec.root + "/WC/DISP/BULL5.BBS").c_str(), &st);
+            struct stat json {};
+            ::stat((spec.root + "/WC/DISP/NIGHT.JSN").c_str(), &json);
             double share = (with.seconds - without.seconds) / with.seconds;
             summary << "| conferences | logs (MiB) | run with summary (s) | run without (s) | "
                        "summary (s) | share of run | summary size (KiB) | peak RSS (MiB) |\n"
@@ -472,6 +484,18 @@ int main(int argc, char** argv) {
                     << " | " << fixed(with.seconds - without.seconds, 3) << " | "
                     << fixed(100 * share, 1) << " % | " << st.st_size / 1024 << " | "
                     << fixed(static_cast<double>(with.peakKiB) / 1024, 1) << " |\n";
+            summary << "\nThe same BBS with the night as JSON too (JSON= beside the "
+                       "bulletins; JSON time = run with it minus the run with the summary "
+                       "alone); ratios are kestral's time over wc -l's on the same logs:\n\n"
+                    << "| run with JSON (s) | JSON (s) | JSON size (KiB) | wc -l, 2 passes (s) | "
+                       "ratio with summary | ratio with JSON | peak RSS with JSON (MiB) |\n"
+                    << "|---:|---:|---:|---:|---:|---:|---:|\n"
+                    << "| " << fixed(withJson.seconds, 3) << " | "
+                    << fixed(withJson.seconds - with.seconds, 3) << " | " << json.st_size / 1024
+                    << " | " << fixed(wcTime.seconds, 3) << " | "
+                    << fixed(with.seconds / wcTime.seconds, 2) << " | "
+                    << fixed(withJson.seconds / wcTime.seconds, 2) << " | "
+                    << fixed(static_cast<double>(withJson.peakKiB) / 1024, 1) << " |\n";
         }
 
         const HistoryRow history = measureHistory(o, kestral, o.size / 4);

@@ -14,15 +14,10 @@ namespace {
 // counts as newer than one in 1999 (years 96 to 99 are the 1900s).
 double transferOrder(std::string_view lastTransfer) {
     const double value = numberValue(lastTransfer);
-    if (lastTransfer.size() < 6) return value;
-    std::int32_t date = 0;
-    for (std::size_t i = 0; i < 6; ++i) {
-        if (!isDigit(lastTransfer[i])) return value;
-        date = date * 10 + (lastTransfer[i] - '0');
-    }
-    if (!isRealYymmdd(date)) return value;
+    const std::optional<std::int32_t> date = leadingYymmdd(lastTransfer);
+    if (!date) return value;
     // The century in front of yymmddhh: 19 or 20 times 10^8.
-    return value + (fullYear(date / 10000) / 100) * 100'000'000.0;
+    return value + (fullYear(*date / 10000) / 100) * 100'000'000.0;
 }
 
 }  // namespace

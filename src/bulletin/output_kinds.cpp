@@ -6,6 +6,7 @@
 #include "bulletin/finish_output.h"
 #include "bulletin/hello_bulletin.h"
 #include "bulletin/history_merge.h"
+#include "bulletin/night_json.h"
 #include "bulletin/rip_companion.h"
 #include "bulletin/traffic_summary.h"
 #include "bulletin/trend_bulletin.h"
@@ -14,12 +15,13 @@ namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::array<OutputKind, 6> kOutputKinds{{
+constexpr std::array<OutputKind, 7> kOutputKinds{{
     {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
     {"HELLO=", "hello", 10, writeHelloBulletinBody},
     {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
     {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
     {"TREND=", "trend", 10, writeTrendBody},
+    {"JSON=", "JSON", 8, writeNightJsonBody, OutputForm::Data},
     {kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
 }};
 

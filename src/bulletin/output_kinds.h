@@ -2,8 +2,9 @@
 // The kinds of output line, each described once: its key, the shortest line
 // its writer takes, and the writer of its body. The configuration reader, the
 // "output is an input" check and the writing phase all go by this table; the
-// writers share one skeleton (request, file, RIP header, clear, body, closing
-// codes, the file put in place).
+// bulletins share one skeleton (request, file, RIP header, clear, body,
+// closing codes, the file put in place); a data file is its body alone, put
+// in place the same way.
 #include <optional>
 #include <span>
 #include <string_view>
@@ -24,8 +25,8 @@ using BodyWriter = void (*)(const BulletinSources&, const OutputRequest&, platfo
 enum class OutputForm { Bulletin, Data };
 
 struct OutputKind {
-    std::string_view key;       // "BULLETIN=", with its "="
-    std::string_view name;      // "summary", "hello", "Tomcat", "wcMAIL", "trend", "history"
+    std::string_view key;   // "BULLETIN=", with its "="
+    std::string_view name;  // "summary", "hello", "Tomcat", "wcMAIL", "trend", "JSON", "history"
     std::size_t minimumLength;  // a shorter line is skipped, silently
     BodyWriter body;
     OutputForm form = OutputForm::Bulletin;

@@ -84,19 +84,10 @@ std::string columnHeading(const ColourSet& colours) {
     return trimmedRight(std::move(line));
 }
 
-bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
-    for (const TrafficCell& cell : cells)
-        if (static_cast<std::int64_t>(cell.in) + cell.out > 0) return true;
-    return false;
-}
-
 std::string conferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
                           const std::array<TrafficCell, 4>& cells) {
-    const std::string name = bbsdata::conferenceName(sources.confdesc, sources.host, conference);
-    if (sources.confdesc.uninitialised)
-        stopFatalConfiguration("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.");
-    const bool highlighted =
-        sources.config.highlightGiven && contains(sources.config.highlight, conference);
+    const std::string name = listedConferenceName(sources, conference);
+    const bool highlighted = isHighlighted(sources.config, conference);
     std::string row = std::string(colours.c0F) + countField(conference) + " ";
     row += highlighted ? colours.c0E : colours.c0B;
     row += conferenceNameField(name);
@@ -122,6 +113,23 @@ std::string totalsRow(const ColourSet& colours, const std::array<DailyTotal, 4>&
 }
 
 }  // namespace
+
+bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
+    for (const TrafficCell& cell : cells)
+        if (static_cast<std::int64_t>(cell.in) + cell.out > 0) return true;
+    return false;
+}
+
+std::string listedConferenceName(const BulletinSources& sources, int conference) {
+    std::string name = bbsdata::conferenceName(sources.confdesc, sources.host, conference);
+    if (sources.confdesc.uninitialised)
+        stopFatalConfiguration("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.");
+    return name;
+}
+
+bool isHighlighted(const Configuration& config, int conference) {
+    return config.highlightGiven && contains(config.highlight, conference);
+}
 
 void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest& request,
                              platform::OutputFile& file) {

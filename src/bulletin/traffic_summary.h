@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <string>
+
 #include "bulletin/bulletin_sources.h"
 #include "bulletin/output_request.h"
 #include "platform/output_file.h"
@@ -11,5 +14,15 @@ namespace kestral::bulletin {
 // totals.
 void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest& request,
                              platform::OutputFile& file);
+
+// Whether the summary lists a conference: traffic in or out in some column.
+bool hasTraffic(const std::array<TrafficCell, 4>& cells);
+
+// A listed conference's name from CONFDESC.DAT; a file that was never filled
+// in ends the run with the fatal configuration message.
+std::string listedConferenceName(const BulletinSources& sources, int conference);
+
+// Whether the summary shows a conference in the highlight colour.
+bool isHighlighted(const Configuration& config, int conference);
 
 }  // namespace kestral::bulletin

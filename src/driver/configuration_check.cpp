@@ -19,10 +19,12 @@
 #include "driver/drive_words.h"
 #include "driver/file_names.h"
 #include "driver/ignored_lines.h"
+#include "driver/link_health.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
 #include "platform/host.h"
 #include "platform/terminal.h"
+#include "platform/wall_clock.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/text.h"
@@ -393,11 +395,20 @@ std::string dateText(std::int32_t yymmdd) {
     return scan::columnDateSecondForm(scan::columnDateFirstForm(yymmdd));
 }
 
-// "04-15-96 01:05" from a last-transfer text yymmddhh:mm.
-std::string lastTransferText(const std::string& text) {
-    if (text.size() < 11) return text.empty() ? "none" : text;
-    return text.substr(2, 2) + "-" + text.substr(4, 2) + "-" + text.substr(0, 2) + " " +
-           text.substr(6, 5);
+// What to do about a link that needs a look.
+std::string linkHealthFix(LinkState state) {
+    switch (state) {
+        case LinkState::NoBlock:
+            return "set HUBID= to the name the log gives the hub (man kestral, MAIL TOOLS)";
+        case LinkState::NoTransfer:
+            return "check that the mail tool runs and writes this log";
+        case LinkState::Stale:
+            return "check the link to the hub, or set STALEDAYS= higher";
+        case LinkState::LogMissing:
+        case LinkState::Healthy:
+            break;
+    }
+    return {};
 }
 
 // The logs are scanned only when MAKEWILD.DAT was read: the traffic table
@@ -412,7 +423,11 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         logs.push_back(platform::probeInput(ctx.host.drives, hub.logFileName));
 
     std::vector<HubPassRecord> records(hubs.size());
-    if (passes == LogPasses::Run) runLogPasses(ctx, records);
+    std::vector<HubHealth> health;
+    if (passes == LogPasses::Run) {
+        runLogPasses(ctx, records);
+        health = assessLinks(ctx);
+    }
     // What a run would warn of on standard error (a count held at its limit).
     for (const std::string& warning : ctx.console.heldWarnings) {
         std::string_view text = warning;
@@ -495,6 +510,14 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         } else if (log.state != platform::InputState::Present) {
             addFinding(report, FindingKind::Warning,
                        console::failureInWords(log.failure) + "; the run skips hub " + number);
+        }
+        // The run's link-health line, under the hub and among the warnings; a
+        // missing log has its warning above already.
+        if (i < health.size() && health[i].state != LinkState::Healthy && !record.stop) {
+            addLine(report, "   warning: " + health[i].warning);
+            if (health[i].state != LinkState::LogMissing)
+                addFinding(report, FindingKind::Warning, health[i].warning,
+                           linkHealthFix(health[i].state));
         }
         if (log.state != platform::InputState::Present) continue;
         addLine(report, "   last transfer: " + lastTransferText(hub.lastTransfer));
@@ -658,15 +681,18 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
             continue;
         }
         std::string head = number + ": " + std::string(kind->name);
-        if (kind->form == bulletin::OutputForm::Bulletin)
+        // A data file has none of a bulletin's codes: its options do nothing.
+        if (kind->form == bulletin::OutputForm::Bulletin) {
             head += request->mode == bulletin::ColourMode::Colour ? ", colour" : ", plain";
-        if (request->fileName.find(".RIP") != std::string::npos) {
-            head += ripTemplate ? ", RIP header from KESTRAL.RIP" : ", RIP (no KESTRAL.RIP here)";
-            if (!firstRipOutput) firstRipOutput = i;
+            if (request->fileName.find(".RIP") != std::string::npos) {
+                head +=
+                    ripTemplate ? ", RIP header from KESTRAL.RIP" : ", RIP (no KESTRAL.RIP here)";
+                if (!firstRipOutput) firstRipOutput = i;
+            }
+            if (request->cls) head += ", CLS";
+            if (request->pause) head += ", PAUSE";
+            if (request->enter) head += ", ENTER";
         }
-        if (request->cls) head += ", CLS";
-        if (request->pause) head += ", PAUSE";
-        if (request->enter) head += ", ENTER";
         addLine(report, head);
         if (isNamed(state.badNames, request->fileName)) {
             addLine(report, "   " + request->fileName + ": not a file name the run can write");
@@ -742,6 +768,7 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     // Nothing of the run's own screen: the report is the only output.
     ctx.console.mode = console::DisplayMode::Silent;
     ctx.console.videoSource = console::VideoSource::Fixed;
+    ctx.runTime = platform::wallClockNow();
 
     CheckReport report;
     CheckState state;

@@ -7,6 +7,7 @@
 #include "bulletin/output_kinds.h"
 #include "platform/host.h"
 #include "scan/mail_tools.h"
+#include "shared/number_value.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -139,6 +140,20 @@ std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::s
     if (is("NETNAME=")) {
         if (HubEntry* hub = currentHub(config))
             hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
+        return std::nullopt;
+    }
+    if (is("STALEDAYS=")) {
+        // A whole number of days and nothing else; blanks around it are allowed.
+        const std::string_view value = trimBlanks(valueAfter(upper, "STALEDAYS="));
+        const bool digits = !value.empty() && value.size() <= 5 &&
+                            value.find_first_not_of("0123456789") == std::string_view::npos;
+        const std::int32_t days = digits ? static_cast<std::int32_t>(numberValue(value)) : -1;
+        if (!digits || !fitsSixteenBits(days))
+            return badFormat(number, "STALEDAYS=",
+                             quoted(trimBlanks(valueAfter(line, "STALEDAYS="))) +
+                                 " is not a whole number of days from 0 to 32767",
+                             "write a number of days from 0 to 32767 (0 turns the test off)");
+        config.staleDays = days;
         return std::nullopt;
     }
     if (is("EXCLUDE=")) {

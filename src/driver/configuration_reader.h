@@ -85,8 +85,9 @@ ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
                                             std::string_view dosName, std::string_view bbsName);
 
 // The keys a line may begin with besides the output kinds' (BULLETIN=, ...).
-inline constexpr std::array<std::string_view, 7> kSettingKeys = {
-    "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=", "HUBID=", "NETNAME=", "EXCLUDE="};
+inline constexpr std::array<std::string_view, 8> kSettingKeys = {
+    "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=",
+    "HUBID=",   "NETNAME=",   "EXCLUDE=", "STALEDAYS="};
 
 // Checks each hub in order and ends the run at the first that fails.
 void validateHubs(const std::vector<HubEntry>& hubs);

@@ -21,8 +21,11 @@ std::string missingText(const HubEntry& hub) {
 }
 
 // A figure of the bulletins is short: one line names the log it came from.
+constexpr std::string_view kWarningLead = "kestral: ";
+
 std::string heldCountWarning(const HubEntry& hub) {
-    return "kestral: " + hub.logFileName + ": a count beyond 2,147,483,647 was held at that value";
+    return std::string(kWarningLead) + hub.logFileName +
+           ": a count beyond 2,147,483,647 was held at that value";
 }
 
 // The drive a log name is on: its letter, else the current drive.
@@ -153,11 +156,19 @@ void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index) {
     platform::closeLines(logs.readers[index]);
     logs.open[index] = 0;
     if (!ctx.results.countHeld) return;
-    const std::string log = upperAscii(ctx.config.hubs[index].logFileName);
+    const HubEntry& hub = ctx.config.hubs[index];
+    const std::string log = upperAscii(hub.logFileName);
     if (std::find(logs.heldWarned.begin(), logs.heldWarned.end(), log) != logs.heldWarned.end())
         return;
     logs.heldWarned.push_back(log);
-    console::warn(ctx.console, heldCountWarning(ctx.config.hubs[index]));
+    const std::string text = heldCountWarning(hub);
+    ctx.warnings.push_back(
+        RunWarning{WarningKind::HeldCount, hub.logFileName, text.substr(kWarningLead.size())});
+    console::warn(ctx.console, text);
+}
+
+void keepMissingLogs(RunContext& ctx, const OpenLogs& logs) {
+    ctx.missingLogs = logs.missing;
 }
 
 void warnWhenNoLogFound(RunContext& ctx, const OpenLogs& logs) {

@@ -60,6 +60,9 @@ void transferScanInTurn(RunContext& ctx, OpenLogs& logs, std::size_t index);
 // and the warning of a count held at its end.
 void endTrafficScan(RunContext& ctx, OpenLogs& logs, std::size_t index);
 
+// Which hubs' logs the first pass did not find, kept in ctx.missingLogs.
+void keepMissingLogs(RunContext& ctx, const OpenLogs& logs);
+
 // Plain mode, when no hub's log was there: the warning on standard error.
 void warnWhenNoLogFound(RunContext& ctx, const OpenLogs& logs);
 

@@ -117,6 +117,7 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
     }
     endTrafficPass(ctx);
 
+    keepMissingLogs(ctx, logs);
     warnWhenNoLogFound(ctx, logs);
 }
 

@@ -269,6 +269,7 @@ void runPassesAhead(RunContext& ctx, std::size_t threads) {
     startTrafficPass(ctx);
     trafficPassAhead(ctx, threads, logs);
     endTrafficPass(ctx);
+    keepMissingLogs(ctx, logs);
     warnWhenNoLogFound(ctx, logs);
 }
 

@@ -8,10 +8,13 @@
 #include "console/failure_explanation.h"
 #include "console/run_end.h"
 #include "console/screen.h"
+#include "console/warnings.h"
 #include "driver/file_names.h"
+#include "driver/link_health.h"
 #include "driver/phases.h"
 #include "platform/file_probe.h"
 #include "platform/host.h"
+#include "platform/wall_clock.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"
@@ -52,6 +55,8 @@ void closeOpenFiles(RunContext& ctx) {
 }  // namespace
 
 void runKestral(RunContext& ctx) {
+    // One date for the whole run: the link health and the JSON output agree.
+    ctx.runTime = platform::wallClockNow();
     ctx.host.drives = platform::driveMapFromEnvironment();
     // A mistyped drive map would send every search to the wrong folders and
     // end in puzzling "not found" messages: name the entry instead.
@@ -76,7 +81,15 @@ void runKestral(RunContext& ctx) {
     locateAndReadConfiguration(ctx);
     refuseBadFileNames(ctx.config);
     runLogPasses(ctx);
+    ctx.health = assessLinks(ctx);
+    addLinkWarnings(ctx, ctx.health, ctx.warnings);
     runWritingPhase(ctx);
+    // The links that need a look, one line each on standard error, in hub
+    // order: at once in plain mode (cron mails them), on a terminal once the
+    // screen is handed back.
+    for (const RunWarning& warning : ctx.warnings)
+        if (warning.kind == WarningKind::LinkHealth)
+            console::warn(ctx.console, "kestral: " + warning.text);
 
     showCompletion(ctx);
     // MAKEWILD.DAT was closed as soon as it was read; CONFDESC.DAT may still be open.

@@ -8,10 +8,12 @@
 #include "bulletin/bulletin_sources.h"
 #include "console/console_state.h"
 #include "platform/host_state.h"
+#include "platform/wall_clock.h"
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"
 #include "shared/configuration.h"
 #include "shared/found_through.h"
+#include "shared/link_health.h"
 #include "shared/makewild_info.h"
 #include "shared/scan_results.h"
 
@@ -29,6 +31,14 @@ struct RunContext {
     FoundThrough configFoundThrough = FoundThrough::NotFound;
     std::string confdescFileName;
     int outputRow = 13;
+    platform::WallClock runTime;  // the run's date and time, taken at its start
+
+    // What the log passes leave besides the results: which hubs' logs were
+    // not found, each hub's link health, and the warnings of the run in the
+    // order standard error gets them.
+    std::vector<char> missingLogs;
+    std::vector<HubHealth> health;
+    std::vector<RunWarning> warnings;
 
     Configuration config;
     MakewildInfo makewild;
@@ -50,7 +60,8 @@ inline scan::ScanContext forScan(RunContext& ctx) {
 // What the bulletin writers read.
 inline bulletin::BulletinSources forBulletins(RunContext& ctx) {
     return bulletin::BulletinSources{ctx.host,     ctx.config,       ctx.results,
-                                     ctx.confdesc, kRipTemplateName, &ctx.outputWarnings};
+                                     ctx.confdesc, kRipTemplateName, ctx.runTime,
+                                     ctx.health,   ctx.warnings,     &ctx.outputWarnings};
 }
 
 }  // namespace kestral

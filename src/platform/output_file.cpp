@@ -88,4 +88,9 @@ void writeOutputLine(OutputFile& file, std::string_view line) {
     if (file.pending.size() >= kWriteChunk) writePending(file);
 }
 
+void writeOutputBytes(OutputFile& file, std::string_view bytes) {
+    file.pending.append(bytes);
+    if (file.pending.size() >= kWriteChunk) writePending(file);
+}
+
 }  // namespace kestral::platform

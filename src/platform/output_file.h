@@ -36,6 +36,9 @@ void createOutput(const DriveMap& drives, OutputFile& file, std::string_view dos
 // Adds one line and its CR LF.
 void writeOutputLine(OutputFile& file, std::string_view line);
 
+// Adds bytes as they are, for a file that is no bulletin.
+void writeOutputBytes(OutputFile& file, std::string_view bytes);
+
 // Writes what is pending, syncs it and renames it over the target, keeping the
 // target's permission bits, and its owner and group where the run may set them.
 // A failure removes the temporary file and ends the run. The same as

@@ -13,21 +13,21 @@ namespace {
 // TNET is recognised by its first 4 characters, every other tool by its first 5.
 constexpr std::array<MailTool, 8> kMailTools{{
     {"TNET", LogType::Tnet, "TNET", HubIdUse::Required, scanTnetTransferDates, nullptr,
-     scanTnetTraffic, nullptr},
+     scanTnetTraffic, nullptr, "Hub name:"},
     {"WILDMail", LogType::Wildmail, "WILDM", HubIdUse::Required, scanWildmailTransferDates, nullptr,
-     scanWildmailTraffic, &FirstLogFlags::wildmail},
+     scanWildmailTraffic, &FirstLogFlags::wildmail, "@  From:"},
     {"Platinum Xpress", LogType::Platinum, "PLATI", HubIdUse::NotUsed, scanPlatinumTransferDates,
-     nullptr, scanPlatinumTraffic, &FirstLogFlags::platinum},
+     nullptr, scanPlatinumTraffic, &FirstLogFlags::platinum, ""},
     {"ViaMail", LogType::Viamail, "VIAMA", HubIdUse::Required, scanViamailTransferDates, nullptr,
-     scanViamailTraffic, &FirstLogFlags::viamail},
+     scanViamailTraffic, &FirstLogFlags::viamail, "  From: "},
     {"GOMail", LogType::Gomail, "GOMAI", HubIdUse::Required, scanGomailTransferDates, nullptr,
-     scanGomailTraffic, &FirstLogFlags::gomail},
+     scanGomailTraffic, &FirstLogFlags::gomail, "From -"},
     {"wcUUCP", LogType::Wcuucp, "WCUUC", HubIdUse::NotUsed, scanWcuucpTransferDates,
-     prepareWcuucpTraffic, scanWcuucpTraffic, nullptr},
+     prepareWcuucpTraffic, scanWcuucpTraffic, nullptr, ""},
     {"wcGATE", LogType::Wcgate, "WCGAT", HubIdUse::NotUsed, scanWcgateTransferDates, nullptr,
-     scanWcgateTraffic, nullptr},
+     scanWcgateTraffic, nullptr, ""},
     {"wcECHO", LogType::Wcgate, "WCECH", HubIdUse::NotUsed, scanWcgateTransferDates, nullptr,
-     scanWcgateTraffic, nullptr},
+     scanWcgateTraffic, nullptr, ""},
 }};
 
 }  // namespace

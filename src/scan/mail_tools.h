@@ -34,6 +34,9 @@ struct MailTool {
     // The tool's flag of FirstLogFlags when it reads sent mail from its first
     // log only; nullptr when it keeps none.
     bool FirstLogFlags::*firstLog;
+    // The text after which a line of the log names the hub it is about (the
+    // name is the word that follows); empty for a tool that names no hub.
+    std::string_view hubNameMark;
 };
 
 // Every tool, in the order the configuration reader tries their names.

@@ -13,7 +13,11 @@ namespace kestral {
 inline constexpr int kMaxOutputs = 15;
 inline constexpr int kMaxHubs = 15;
 
-// One BULLETIN=, HELLO=, TOMCAT= or WCMAIL= line, upper-cased, key included.
+// A hub whose last transfer is more than this many days old is named as
+// stale at the end of the run; 0 turns the test off.
+inline constexpr std::int32_t kDefaultStaleDays = 3;
+
+// One BULLETIN=, HELLO=, TOMCAT=, WCMAIL= or JSON= line, upper-cased, key included.
 using OutputSpec = std::string;
 
 struct HubEntry {
@@ -36,6 +40,7 @@ struct Configuration {
     bool highlightGiven = false;
     ConferenceSet exclude;
     std::int16_t bulletinNumber = 0;
+    std::int32_t staleDays = kDefaultStaleDays;  // STALEDAYS=
 };
 
 }  // namespace kestral

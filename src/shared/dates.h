@@ -2,6 +2,8 @@
 // The two-digit years of the mail tools' logs and the century window that
 // orders them: 96 to 99 are 1996 to 1999, 00 to 95 are 2000 to 2095.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace kestral {
 
@@ -24,6 +26,19 @@ constexpr bool isRealYymmdd(std::int32_t value) {
     const int month = (value / 100) % 100;
     const int day = value % 100;
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// The date a last-transfer text (yymmddhh:mm) begins with: its first six
+// characters as yymmdd, when they are digits and a real date.
+constexpr std::optional<std::int32_t> leadingYymmdd(std::string_view text) {
+    if (text.size() < 6) return std::nullopt;
+    std::int32_t date = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        date = date * 10 + (text[i] - '0');
+    }
+    if (!isRealYymmdd(date)) return std::nullopt;
+    return date;
 }
 
 }  // namespace kestral

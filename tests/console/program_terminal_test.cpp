@@ -145,6 +145,7 @@ TEST(ProgramOnTerminal, RowsKeepInsideTheFrameAndShowNoLeftOverText) {
     ASSERT_EQ(name.size(), 71u);
     testsupport::writeMinimalBbs(tree, testsupport::dosLines({
                                            "HELLO=" + name,
+                                           "STALEDAYS=0",
                                            "LOGFILE=C:\\LOGS\\A_VERY_LONG_LOG_NAME.LOG",
                                            "LOGTYPE=WCGATE",
                                            "NETNAME=One",

@@ -32,7 +32,9 @@ const Lines kTitles = {
 enum class Fault { None, DuplicateHub, BadHighlight, MakewildNowhere, LogsMissing };
 
 void writeTree(const BbsTree& tree, Fault fault) {
-    std::vector<std::string> config = {"BBSNAME=Cron Test", "HELLO=C:\\WC\\HELLO.TXT"};
+    // The link-health lines of a night without mail are left aside (STALEDAYS=0).
+    std::vector<std::string> config = {"BBSNAME=Cron Test", "HELLO=C:\\WC\\HELLO.TXT",
+                                       "STALEDAYS=0"};
     if (fault == Fault::BadHighlight) config.push_back("HIGHLIGHT=9-2");
     for (const char* id : {"NET1", fault == Fault::DuplicateHub ? "NET1" : "NET2"}) {
         config.insert(config.end(), {"LOGFILE=C:\\LOGS\\TNET.LOG", "LOGTYPE=TNET",

@@ -7,6 +7,8 @@
 // nothing else may appear.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,11 +63,26 @@ std::string firstDifference(const std::string& expected, const std::string& actu
            "\n  expected line: " + lineOf(expected) + "\n  actual line:   " + lineOf(actual);
 }
 
+// The night as JSON names each log's host path, which is the tree's own, in
+// the hubs and in the warnings' texts: it is compared as JSON without them.
+bool sameNight(const std::string& expected, const std::string& actual) {
+    auto withoutHostNames = [](const std::string& text) {
+        nlohmann::json night = nlohmann::json::parse(text, nullptr, false);
+        if (night.is_discarded() || !night.contains("hubs")) return night;
+        for (auto& hub : night["hubs"]) hub["log"].erase("host");
+        for (auto& warning : night["warnings"]) warning.erase("text");
+        return night;
+    };
+    return withoutHostNames(expected) == withoutHostNames(actual);
+}
+
 void expectSameFiles(const Snapshot& expected, const Snapshot& actual) {
     for (const auto& [path, bytes] : expected) {
         auto found = actual.find(path);
         if (found == actual.end()) {
             ADD_FAILURE() << path << " is missing";
+        } else if (path.ends_with(".JSN")) {
+            EXPECT_TRUE(sameNight(bytes, found->second)) << path << " differs:\n" << found->second;
         } else if (found->second != bytes) {
             ADD_FAILURE() << path << " differs: " << firstDifference(bytes, found->second);
         }

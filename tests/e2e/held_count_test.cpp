@@ -39,8 +39,9 @@ TEST(HeldCounts, OneWarningLineNamesTheLog) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BbsTree tree;
-        writeMinimalBbs(tree, dosLines({"BULLETIN=C:\\WC\\BULL1.TXT", "LOGFILE=C:\\LOGS\\TNET.LOG",
-                                        "LOGTYPE=TNET", "HUBID=NET1", "NETNAME=Net"}));
+        writeMinimalBbs(tree,
+                        dosLines({"BULLETIN=C:\\WC\\BULL1.TXT", "LOGFILE=C:\\LOGS\\TNET.LOG",
+                                  "LOGTYPE=TNET", "HUBID=NET1", "NETNAME=Net", "STALEDAYS=0"}));
         std::vector<std::string> log = {"Hub name: NET1", "TNET started 04-15-96 01:00",
                                         "IMPORT started"};
         log.insert(log.end(), c.counts.begin(), c.counts.end());
@@ -115,7 +116,7 @@ TEST(HeldCounts, TheWarningsDoNotDependOnTheThreads) {
     };
     for (const auto& c : cases) {
         BbsTree tree;
-        writeMinimalBbs(tree, dosLines({"BULLETIN=C:\\WC\\BULL1.TXT"}) + c.hubs);
+        writeMinimalBbs(tree, dosLines({"BULLETIN=C:\\WC\\BULL1.TXT", "STALEDAYS=0"}) + c.hubs);
         for (const auto& [name, lines] : c.logs) tree.write("LOGS/" + name, dosLines(lines));
         for (const char* threads : {"1", "2", "8"}) {
             SCOPED_TRACE(c.name + ", KESTRAL_THREADS=" + threads);

@@ -59,12 +59,18 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsWithoutADriveMap) {
     ASSERT_EQ(made.status, 0) << made.transcript();
 
     testsupport::RunOptions run;
-    run.env = {"WCHOME=C:\\WC"};
+    run.env = {"WCHOME=C:\\WC", testsupport::kFixedNight};
     run.cwd = "C:\\WC";
     const auto result = testsupport::runExecutable(KESTRAL_BINARY, run);
     EXPECT_EQ(result.status, 0) << result.transcript();
     EXPECT_EQ(result.out, readFile(kGolden / "stdout.txt"));
-    EXPECT_EQ(result.err, "");
+    // The golden run's lines on standard error, its tree being the root of C:.
+    std::string errors = readFile(kGolden / "stderr.txt");
+    for (std::size_t at; (at = errors.find("{ROOT}")) != std::string::npos;)
+        errors.replace(at, 6, "C:");
+    for (char& c : errors)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(result.err, errors);
     std::size_t bulletins = 0;
     for (const auto& entry : fs::directory_iterator(kGolden / "files/WC/DISP")) {
         SCOPED_TRACE(entry.path().filename().string());

@@ -38,6 +38,7 @@ std::string hub(const std::string& log, const std::string& type, const std::stri
 
 const std::string kOutputs =
     "BBSNAME=Parallel Test BBS\r\n"
+    "STALEDAYS=0\r\n"
     "BULLETIN=C:\\WC\\DISP\\BULL5.BBS\r\n"
     "HELLO=C:\\WC\\DISP\\HELLO.BBS\r\n"
     "TOMCAT=C:\\WC\\DISP\\TOMCAT.BBS\r\n"

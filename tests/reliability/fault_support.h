@@ -51,7 +51,8 @@ struct TreeOptions {
 };
 
 // A version 4 BBS with 20 conferences, one TNET hub with a description file,
-// and a configuration that writes a plain summary and a colour hello bulletin.
+// and a configuration that writes a plain summary and a colour hello bulletin;
+// its 1996 log is years old, so the link-health lines are left aside.
 inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {}) {
     testsupport::MakewildSpec makewild;
     makewild.maxConference = 20;
@@ -67,7 +68,7 @@ inline void writeFaultTree(const BbsTree& tree, const TreeOptions& options = {})
                "HELLO=" +
                    options.helloName + "\r\n" + options.extraConfig +
                    "LOGFILE=C:\\LOGS\\TNET.LOG\r\nLOGTYPE=TNET\r\nHUBID=NET1\r\n"
-                   "NETNAME=@C:\\WC\\NET1.DSC\r\n");
+                   "NETNAME=@C:\\WC\\NET1.DSC\r\nSTALEDAYS=0\r\n");
     tree.write("WC/NET1.DSC", dosLines({"First Net, the echomail backbone", "Polled nightly"}));
     tree.write("LOGS/TNET.LOG", dosLines({
                                     "Hub name: NET1",

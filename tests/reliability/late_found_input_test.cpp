@@ -58,7 +58,10 @@ TEST(ConfigurationEnds, AByteOrderMarkAndAFinalEndMarkAreNoPartOfTheSettings) {
         SCOPED_TRACE(c.name);
         BbsTree tree(c.name);
         writeFaultTree(tree);
-        tree.write("WC/KESTRAL.CFG", c.config);
+        // The 1996 log's link-health line left aside, on the file's second line.
+        std::string config = c.config;
+        config.insert(config.find("\r\n") + 2, "STALEDAYS=0\r\n");
+        tree.write("WC/KESTRAL.CFG", config);
 
         const RunResult result = testsupport::runProgram(runIn(tree));
         EXPECT_EQ(result.status, 0) << result.transcript();

@@ -31,6 +31,10 @@ namespace kestral::testsupport {
 
 // A unique temporary folder for one test (pid, test name and a tag in its
 // name, so tests running in parallel never share one); removed at the end.
+// The night the tests' runs take place: the demo BBS's last transfers are of
+// the hours before it.
+inline constexpr const char* kFixedNight = "KESTRAL_TEST_NOW=2026-12-20T02:49:00+01:00";
+
 struct BbsTree {
     std::filesystem::path root;
 
@@ -78,9 +82,11 @@ struct BbsTree {
     std::string drives() const { return "C=" + root.string(); }
 
     // A minimal environment for the program: drive C is this tree, no PATH,
-    // no WCHOME, no terminal. Add "WCHOME=..." or "PATH=..." as a test needs.
+    // no WCHOME, no terminal, and the run's clock fixed on the demo's night,
+    // so what a run says of its links never depends on the day the tests run.
+    // Add "WCHOME=..." or "PATH=..." as a test needs.
     std::vector<std::string> environment() const {
-        return {"KESTRAL_DRIVES=" + drives(), "TERM=dumb", "LANG=C"};
+        return {"KESTRAL_DRIVES=" + drives(), "TERM=dumb", "LANG=C", kFixedNight};
     }
 };
 

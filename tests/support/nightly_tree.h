@@ -110,6 +110,9 @@ inline RunOptions nightlyRun(const BbsTree& tree, int night) {
     RunOptions run;
     run.env = tree.environment();
     const std::string morning = isoDate(dateOfNight(night + 1));
+    // The morning after the night, in place of the trees' fixed night.
+    std::erase_if(run.env,
+                  [](const std::string& entry) { return entry.starts_with("KESTRAL_TEST_NOW="); });
     run.env.push_back("KESTRAL_TEST_NOW=" + morning + "T05:10:00+01:00");
     run.cwd = tree.path("WC");
     return run;
