@@ -5,7 +5,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
 .PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install \
-	package windows windows-build format format-check clean
+	deb zip package windows windows-build format format-check clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,8 @@ demo: all
 	$(BUILD)/kestral-view $(DEMO)/WC/DISP/BULL5.BBS
 	$(BUILD)/kestral-view $(DEMO)/WC/DISP/TREND.BBS
 	@echo
+	@echo "(\"Press any key to continue...\" ends a bulletin as a caller meets it;"
+	@echo " nothing waits for a key here.)"
 	@echo "The bulletins are in $(DEMO)/WC/DISP; show one with"
 	@echo "  $(BUILD)/kestral-view FILE    (or open $(DEMO)/BULL5.html)"
 	@echo "The month's traffic for the sysop: open $(DEMO)/TREND.html"
@@ -64,13 +66,18 @@ windows-build:
 windows: windows-build
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
 
-# The Debian package (build/kestral_<version>_amd64.deb) and the Windows zip
-# (build-windows/kestral-<version>-win64.zip).
-package: all windows-build
+# The Debian package (build/kestral_<version>_amd64.deb), which needs only the
+# Linux build; the Windows zip (build-windows/kestral-<version>-win64.zip),
+# which needs mingw-w64 and wine; make package makes both.
+deb: all
 	cd $(BUILD) && cpack -G DEB
+	@ls -l $(BUILD)/kestral_*_amd64.deb
+
+zip: windows-build
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) cpack -G ZIP
-	@echo
-	@ls -l $(BUILD)/kestral_*_amd64.deb $(WINDOWS_BUILD)/kestral-*-win64.zip
+	@ls -l $(WINDOWS_BUILD)/kestral-*-win64.zip
+
+package: deb zip
 
 # The sanitizer and fuzz builds carry line tables only (-g1), all their reports
 # need, and the Windows build none: full debug information would make these

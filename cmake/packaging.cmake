@@ -1,12 +1,13 @@
-# make package: what a sysop installs. On Linux a Debian package of both
-# programs and both manual pages (kestral_<version>_amd64.deb); from the
-# Windows cross-build a zip of the two .exe files, the Windows README and the
-# manual as text, and a sample KESTRAL.CFG (kestral-<version>-win64.zip).
+# make deb, make zip: what a sysop installs. On Linux a Debian package of
+# both programs, both manual pages and the documentation of
+# /usr/share/doc/kestral (kestral_<version>_amd64.deb); from the Windows
+# cross-build a zip of the two .exe files, the Windows README and the manual
+# as text, and a sample KESTRAL.CFG (kestral-<version>-win64.zip).
 set(CPACK_PACKAGE_NAME kestral)
 set(CPACK_PACKAGE_VENDOR "kestral")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Mail-traffic bulletins for Wildcat! BBS systems")
-set(CPACK_PACKAGE_CONTACT "kestral maintainers <kestral@localhost>")
+set(CPACK_PACKAGE_CONTACT "kestral maintainers <kestral@example.org>")
 set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
 
 set(CPACK_STRIP_FILES ON)
@@ -54,8 +55,13 @@ else()
     else()
         set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libtinfo6")
     endif()
-    set(CPACK_PACKAGE_DESCRIPTION
-        "kestral reads the logs of the mail tools of a Wildcat! 3.x or 4.x BBS (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP, wcGATE, wcECHO) and writes the traffic summary, hello and door welcome bulletins. kestral-view shows a bulletin as a caller sees it.")
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "The program reads the logs of the mail tools of a Wildcat! 3.x or 4.x BBS
+(TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP, wcGATE and
+wcECHO) and writes the bulletin screens its callers see: the traffic
+summary per conference, the hello screen and the welcome screens of the
+Tomcat and wcMAIL mail doors, in code page 437. kestral-view shows a
+bulletin as a caller sees it, in a terminal or as an HTML page.")
 endif()
 
 include(CPack)

@@ -85,10 +85,9 @@ Json hubJson(const BulletinSources& sources, std::size_t index) {
     const std::string hostName = index < sources.health.size()
                                      ? health.logHostName
                                      : platform::hostNameOf(sources.host.drives, hub.logFileName);
-    const scan::MailTool* tool = scan::mailTool(hub.logType);
     Json json;
     json["number"] = index + 1;
-    json["tool"] = tool ? std::string(tool->name) : std::string();
+    json["tool"] = std::string(scan::toolNameOf(hub));
     json["hubId"] = hub.hubId.empty() ? Json(nullptr) : Json(cp437TextUtf8(trimBlanks(hub.hubId)));
     json["network"] = cp437TextUtf8(hub.networkName);
     json["log"] = {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "console/whole_line.h"
+
 namespace kestral::console {
 
 std::string failureInWords(const FileFailure& failure) {
@@ -26,10 +28,7 @@ std::optional<FileFailure> failureBehindStop(const platform::HostState& host, co
 
 void printNote(std::string_view text) {
     std::fflush(stdout);
-    std::fputs("kestral: ", stderr);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    writeWholeLine(stderr, "kestral: ", text);
 }
 
 }  // namespace kestral::console

@@ -8,6 +8,7 @@
 #include "console/colour_rules.h"
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
+#include "console/whole_line.h"
 #include "platform/interrupts.h"
 #include "platform/terminal.h"
 #include "shared/text.h"
@@ -92,9 +93,7 @@ void printPlain(ConsoleState& console, int row, int column, std::string_view tex
     std::FILE* out = console.plainStream == PlainStream::Errors
                          ? (console.errorOut != nullptr ? console.errorOut : stderr)
                          : (console.out != nullptr ? console.out : stdout);
-    std::fwrite(shown.data(), 1, shown.size(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    writeWholeLine(out, {}, shown);
 }
 
 // A status text as shown: cut to 76 characters, centred on column 40.

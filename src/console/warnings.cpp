@@ -3,15 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "console/whole_line.h"
+
 namespace kestral::console {
 
 namespace {
 
 void writeWarning(const ConsoleState& console, std::string_view text) {
-    std::FILE* err = console.errorOut != nullptr ? console.errorOut : stderr;
-    std::fwrite(text.data(), 1, text.size(), err);
-    std::fputc('\n', err);
-    std::fflush(err);
+    writeWholeLine(console.errorOut != nullptr ? console.errorOut : stderr, {}, text);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "console/whole_line.h"
+
 namespace kestral::driver {
 
 namespace {
@@ -12,9 +14,7 @@ std::string counted(int n, const char* noun) {
 }
 
 void put(std::FILE* out, const std::string& text) {
-    const std::string shown = shownSafely(text);
-    std::fwrite(shown.data(), 1, shown.size(), out);
-    std::fputc('\n', out);
+    console::writeWholeLine(out, {}, shownSafely(text));
 }
 
 Finding* lastLike(CheckReport& report, FindingKind kind, std::string_view like,

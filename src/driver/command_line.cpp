@@ -1,16 +1,29 @@
 #include "driver/command_line.h"
 
+#include <array>
+#include <span>
 #include <string>
+
+#include "shared/text.h"
 
 namespace kestral::driver {
 
 namespace {
 constexpr std::string_view kCheck = "--check";
+constexpr std::array<std::string_view, 3> kHelpTails = {"-H", "/?", "--HELP"};
+constexpr std::array<std::string_view, 2> kVersionTails = {"-V", "--VERSION"};
+
+bool isOneOf(std::string_view upperTail, std::span<const std::string_view> tails) {
+    for (std::string_view tail : tails)
+        if (upperTail == tail) return true;
+    return false;
+}
 }  // namespace
 
 TailRequest tailRequest(std::string_view commandTail) {
-    if (commandTail == "--help") return TailRequest::Help;
-    if (commandTail == "--version") return TailRequest::Version;
+    const std::string upperTail = upperAscii(commandTail);
+    if (isOneOf(upperTail, kHelpTails)) return TailRequest::Help;
+    if (isOneOf(upperTail, kVersionTails)) return TailRequest::Version;
     if (commandTail == kCheck) return TailRequest::Check;
     // "kestral --check ''" or "--check '  '": no name, as an empty tail of a run.
     if (commandTail.starts_with(std::string(kCheck) + " ") &&
@@ -35,7 +48,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: kestral [CONFIGURATION-FILE]\n"
     "       kestral --check [CONFIGURATION-FILE]\n"
-    "       kestral --help | --version\n"
+    "       kestral --help | -h | /?\n"
+    "       kestral --version | -V\n"
     "Writes the network mail bulletins of a Wildcat! BBS from the logs of its\n"
     "mail tools (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP,\n"
     "wcGATE, wcECHO): a traffic summary per conference for the four latest\n"
@@ -71,8 +85,9 @@ constexpr std::string_view kMappedDrivesRun =
     "run's end on standard error.\n"
     "\n"
     "Exit status: 0 done; 1 configuration message; 2 error report; 3 file-error\n"
-    "report (\"ECode error: ...\"); 130 interrupted; 143 terminated. After a\n"
-    "report caused by a file, standard error names it in DOS and host form.\n"
+    "report (\"ECode error: ...\"); 129 hung up (SIGHUP); 130 interrupted\n"
+    "(SIGINT); 131 quit (SIGQUIT); 143 terminated (SIGTERM). After a report\n"
+    "caused by a file, standard error names it in DOS and host form.\n"
     "See kestral(1) for every message and what to do about it.\n";
 
 // A host with drive letters of its own (Windows), run from a batch file.

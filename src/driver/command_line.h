@@ -9,14 +9,15 @@ namespace kestral::driver {
 
 enum class TailRequest {
     Run,      // the tail names the configuration file (or is empty)
-    Help,     // exactly "--help"
-    Version,  // exactly "--version"
+    Help,     // "-h", "/?" or "--help", in any case
+    Version,  // "-V" or "--version", in any case
     Check,    // "--check", alone or followed by one blank and a configuration file name
 };
 
-// Only the exact tails "--help", "--version", "--check" and "--check NAME" ask
-// for something else; any other tail ("--HELP", "--help x", " --help") is a
-// configuration file name.
+// The tails "-h", "/?", "--help", "-V" and "--version" (in any case, as the
+// file name is read: nobody names a configuration file "-H"), "--check" and
+// "--check NAME" ask for something else; any other tail ("--help x",
+// " --help") is a configuration file name.
 TailRequest tailRequest(std::string_view commandTail);
 
 // The configuration file name of a "--check NAME" tail; empty for "--check".

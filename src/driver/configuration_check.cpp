@@ -447,8 +447,8 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
         const platform::InputProbe& log = logs[i];
         const HubPassRecord& record = records[i];
         const std::string number = std::to_string(i + 1);
-        const scan::MailTool* tool = scan::mailTool(hub.logType);
-        std::string head = number + ": " + std::string(tool ? tool->name : "no LOGTYPE=");
+        const std::string_view tool = scan::toolNameOf(hub);
+        std::string head = number + ": " + std::string(tool.empty() ? "no LOGTYPE=" : tool);
         if (!hub.hubId.empty()) head += ", HUBID " + std::string(trimBlanks(hub.hubId));
         addLine(report, head);
 

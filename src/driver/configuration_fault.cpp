@@ -36,7 +36,7 @@ std::optional<ConfigurationFault> hubFault(const std::vector<HubEntry>& hubs) {
                          "LOGFILE= line");
         // These tools' log lines are given to a hub by its id.
         if (scan::mailTool(hub.logType)->hubId == scan::HubIdUse::Required) {
-            const std::string tool(scan::mailTool(hub.logType)->name);
+            const std::string tool(scan::toolNameOf(hub));
             if (hub.hubId.empty())
                 return fault(number + " (" + tool + ") has no HUBID=",
                              "add a HUBID= line to the hub's block");

@@ -4,9 +4,12 @@
 
 #include "bbsdata/confdesc.h"
 #include "console/screen.h"
+#include "driver/check_report.h"
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
+#include "platform/file_probe.h"
 #include "platform/host.h"
+#include "shared/file_failure.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -29,6 +32,27 @@ char driveLetterOf(std::string_view name) {
     if (name.size() < 2 || name[1] != ':') return 0;
     const char letter = upperAscii(name[0]);
     return letter >= 'A' && letter <= 'Z' ? letter : 0;
+}
+
+// Where a configuration file that was not found was looked for, for the line
+// on standard error: "MY.CFG: not in the current directory C:\WC
+// (/srv/bbs/WC) nor on PATH C:\DOS;C:\WC", or a name with a path as named.
+FileFailure configurationNotFound(const RunContext& ctx, const std::string& name, char namedDrive) {
+    if (hasSeparator(name)) return {name, platform::hostNameOf(ctx.host.drives, name), "not found"};
+    std::string where = "not in the current directory";
+    if (auto location = platform::currentLocation(ctx.host.drives)) {
+        // "C:MY.CFG" of another drive than the current one: that drive's root.
+        if (namedDrive != 0 && namedDrive != location->drive) {
+            const std::string root = std::string(1, namedDrive) + ":\\";
+            where += " " + bothForms(root, platform::hostNameOf(ctx.host.drives, root));
+        } else {
+            where += " " + bothForms(std::string(1, location->drive) + ":\\" + location->directory,
+                                     platform::hostWorkingDirectory());
+        }
+    }
+    const auto path = platform::environmentValue("PATH");
+    where += path && !path->empty() ? " nor on PATH " + *path : " nor on PATH (not set)";
+    return {name, {}, where};
 }
 
 // The full name of the configuration file: the name as given when it holds a
@@ -55,7 +79,8 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
             directory = platform::findOnPath(ctx.host, name);
             found = ctx.host.ecode == 0;
         }
-        if (!found) stopFatalConfiguration(kNotInPathMessage);
+        if (!found)
+            stopFatalConfiguration(kNotInPathMessage, configurationNotFound(ctx, name, namedDrive));
         // A relative PATH entry names a folder below the current directory.
         directory = platform::pathEntryFolder(ctx.host.drives, directory);
         if (!hasSeparator(name)) ctx.configFoundThrough = FoundThrough::Path;
@@ -65,7 +90,7 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
     // DOS takes "/" for "\" too, so either makes the name a path of its own.
     std::string fullName = hasSeparator(name) ? name : prefix + std::string(bareName);
     if (platform::countFiles(ctx.host.drives, fullName) == 0)
-        stopFatalConfiguration(kNotInPathMessage);
+        stopFatalConfiguration(kNotInPathMessage, configurationNotFound(ctx, name, namedDrive));
     return fullName;
 }
 

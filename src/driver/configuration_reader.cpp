@@ -122,8 +122,10 @@ std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::s
     }
     if (is("LOGTYPE=")) {
         if (HubEntry* hub = currentHub(config)) {
-            LogType type = scan::logTypeNamed(valueAfter(upper, "LOGTYPE="));
-            if (type != LogType::None) hub->logType = type;
+            if (const scan::MailTool* tool = scan::mailToolNamed(valueAfter(upper, "LOGTYPE="))) {
+                hub->logType = tool->type;
+                hub->toolName = tool->name;
+            }
         }
         return std::nullopt;
     }

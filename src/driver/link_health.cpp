@@ -43,9 +43,9 @@ std::optional<int> daysBetween(const std::string& lastTransfer, const platform::
 
 // "hub 3 (PCNet PC help echoes, Platinum Xpress)".
 std::string hubInWords(std::size_t index, const HubEntry& hub) {
-    const scan::MailTool* tool = scan::mailTool(hub.logType);
+    const std::string_view tool = scan::toolNameOf(hub);
     return "hub " + std::to_string(index + 1) + " (" + hub.networkName + ", " +
-           std::string(tool ? tool->name : "no LOGTYPE=") + ")";
+           std::string(tool.empty() ? "no LOGTYPE=" : tool) + ")";
 }
 
 // Why a log was not found, when its drive letter is the reason.

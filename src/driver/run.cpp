@@ -108,6 +108,9 @@ ExitStatus reportStoppedRun(RunContext& ctx, const RunStop& stop) {
     const ExitStatus status = console::reportStop(ctx.console, stop, ctx.host.ecode);
     // The screen is restored by now: the file to blame, in host terms.
     if (failure) console::printNote(console::failureInWords(*failure));
+    // A configuration file not found: the name and where it was looked for.
+    if (stop.kind == StopKind::FatalConfiguration && stop.file.known())
+        console::printNote(console::failureInWords(stop.file));
     // What is wrong in the configuration file, where the screen says only "bad format".
     if (!stop.explanation.empty())
         console::printNote(

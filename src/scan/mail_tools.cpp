@@ -42,11 +42,17 @@ const MailTool* mailTool(LogType type) {
     return nullptr;
 }
 
-LogType logTypeNamed(std::string_view upperValue) {
+const MailTool* mailToolNamed(std::string_view upperValue) {
     const std::string_view value = trimLeading(upperValue);
     for (const MailTool& tool : kMailTools)
-        if (value.starts_with(tool.configurationName)) return tool.type;
-    return LogType::None;
+        if (value.starts_with(tool.configurationName)) return &tool;
+    return nullptr;
+}
+
+std::string_view toolNameOf(const HubEntry& hub) {
+    if (!hub.toolName.empty()) return hub.toolName;
+    const MailTool* tool = mailTool(hub.logType);
+    return tool ? tool->name : std::string_view{};
 }
 
 FirstLogFlags everyFirstLog() {

@@ -46,8 +46,12 @@ std::span<const MailTool> mailTools();
 // nullptr for LogType::None.
 const MailTool* mailTool(LogType type);
 
-// The log type a LOGTYPE= value (upper-cased) names, LogType::None for none.
-LogType logTypeNamed(std::string_view upperValue);
+// The tool a LOGTYPE= value (upper-cased) names; nullptr for none.
+const MailTool* mailToolNamed(std::string_view upperValue);
+
+// The name of a hub's tool as its LOGTYPE= line gave it, else the table's
+// name of its log type; empty for a hub without one.
+std::string_view toolNameOf(const HubEntry& hub);
 
 // Every tool's first-log flag set, for the start of the traffic pass.
 FirstLogFlags everyFirstLog();

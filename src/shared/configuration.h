@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/conference_set.h"
@@ -26,6 +27,9 @@ struct HubEntry {
     std::string networkName;   // case kept, trimmed, at most 58 characters
     std::string lastTransfer;  // HubLastTransfer: yymmddhh:mm, filled by the transfer-date scan
     int line = 0;              // its LOGFILE= line in the configuration file, counting from 1
+    // The mail tool's own name as the LOGTYPE= line named it ("wcECHO", which
+    // shares type 8 with wcGATE); empty while no LOGTYPE= line named a tool.
+    std::string_view toolName;
 };
 
 struct Configuration {

@@ -10,6 +10,10 @@ void stopFatalConfiguration(std::string_view message) {
     throw RunStop{StopKind::FatalConfiguration, 0, std::string(message)};
 }
 
+void stopFatalConfiguration(std::string_view message, FileFailure file) {
+    throw RunStop{StopKind::FatalConfiguration, 0, std::string(message), std::move(file)};
+}
+
 void stopWithMessage(std::string_view message) {
     throw RunStop{StopKind::ErrorReport, 0, std::string(message)};
 }

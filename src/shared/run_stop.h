@@ -38,7 +38,10 @@ struct RunStop {
     // text shown above the traceback); a file-error report carries the step it
     // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
     std::string message;
-    FileFailure file{};  // the file a host service refused, when one is to blame
+    // The file a host service refused, when one is to blame; for a fatal
+    // configuration message, the configuration file not found and where it
+    // was looked for.
+    FileFailure file{};
     // For a fatal configuration message about the configuration file: where
     // in it and what is wrong ("line 8: hub 1 has no LOGTYPE="), for the line
     // on standard error that names the file.
@@ -47,6 +50,8 @@ struct RunStop {
 
 // The helpers every layer throws the stop with.
 [[noreturn]] void stopFatalConfiguration(std::string_view message);
+// A fatal configuration message about a file, which standard error explains.
+[[noreturn]] void stopFatalConfiguration(std::string_view message, FileFailure file);
 [[noreturn]] void stopWithMessage(std::string_view message);  // ErrorMessage, number 0
 [[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
 // ECode already set (the host state holds it); step names what was being done.

@@ -17,12 +17,12 @@ std::string colourClasses(Attribute a) {
 
 std::string styleSheet() {
     std::string css =
-        "body{margin:0;padding:24px;background:#202020;color:#C0C0C0;"
+        "body{margin:0;padding:16px;background:#202020;color:#C0C0C0;"
         "font-family:sans-serif}\n"
         ".caption{margin:0 0 8px 0;font-size:14px}\n"
         ".screen{box-sizing:content-box;width:80ch;min-height:calc(25 * 1.2em);margin:0 0 24px 0;"
         "padding:4px 8px;font-family:\"DejaVu Sans Mono\",\"Liberation Mono\",\"Courier New\","
-        "monospace;font-size:16px;line-height:1.2;white-space:pre;overflow:hidden}\n";
+        "monospace;font-size:15px;line-height:1.2;white-space:pre;overflow:hidden}\n";
     for (int c = 0; c < 16; ++c) {
         css += ".b";
         css += kHexDigits[c];

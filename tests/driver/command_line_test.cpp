@@ -6,42 +6,84 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::driver {
 namespace {
 
-TEST(CommandLine, OnlyTheExactTailsAskForHelpOrVersion) {
+TEST(CommandLine, TheHelpAndVersionTailsInAnyCaseAskForThem) {
     struct Case {
         std::string tail;
         TailRequest request;
     } cases[] = {
-        {"--help", TailRequest::Help},   {"--version", TailRequest::Version},
-        {"", TailRequest::Run},          {"MY.CFG", TailRequest::Run},
-        {"--HELP", TailRequest::Run},    {" --help", TailRequest::Run},
-        {"--help ", TailRequest::Run},   {"--help X", TailRequest::Run},
-        {"-h", TailRequest::Run},        {"--version --help", TailRequest::Run},
+        {"--help", TailRequest::Help},
+        {"--HELP", TailRequest::Help},
+        {"-h", TailRequest::Help},
+        {"-H", TailRequest::Help},
+        {"/?", TailRequest::Help},
+        {"--version", TailRequest::Version},
+        {"--Version", TailRequest::Version},
+        {"-V", TailRequest::Version},
+        {"-v", TailRequest::Version},
+        {"", TailRequest::Run},
+        {"MY.CFG", TailRequest::Run},
+        {" --help", TailRequest::Run},
+        {"--help ", TailRequest::Run},
+        {"--help X", TailRequest::Run},
+        {"-hh", TailRequest::Run},
+        {"/", TailRequest::Run},
+        {"--version --help", TailRequest::Run},
         {"--check", TailRequest::Check},
     };
     for (const Case& c : cases) EXPECT_EQ(tailRequest(c.tail), c.request) << "[" << c.tail << "]";
 }
 
-TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
-    testsupport::RunOptions help;
-    help.args = {"--help"};
-    testsupport::RunResult shown = testsupport::runProgram(help);
-    EXPECT_EQ(shown.status, 0);
-    EXPECT_EQ(shown.out, helpText(platform::hostDriveLetters()));
-    EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
-    EXPECT_NE(shown.out.find("KESTRAL_DRIVES"), std::string::npos);
-    EXPECT_NE(shown.out.find("kestral --check [CONFIGURATION-FILE]\n"), std::string::npos);
-    EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
+// The program run with one argument where a KESTRAL.CFG is at hand, so that
+// an argument taken as a file name would show as a run, not as help.
+testsupport::RunResult runWith(const testsupport::BbsTree& tree, const char* argument) {
+    testsupport::RunOptions options;
+    options.args = {argument};
+    options.env = tree.environment();
+    options.cwd = tree.path("WC");
+    return testsupport::runProgram(options);
+}
 
-    testsupport::RunOptions version;
-    version.args = {"--version"};
-    testsupport::RunResult named = testsupport::runProgram(version);
-    EXPECT_EQ(named.status, 0);
-    EXPECT_EQ(named.out, "kestral 2.59\n");
+TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
+    testsupport::BbsTree tree("help");
+    testsupport::writeMinimalBbs(tree);
+    for (const char* tail : {"--help", "-h", "-H", "/?", "--HELP"}) {
+        SCOPED_TRACE(tail);
+        const testsupport::RunResult shown = runWith(tree, tail);
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.err, "");
+        EXPECT_EQ(shown.out, helpText(platform::hostDriveLetters()));
+        EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
+        EXPECT_NE(shown.out.find("KESTRAL_DRIVES"), std::string::npos);
+        EXPECT_NE(shown.out.find("kestral --check [CONFIGURATION-FILE]\n"), std::string::npos);
+        EXPECT_EQ(shown.out.find('\x1b'), std::string::npos);
+    }
+    for (const char* tail : {"--version", "-V", "--VERSION"}) {
+        SCOPED_TRACE(tail);
+        const testsupport::RunResult named = runWith(tree, tail);
+        EXPECT_EQ(named.status, 0);
+        EXPECT_EQ(named.out, "kestral 2.59\n");
+    }
+}
+
+// The help names every exit status the program ends with (on a host with
+// drive letters of its own, those it meets there: no signals but Ctrl-C).
+TEST(CommandLine, HelpListsEveryExitStatus) {
+    const std::string help(helpText(platform::DriveLetters::MappedOnly));
+    for (ExitStatus status :
+         {ExitStatus::Success, ExitStatus::FatalConfiguration, ExitStatus::ErrorReport,
+          ExitStatus::FileErrorReport, ExitStatus::HungUp, ExitStatus::Interrupted,
+          ExitStatus::Quit, ExitStatus::Terminated}) {
+        const std::string number = std::to_string(static_cast<int>(status));
+        EXPECT_TRUE(help.find(" " + number + " ") != std::string::npos ||
+                    help.find("\n" + number + " ") != std::string::npos)
+            << number;
+    }
 }
 
 // The help speaks the host's language: a host with drive letters of its own
@@ -78,7 +120,7 @@ TEST(CommandLine, AnyOtherTailIsTheConfigurationFileName) {
     testsupport::BbsTree tree("tail");
     testsupport::writeMinimalBbs(tree);
     for (std::vector<std::string> args :
-         {std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"--HELP"}}) {
+         {std::vector<std::string>{"--help", "x"}, std::vector<std::string>{"-help"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         testsupport::RunOptions options;
         options.args = args;

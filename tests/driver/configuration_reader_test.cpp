@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 
@@ -80,6 +81,12 @@ TEST(ReadConfiguration, ReadsEachKeyAsItsLineSays) {
                                   LogType::Wildmail, LogType::Wildmail, LogType::Wildmail,
                                   LogType::Wcgate, LogType::Wcgate, LogType::Tnet, LogType::None,
                                   LogType::Platinum, LogType::Viamail, LogType::Wcuucp}));
+             // wcECHO shares wcGATE's type but keeps its own name.
+             std::vector<std::string_view> names;
+             for (const auto& h : c.hubs) names.push_back(scan::toolNameOf(h));
+             EXPECT_EQ(names, (std::vector<std::string_view>{
+                                  "WILDMail", "WILDMail", "WILDMail", "wcGATE", "wcECHO", "TNET",
+                                  "", "Platinum Xpress", "ViaMail", "wcUUCP"}));
          }},
         {"the first hub id wins, with one blank on each side",
          dosLines({"HUBID=early", "LOGFILE=A", "HUBID=  hub1 ", "HUBID=HUB2", "LOGFILE=B",

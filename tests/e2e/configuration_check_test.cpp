@@ -130,6 +130,8 @@ TEST(ConfigurationCheck, DemoBbsIsSuccessfulWithOneWarningAndNothingChanges) {
           "  " + bothForms(tree, "C:\\WC\\KESTRAL.CFG", "WC/KESTRAL.CFG") +
               ", found in the current directory",
           std::string("  HIGHLIGHT: 1, 9-11, 21"), std::string("  EXCLUDE: 38"),
+          // wcGATE and wcECHO share a log type; each hub is named by its own tool.
+          std::string("  8: wcGATE"), std::string("  9: wcECHO"),
           "  drive C is " + tree.root.string() + " (KESTRAL_DRIVES)",
           "     log: " + bothForms(tree, "C:\\GOMAIL\\RIME.LOG", "GOMAIL/RIME.LOG") + ", missing",
           "     " + bothForms(tree, "C:\\WC\\DISP\\BULL5.BBS", "WC/DISP/BULL5.BBS") +

@@ -1,7 +1,7 @@
 // The built program as cron runs it: no terminal, progress lines on standard
 // output, the lines of an error end on standard error, no wait and no request
-// to wait; and the crontab line of the README, which keeps a night's lines in
-// a log file and mails only the error lines.
+// to wait; and the crontab line of the README, run as written there, which
+// keeps a night's lines in a log file and mails only the error lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/documented_lines.h"
 #include "support/host_kind.h"
 
 namespace kestral {
@@ -28,7 +29,7 @@ const Lines kTitles = {
     "Free for every sysop to use and share",
 };
 
-enum class Fault { None, DuplicateHub, BadHighlight, MakewildNowhere };
+enum class Fault { None, DuplicateHub, BadHighlight, MakewildNowhere, LogsMissing };
 
 void writeTree(const BbsTree& tree, Fault fault) {
     // The link-health lines of a night without mail are left aside (STALEDAYS=0).
@@ -41,7 +42,7 @@ void writeTree(const BbsTree& tree, Fault fault) {
     }
     testsupport::writeMinimalBbs(tree, dosLines(config));
     // The hubs' log is there, empty: a night without mail.
-    tree.write("LOGS/TNET.LOG", "");
+    if (fault != Fault::LogsMissing) tree.write("LOGS/TNET.LOG", "");
     if (fault == Fault::MakewildNowhere) std::filesystem::remove(tree.path("WC/MAKEWILD.DAT"));
 }
 
@@ -101,24 +102,48 @@ TEST(CronRun, ErrorLinesOnStandardErrorAtOnceAndNoPromiseOfAWait) {
     }
 }
 
+// The README's crontab line, as written there, with the BBS's drive C, the
+// program and the log put where the test has them.
+std::string crontabCommand(const BbsTree& tree, const std::string& log) {
+    std::string line = testsupport::documentedLine(testsupport::readme(), "30 5 * * *");
+    line = line.substr(std::string("30 5 * * *").size());
+    line = testsupport::replaceAll(line, "/srv/bbs", tree.root.string());
+    line = testsupport::replaceAll(line, "/usr/bin/kestral", KESTRAL_BINARY);
+    return testsupport::replaceAll(line, "/var/log/kestral.log", log);
+}
+
 TEST(CronRun, TheReadmeCrontabLineLogsTheNightAndMailsOnlyTheErrors) {
     if (testsupport::kWindowsHost)
         GTEST_SKIP() << "not on Windows: it runs the crontab line through /bin/sh";
     struct Case {
         const char* name;
         Fault fault;
-        Lines mailed;   // what cron would mail: the job's standard output and error
-        Lines logTail;  // the last lines of the log
+        Lines mailed;    // what cron would mail: the job's standard output and error
+        Lines progress;  // the log's lines from standard output, after the titles
     };
+    const Lines reading = {"Reading configuration file"};
     const std::vector<Case> cases = {
         {"a good night",
          Fault::None,
          {},
-         {"Writing: C:\\WC\\HELLO.TXT", "Output file is complete."}},
+         {"Reading configuration file", "Scanning logs for transfer dates",
+          "Reading logs for message traffic", "Writing: C:\\WC\\HELLO.TXT",
+          "Output file is complete."}},
+        // A warning and then more progress lines: the lines written after the
+        // warning must not overwrite it in the log.
+        {"a night whose logs are missing",
+         Fault::LogsMissing,
+         {"kestral: none of the 2 logs was found; drive C is {C} (KESTRAL_DRIVES); "
+          "run kestral --check"},
+         {"Reading configuration file", "Scanning logs for transfer dates",
+          "C:\\LOGS\\TNET.LOG not found - skipping.", "C:\\LOGS\\TNET.LOG not found - skipping.",
+          "Reading logs for message traffic", "C:\\LOGS\\TNET.LOG not found - skipping.",
+          "C:\\LOGS\\TNET.LOG not found - skipping.", "Writing: C:\\WC\\HELLO.TXT",
+          "Output file is complete."}},
         {"a failed night",
          Fault::BadHighlight,
          {"ERROR Parsing HIGHLIGHT data from KESTRAL.CFG"},
-         {"Reading configuration file", "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG"}},
+         {"Reading configuration file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,23 +152,33 @@ TEST(CronRun, TheReadmeCrontabLineLogsTheNightAndMailsOnlyTheErrors) {
         const std::string log = tree.path("kestral.log").string();
         tree.write("kestral.log", "the night before\n");  // started afresh
         RunOptions options;
-        options.args = {"-c", "(\"$0\" 2>&1 >&3 | tee -a \"$1\" >&2) 3>\"$1\"", KESTRAL_BINARY,
-                        log};
+        options.args = {"-c", crontabCommand(tree, log)};
         options.env = tree.environment();
-        options.cwd = tree.path("WC");
         const RunResult r = testsupport::runExecutable("/bin/sh", options);
         EXPECT_EQ(r.status, 0) << r.transcript();
+        Lines expectedMail;
+        for (const std::string& line : c.mailed)
+            expectedMail.push_back(testsupport::replaceAll(line, "{C}", tree.root.string()));
         Lines mailed = r.lines;
         mailed.insert(mailed.end(), r.errorLines.begin(), r.errorLines.end());
-        EXPECT_EQ(mailed, c.mailed) << r.transcript();
+        EXPECT_EQ(mailed, expectedMail) << r.transcript();
 
-        EXPECT_FALSE(contains(tree.read("kestral.log"), "the night before"));
-        const Lines logged = testsupport::splitLines(tree.read("kestral.log"));
-        ASSERT_GE(logged.size(), kTitles.size() + c.logTail.size());
-        EXPECT_TRUE(std::equal(kTitles.begin(), kTitles.end(), logged.begin()))
-            << tree.read("kestral.log");
-        EXPECT_TRUE(std::equal(c.logTail.rbegin(), c.logTail.rend(), logged.rbegin()))
-            << tree.read("kestral.log");
+        // The whole log: the titles and the progress lines in their order, the
+        // mailed lines in theirs, each once, nothing else. (The mailed lines
+        // reach the log through tee, so where they fall among the progress
+        // lines is not fixed.)
+        const std::string logged = tree.read("kestral.log");
+        Lines fromOutput, fromErrors;
+        for (const std::string& line : testsupport::splitLines(logged)) {
+            if (std::find(expectedMail.begin(), expectedMail.end(), line) != expectedMail.end())
+                fromErrors.push_back(line);
+            else
+                fromOutput.push_back(line);
+        }
+        Lines progress = kTitles;
+        progress.insert(progress.end(), c.progress.begin(), c.progress.end());
+        EXPECT_EQ(fromOutput, progress) << logged;
+        EXPECT_EQ(fromErrors, expectedMail) << logged;
     }
 }
 

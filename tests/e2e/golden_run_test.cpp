@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -233,7 +234,7 @@ bool pngSize(const std::string& png, unsigned& width, unsigned& height) {
     return true;
 }
 
-TEST(GoldenRuns, SummaryPageRendersInABrowser) {
+TEST(GoldenRuns, SummaryPageRendersInABrowserWithinAWindow800PixelsWide) {
     if (testsupport::chromiumMissing())
         GTEST_SKIP() << "no /usr/bin/chromium (or on Windows): the HTML page is not rendered";
     BbsTree tree("browser");
@@ -257,6 +258,30 @@ TEST(GoldenRuns, SummaryPageRendersInABrowser) {
     EXPECT_GT(summary.size(), 10 * blank.size())
         << "the screenshot looks blank: " << summary.size() << " bytes against " << blank.size()
         << " for an empty page";
+
+    // The page fits a window 800 pixels wide, its vertical scroll bar
+    // included: no scroll bar across. A copy writes the widths the browser
+    // laid out into its title.
+    std::string measured = page.out;
+    const std::size_t end = measured.rfind("</body>");
+    ASSERT_NE(end, std::string::npos);
+    measured.insert(end,
+                    "<script>document.title='width ' + document.documentElement.scrollWidth + "
+                    "' of ' + document.documentElement.clientWidth;</script>");
+    tree.write("measured.html", measured);
+    const RunResult dom =
+        testsupport::runChromium(tree, tree.path("measured.html"), "width", "--dump-dom", "800,600",
+                                 testsupport::ScrollBars::Shown);
+    EXPECT_EQ(dom.status, 0) << dom.transcript();
+    const std::size_t title = dom.out.find("<title>width ");
+    ASSERT_NE(title, std::string::npos) << dom.transcript();
+    int scrollWidth = 0, clientWidth = 0;
+    ASSERT_EQ(
+        std::sscanf(dom.out.c_str() + title, "<title>width %d of %d", &scrollWidth, &clientWidth),
+        2)
+        << dom.out.substr(title, 40);
+    EXPECT_GT(clientWidth, 700);
+    EXPECT_LE(scrollWidth, clientWidth) << "the page is wider than the window";
 }
 
 }  // namespace

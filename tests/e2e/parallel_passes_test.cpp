@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,11 @@ struct StopCase {
     const char* log;  // empty: a folder stands where the log should be
     int status;
 };
+
+// A row shows as its name, in a failure's message as in the test's own name.
+void PrintTo(const StopCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ParallelStop : public testing::TestWithParam<StopCase> {};
 

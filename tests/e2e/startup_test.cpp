@@ -63,25 +63,50 @@ struct LocateCase {
     std::string cwd;    // working directory in the tree
     std::vector<std::string> env;
     std::vector<std::string> args;  // the command tail
-    bool found;
+    // Empty when the file is found; else the line on standard error that says
+    // where it was looked for, "{WC}" and "{OTHER}" standing for the host
+    // paths of C:\WC and C:\CFG\OTHER.CFG.
+    std::string notFound;
 };
 
 TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
+    const std::string wc = " the current directory C:\\WC ({WC})";
     const std::vector<LocateCase> cases = {
-        {"in the current directory", "WC/KESTRAL.CFG", "WC", {}, {}, true},
-        {"along a DOS PATH", "CFG/KESTRAL.CFG", "WC", {"PATH=C:\\DOS;C:\\CFG"}, {}, true},
-        {"named by the tail, lower case, trailing blank", "WC/MY.CFG", "WC", {}, {"my.cfg "}, true},
-        {"named with its path", "CFG/MY.CFG", "WC", {}, {"c:\\cfg\\my.cfg"}, true},
-        {"a blank tail means KESTRAL.CFG", "WC/KESTRAL.CFG", "WC", {}, {"  "}, true},
-        {"nowhere", "CFG/KESTRAL.CFG", "WC", {}, {}, false},
+        {"in the current directory", "WC/KESTRAL.CFG", "WC", {}, {}, ""},
+        {"along a DOS PATH", "CFG/KESTRAL.CFG", "WC", {"PATH=C:\\DOS;C:\\CFG"}, {}, ""},
+        {"named by the tail, lower case, trailing blank", "WC/MY.CFG", "WC", {}, {"my.cfg "}, ""},
+        {"named with its path", "CFG/MY.CFG", "WC", {}, {"c:\\cfg\\my.cfg"}, ""},
+        {"a blank tail means KESTRAL.CFG", "WC/KESTRAL.CFG", "WC", {}, {"  "}, ""},
+        {"nowhere",
+         "CFG/KESTRAL.CFG",
+         "WC",
+         {},
+         {},
+         "kestral: KESTRAL.CFG: not in" + wc + " nor on PATH (not set)"},
         {"behind an empty PATH entry",
          "CFG/KESTRAL.CFG",
          "WC",
          {"PATH=C:\\DOS;;C:\\CFG"},
          {},
-         false},
-        {"a two-word tail is one name", "WC/MY.CFG", "WC", {}, {"MY.CFG", "X"}, false},
-        {"a named file that is not there", "WC/KESTRAL.CFG", "WC", {}, {"OTHER.CFG"}, false},
+         "kestral: KESTRAL.CFG: not in" + wc + " nor on PATH C:\\DOS;;C:\\CFG"},
+        {"a two-word tail is one name",
+         "WC/MY.CFG",
+         "WC",
+         {"PATH=C:\\DOS"},
+         {"MY.CFG", "X"},
+         "kestral: MY.CFG X: not in" + wc + " nor on PATH C:\\DOS"},
+        {"a named file that is not there",
+         "WC/KESTRAL.CFG",
+         "WC",
+         {},
+         {"OTHER.CFG"},
+         "kestral: OTHER.CFG: not in" + wc + " nor on PATH (not set)"},
+        {"a named file with its path that is not there",
+         "CFG/MY.CFG",
+         "WC",
+         {},
+         {"C:\\CFG\\OTHER.CFG"},
+         "kestral: C:\\CFG\\OTHER.CFG ({OTHER}): not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,12 +116,19 @@ TEST(Startup, FindsTheConfigurationFileOrEndsNotInPath) {
         tree.makeFolder("DOS");
         tree.write(c.cfgAt, "BBSNAME=Test\r\n");
         RunResult r = runIn(tree, c.cwd, c.env, c.args);
-        if (c.found) {
+        if (c.notFound.empty()) {
             EXPECT_EQ(r.status, 0) << r.transcript();
             EXPECT_TRUE(r.hasLine(kComplete)) << r.transcript();
         } else {
             EXPECT_EQ(r.status, 1) << r.transcript();
-            EXPECT_TRUE(r.hasErrorLine(kNotInPath)) << r.transcript();
+            const auto host = [&](const char* below) {
+                return tree.path(below).make_preferred().string();
+            };
+            const std::string explanation =
+                testsupport::replaceAll(testsupport::replaceAll(c.notFound, "{WC}", host("WC")),
+                                        "{OTHER}", host("CFG/OTHER.CFG"));
+            EXPECT_EQ(r.errorLines, (std::vector<std::string>{kNotInPath, explanation}))
+                << r.transcript();
             EXPECT_FALSE(r.hasLine("Reading configuration file")) << r.transcript();
         }
     }

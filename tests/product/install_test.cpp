@@ -2,11 +2,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/bbs_tree.h"
+#include "support/documented_lines.h"
 
 namespace kestral {
 namespace {
@@ -42,31 +41,20 @@ TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {
     EXPECT_EQ(runTool((root / "bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
     EXPECT_EQ(runTool((root / "bin/kestral-view").string(), {"--version"}).out,
               "kestral-view 2.59\n");
-    for (const char* page : {"share/man/man1/kestral.1", "share/man/man1/kestral-view.1"}) {
+    // The manual pages compressed, as man reads them.
+    for (const char* page : {"share/man/man1/kestral.1.gz", "share/man/man1/kestral-view.1.gz"}) {
         SCOPED_TRACE(page);
-        EXPECT_EQ(stage.read((fs::path("opt/kestral") / page).string()).rfind(".TH ", 0), 0u);
+        RunResult text = runTool("/bin/gzip", {"-dc", (root / page).string()});
+        EXPECT_EQ(text.status, 0) << text.transcript();
+        EXPECT_EQ(text.out.rfind(".TH ", 0), 0u);
     }
 }
 
 // The manual names every message the program shows, so a sysop can look up
 // whatever a run printed.
 TEST(Manual, NamesEveryMessage) {
-    std::ifstream in(std::string(KESTRAL_SOURCE_DIR) + "/man/kestral.1", std::ios::binary);
-    std::string page(std::istreambuf_iterator<char>(in), {});
-    ASSERT_FALSE(page.empty());
-    // roff writes "-" as "\-" and "\" as "\e".
-    std::string text;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == '-') {
-            text += '-';
-            ++i;
-        } else if (page[i] == '\\' && i + 1 < page.size() && page[i + 1] == 'e') {
-            text += '\\';
-            ++i;
-        } else {
-            text += page[i];
-        }
-    }
+    const std::string text = testsupport::manualText();
+    ASSERT_FALSE(text.empty());
     const char* messages[] = {
         "Reading configuration file",
         "Scanning logs for transfer dates",

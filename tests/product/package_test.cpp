@@ -27,17 +27,24 @@ RunResult runTool(const std::string& program, std::vector<std::string> args,
     return testsupport::runExecutable(program, options);
 }
 
-TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
-    if (!fs::exists("/usr/bin/dpkg-deb"))
-        GTEST_SKIP() << "dpkg-deb is not installed: the Debian package is not built";
-    BbsTree stage("deb");
+// Makes the package from this build into a folder of the stage; its path.
+fs::path buildPackage(const BbsTree& stage) {
     RunResult built =
         runTool(KESTRAL_CPACK_COMMAND,
                 {"-G", "DEB", "--config", std::string(KESTRAL_BUILD_DIR) + "/CPackConfig.cmake",
                  "-B", stage.path("out").string()});
-    ASSERT_EQ(built.status, 0) << built.transcript();
+    EXPECT_EQ(built.status, 0) << built.transcript();
     const fs::path deb = stage.path("out/kestral_2.59_amd64.deb");
-    ASSERT_TRUE(fs::exists(deb)) << built.transcript();
+    EXPECT_TRUE(fs::exists(deb)) << built.transcript();
+    return deb;
+}
+
+TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
+    if (!fs::exists("/usr/bin/dpkg-deb"))
+        GTEST_SKIP() << "dpkg-deb is not installed: the Debian package is not built";
+    BbsTree stage("deb");
+    const fs::path deb = buildPackage(stage);
+    ASSERT_TRUE(fs::exists(deb));
 
     RunResult fields = runTool("/usr/bin/dpkg-deb", {"--field", deb.string()});
     ASSERT_EQ(fields.status, 0) << fields.transcript();
@@ -55,8 +62,15 @@ TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
         ASSERT_EQ(::stat((root / program).c_str(), &info), 0);
         EXPECT_TRUE(info.st_mode & S_IXOTH);
     }
-    for (const char* page : {"usr/share/man/man1/kestral.1", "usr/share/man/man1/kestral-view.1"})
-        EXPECT_TRUE(fs::is_regular_file(root / page)) << page;
+    // What Debian's policy asks of a package, and the examples a sysop starts from.
+    for (const char* file :
+         {"usr/share/man/man1/kestral.1.gz", "usr/share/man/man1/kestral-view.1.gz",
+          "usr/share/doc/kestral/copyright", "usr/share/doc/kestral/changelog.gz",
+          "usr/share/doc/kestral/README.md", "usr/share/doc/kestral/examples/KESTRAL.CFG",
+          "usr/share/doc/kestral/examples/kestral.crontab",
+          "usr/share/doc/kestral/examples/kestral.service",
+          "usr/share/doc/kestral/examples/kestral.timer"})
+        EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
 
     EXPECT_EQ(runTool((root / "usr/bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
     EXPECT_EQ(runTool((root / "usr/bin/kestral-view").string(), {"--version"}).out,
@@ -71,6 +85,24 @@ TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
     EXPECT_EQ(run.status, 0) << run.transcript();
     EXPECT_TRUE(run.hasLine("Output file is complete.")) << run.transcript();
     EXPECT_FALSE(bbs.read("WC/HELLO.BBS").empty());
+}
+
+// lintian, Debian's own check of a package, finds nothing at error or warning level.
+TEST(DebianPackage, LintianFindsNoErrorOrWarning) {
+    if (!fs::exists("/usr/bin/dpkg-deb"))
+        GTEST_SKIP() << "dpkg-deb is not installed: the Debian package is not built";
+    if (!fs::exists("/usr/bin/lintian"))
+        GTEST_SKIP() << "lintian is not installed (apt-get install lintian)";
+    BbsTree stage("lintian");
+    const fs::path deb = buildPackage(stage);
+    ASSERT_TRUE(fs::exists(deb));
+    RunResult checked = runTool(
+        "/usr/bin/lintian",
+        {"--fail-on", "error,warning", "--tag-display-limit", "0", "--no-cfg", deb.string()},
+        {"PATH=/usr/bin:/bin", "HOME=" + stage.root.string(), "LANG=C.UTF-8"});
+    EXPECT_EQ(checked.status, 0) << checked.transcript();
+    for (const std::string& line : checked.lines)
+        EXPECT_FALSE(line.starts_with("E: ") || line.starts_with("W: ")) << line;
 }
 
 }  // namespace

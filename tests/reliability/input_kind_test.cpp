@@ -5,12 +5,14 @@
 // leads nowhere is a missing log; a log replaced or removed between the two
 // passes is still read as the first pass saw it; a log of NULs without a line
 // end is read in bounded memory.
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -179,20 +181,34 @@ TEST(InputKind, ALogLinkThatLeadsNowhereIsSkippedAsMissing) {
 
 // ---- One version of each log for both passes ----------------------------------
 
-// Runs the program and, as soon as it opens `opened` (the second hub's log, so
-// the first hub's log has had its first pass), does `meanwhile`.
+// Runs the program and, as soon as it opens `opened`, does `meanwhile`. The
+// run opens each log once, so whatever `meanwhile` does to that log comes
+// after the open both passes read from. (The opening of another hub's log
+// tells nothing of this one: the hubs are scanned on workers in any order.)
 RunResult runChangingALog(const BbsTree& tree, const fs::path& opened,
                           const std::function<void()>& meanwhile) {
-    const int watch = ::inotify_init1(IN_CLOEXEC);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     EXPECT_GE(watch, 0) << std::strerror(errno);
     EXPECT_GE(::inotify_add_watch(watch, opened.c_str(), IN_OPEN), 0) << std::strerror(errno);
+    std::atomic<bool> runEnded{false};
+    bool changed = false;
     std::thread changer([&] {
         char event[sizeof(inotify_event) + 256];
-        if (::read(watch, event, sizeof event) > 0) meanwhile();
+        pollfd ready{watch, POLLIN, 0};
+        // Until the log is opened, or the run ends without opening it.
+        while (!runEnded.load()) {
+            if (::poll(&ready, 1, 50) > 0 && ::read(watch, event, sizeof event) > 0) {
+                meanwhile();
+                changed = true;
+                return;
+            }
+        }
     });
     const RunResult result = testsupport::runProgram(runIn(tree));
-    ::close(watch);  // ends the read if the log was never opened
+    runEnded = true;
     changer.join();
+    ::close(watch);
+    EXPECT_TRUE(changed) << opened << " was never opened";
     return result;
 }
 
@@ -212,7 +228,8 @@ TEST(OneOpenPerLog, ALogReplacedOrRemovedBetweenThePassesIsReadAsFirstSeen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BbsTree tree(c.name);
-        // A second hub whose log is long enough to take a while to read.
+        // A second hub whose log is long enough to take a while to read, so
+        // that the change mostly lands between the two passes.
         writeFaultTree(tree);
         std::string config = tree.read("WC/KESTRAL.CFG");
         config +=
@@ -226,7 +243,7 @@ TEST(OneOpenPerLog, ALogReplacedOrRemovedBetweenThePassesIsReadAsFirstSeen) {
         }
 
         const RunResult result =
-            runChangingALog(tree, tree.path("LOGS/SECOND.LOG"), [&] { c.change(tree); });
+            runChangingALog(tree, tree.path("LOGS/TNET.LOG"), [&] { c.change(tree); });
         EXPECT_EQ(result.status, 0) << result.transcript();
         const std::string summary = tree.read(kSummary);
         // Conference 1 with its 12 messages in the first date column.

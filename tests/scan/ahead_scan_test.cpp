@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct AheadCase {
     std::vector<std::string> log;
     bool taken;
 };
+
+// A row shows as its name, in a failure's message as in the test's own name.
+void PrintTo(const AheadCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 // The state an earlier hub left: conference 7, column 2, some counts.
 ScanWorld afterAnEarlierHub() {

@@ -155,6 +155,14 @@ inline std::size_t confdescRecordSize(int packageVersion, int maxFileAreas) {
     return static_cast<std::size_t>((maxFileAreas - 1) / 8 + 729);
 }
 
+// The text with every from replaced by to.
+inline std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 // ---- Running the built program --------------------------------------------
 
 struct RunOptions {

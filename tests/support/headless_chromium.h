@@ -24,20 +24,28 @@ inline bool chromiumMissing() {
     return kWindowsHost || !std::filesystem::exists(kChromium);
 }
 
-// Runs Chromium headless, in a window of 1000 by 1400, with a profile of its
-// own in the tree, on the page; `what` is the flag of what it gives.
+// Whether the window shows its scroll bars, which take their width from the page's.
+enum class ScrollBars { Hidden, Shown };
+
+// Runs Chromium headless, in a window of 1000 by 1400 (or the size given),
+// with a profile of its own in the tree, on the page; `what` is the flag of
+// what it gives.
 inline RunResult runChromium(const BbsTree& tree, const std::filesystem::path& page,
-                             const std::string& tag, const std::string& what) {
+                             const std::string& tag, const std::string& what,
+                             const std::string& windowSize = "1000,1400",
+                             ScrollBars scrollBars = ScrollBars::Hidden) {
     const std::filesystem::path profile = tree.path("profile-" + tag);
     std::filesystem::create_directories(profile);
     std::vector<std::string> args;
 #ifndef KESTRAL_TESTS_ON_WINDOWS
     if (::geteuid() == 0) args.push_back("--no-sandbox");
 #endif
-    for (const char* flag : {"--headless", "--disable-gpu", "--no-first-run",
-                             "--disable-background-networking", "--disable-component-update",
-                             "--disable-sync", "--hide-scrollbars", "--window-size=1000,1400"})
+    for (const char* flag :
+         {"--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+          "--disable-component-update", "--disable-sync"})
         args.push_back(flag);
+    if (scrollBars == ScrollBars::Hidden) args.push_back("--hide-scrollbars");
+    args.push_back("--window-size=" + windowSize);
     args.push_back("--user-data-dir=" + profile.string());
     args.push_back(what);
     args.push_back("file://" + page.string());
