@@ -58,7 +58,9 @@ windows-build:
 	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
 		$(WINE_ENV) wineboot --init </dev/null >/dev/null 2>&1 && \
 		$(WINE_ENV) wineserver -w; }
-	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1
+	@# A server of this prefix still running (an earlier make within its minute) refuses
+	@# the call: it is kept all the same.
+	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 windows: windows-build

@@ -1,8 +1,8 @@
 # make deb, make zip: what a sysop installs. On Linux a Debian package of
 # both programs, both manual pages and the documentation of
 # /usr/share/doc/kestral (kestral_<version>_amd64.deb); from the Windows
-# cross-build a zip of the two .exe files, the README as text and a sample
-# KESTRAL.CFG (kestral-<version>-win64.zip).
+# cross-build a zip of the two .exe files, the Windows README and the manual
+# as text, and a sample KESTRAL.CFG (kestral-<version>-win64.zip).
 set(CPACK_PACKAGE_NAME kestral)
 set(CPACK_PACKAGE_VENDOR "kestral")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -13,13 +13,27 @@ set(CPACK_RESOURCE_FILE_README ${CMAKE_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-    # The README with DOS line ends, so that Notepad and EDIT show it as text.
-    file(READ ${CMAKE_SOURCE_DIR}/README.md KESTRAL_README_TEXT)
-    string(REPLACE "\r\n" "\n" KESTRAL_README_TEXT "${KESTRAL_README_TEXT}")
-    string(REPLACE "\n" "\r\n" KESTRAL_README_TEXT "${KESTRAL_README_TEXT}")
-    file(WRITE ${CMAKE_BINARY_DIR}/README.TXT "${KESTRAL_README_TEXT}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
-    install(FILES ${CMAKE_BINARY_DIR}/README.TXT DESTINATION .)
+    # The Windows README and the manual as text in code page 437 with DOS
+    # line ends, for TYPE, EDIT and Notepad (cmake/windows_text.cmake).
+    find_program(KESTRAL_GROFF groff REQUIRED)
+    find_program(KESTRAL_ICONV iconv REQUIRED)
+    set(KESTRAL_TEXT_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/windows_text.cmake)
+    set(KESTRAL_TEXT_ARGS -D SOURCE_DIR=${CMAKE_SOURCE_DIR} -D VERSION=${PROJECT_VERSION}
+        -D ICONV=${KESTRAL_ICONV} -D GROFF=${KESTRAL_GROFF})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.TXT
+        COMMAND ${CMAKE_COMMAND} -D KIND=readme -D OUT=${CMAKE_BINARY_DIR}/README.TXT
+            ${KESTRAL_TEXT_ARGS} -P ${KESTRAL_TEXT_SCRIPT}
+        DEPENDS ${CMAKE_SOURCE_DIR}/docs/README-windows.md ${CMAKE_SOURCE_DIR}/README.md
+            ${KESTRAL_TEXT_SCRIPT}
+        COMMENT "README.TXT: the Windows README in code page 437")
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/KESTRAL.TXT
+        COMMAND ${CMAKE_COMMAND} -D KIND=manual -D OUT=${CMAKE_BINARY_DIR}/KESTRAL.TXT
+            ${KESTRAL_TEXT_ARGS} -P ${KESTRAL_TEXT_SCRIPT}
+        DEPENDS ${CMAKE_SOURCE_DIR}/man/kestral.1 ${KESTRAL_TEXT_SCRIPT}
+        COMMENT "KESTRAL.TXT: the manual in code page 437")
+    add_custom_target(windows_texts ALL
+        DEPENDS ${CMAKE_BINARY_DIR}/README.TXT ${CMAKE_BINARY_DIR}/KESTRAL.TXT)
+    install(FILES ${CMAKE_BINARY_DIR}/README.TXT ${CMAKE_BINARY_DIR}/KESTRAL.TXT DESTINATION .)
     # The demo BBS's configuration as the sample, in the zip's own folder so
     # that unzipping never replaces a BBS's KESTRAL.CFG.
     install(FILES ${CMAKE_SOURCE_DIR}/examples/demo-bbs/WC/KESTRAL.CFG DESTINATION .)

@@ -104,6 +104,9 @@ void endRun(ConsoleState& console) {
     if (console.mode == DisplayMode::Terminal) {
         renderScrollArea(console, 1, rows);
         renderCursor(console, rows, 79);
+        // The frame's top row scrolls off the window, never out of the
+        // console: the whole frame stays there above the prompt.
+        platform::keepRowScrolledOff();
         renderLineEnd(console);
     }
     platform::setInterruptRestore(platform::InterruptRestore::Nothing);

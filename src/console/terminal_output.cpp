@@ -103,6 +103,10 @@ void renderCells(ConsoleState& console, int row, int first, int last) {
 void renderClear(ConsoleState& console) {
     emitPen(console, console.foreground, console.background);
     emit(console, terminalString(TerminalString::ClearScreen));
+    // A host's clear may set the colours too (a console that clears in its
+    // own): the next cell sets them again.
+    console.penFg = -1;
+    console.penBg = -1;
     // Without background-colour erase the cleared screen keeps the terminal's
     // own background: paint it.
     if (!platform::terminalClearsInBackground()) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host_state.h"
+
 namespace kestral::driver {
 
 enum class TailRequest {
@@ -21,7 +23,11 @@ TailRequest tailRequest(std::string_view commandTail);
 // The configuration file name of a "--check NAME" tail; empty for "--check".
 std::string_view checkedConfigurationName(std::string_view commandTail);
 
-std::string_view helpText();
+// The usage, in the words of the host: a host with drive letters of its own
+// (Windows) is told of its drive letters, the nightly batch file, the exit
+// statuses it meets and KESTRAL.TXT; any other of its drive map, cron and the
+// manual page.
+std::string helpText(platform::DriveLetters host);
 std::string versionLine(std::string_view versionText);  // "kestral 2.59\n"
 
 }  // namespace kestral::driver

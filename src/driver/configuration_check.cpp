@@ -176,7 +176,9 @@ void checkDrives(RunContext& ctx, CheckReport& report, CheckState& state) {
         if (folder.empty()) continue;
         addLine(report, driveInWords(drives, letter));
         // A host's own drive without a medium (an empty card reader) is no slip.
-        if (!drives.named[static_cast<std::size_t>(letter - 'A')] || platform::isHostFolder(folder))
+        if (drives.origin[static_cast<std::size_t>(letter - 'A')] !=
+                platform::DriveOrigin::Variable ||
+            platform::isHostFolder(folder))
             continue;
         state.missingDrives.push_back({letter, report.findings.size()});
         addFinding(report, FindingKind::Warning,
@@ -591,8 +593,12 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
         case platform::OutputState::BadName: {
             const char letter = driveOfName(ctx, dosName);
             if (letter >= 'A' && letter <= 'Z' &&
-                ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty())
+                ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty()) {
+                if (ctx.host.drives.letters == platform::DriveLetters::HostsOwn)
+                    return "connect drive " + std::string(1, letter) +
+                           ": before the run, or give it a folder in KESTRAL_DRIVES";
                 return "map drive " + std::string(1, letter) + " in KESTRAL_DRIVES";
+            }
             return "write a DOS file name after the key";
         }
         case platform::OutputState::NoFolder:
@@ -605,6 +611,9 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
             return "run as the account that owns the file, or have its owner remove it";
         case platform::OutputState::NotAFile:
             return "move away what stands at that name: the run replaces only a regular file";
+        case platform::OutputState::ReadOnly:
+            return "clear the file's read-only mark if the run is to replace it, or leave its "
+                   "output line out";
     }
     return {};
 }
@@ -747,6 +756,9 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
                 break;
             case platform::OutputState::NotAFile:
                 addLine(report, "   " + both + ": not a regular file, the run replaces none");
+                break;
+            case platform::OutputState::ReadOnly:
+                addLine(report, "   " + both + ": marked read-only, the run keeps it");
                 break;
         }
         // On a drive whose folder is missing, the drive is the one cause.

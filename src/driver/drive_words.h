@@ -8,7 +8,8 @@
 namespace kestral::driver {
 
 // "drive C is /srv/bbs (KESTRAL_DRIVES)", "drive C is / (the default, KESTRAL_DRIVES
-// is not set)", "drive D is not mapped".
+// is not set)", "drive D is not mapped"; on a host with drive letters of its
+// own "drive D is D:\ (the host's own drive)", "there is no drive Q:".
 std::string driveInWords(const platform::DriveMap& drives, char letter);
 
 // "none of the 9 logs was found", "the one log was not found".

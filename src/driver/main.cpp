@@ -1,11 +1,14 @@
 // kestral: bulletins of echomail and netmail traffic for a Wildcat! BBS.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/command_line.h"
 #include "driver/configuration_check.h"
 #include "driver/run.h"
 #include "driver/run_context.h"
+#include "platform/command_line_texts.h"
+#include "platform/host.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
 #include "platform/terminal.h"
@@ -21,13 +24,15 @@ int main(int argc, char** argv) {
     kestral::platform::passStandardStreamsAsBytes();
     kestral::RunContext ctx;
     // The command tail: everything after the program name, as one text.
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) ctx.commandTail += ' ';
-        ctx.commandTail += argv[i];
+    const std::vector<std::string> arguments = kestral::platform::commandArguments(argc, argv);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) ctx.commandTail += ' ';
+        ctx.commandTail += arguments[i];
     }
     switch (kestral::driver::tailRequest(ctx.commandTail)) {
         case kestral::driver::TailRequest::Help:
-            std::fputs(kestral::driver::helpText().data(), stdout);
+            std::fputs(kestral::driver::helpText(kestral::platform::hostDriveLetters()).c_str(),
+                       stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         case kestral::driver::TailRequest::Version:
             std::fputs(kestral::driver::versionLine(kestral::kVersionText).c_str(), stdout);

@@ -20,6 +20,9 @@ constexpr WORD kPlainAttribute = 0x07;
 // The PC attribute the console draws in now; the Ctrl-C handler's thread
 // draws with it too.
 std::atomic<WORD> gAttribute{kPlainAttribute};
+// The console's own attribute, from before the run: what plain attributes
+// and a cleared window are, as a terminal's own colours are.
+std::atomic<WORD> gOwnAttribute{kPlainAttribute};
 
 HANDLE outputHandleOf() {
     return GetStdHandle(STD_OUTPUT_HANDLE);
@@ -105,7 +108,7 @@ void applyRendition(const std::vector<int>& parameters) {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const int p = parameters[i];
         if (p == 0) {
-            attribute = kPlainAttribute;
+            attribute = gOwnAttribute;
         } else if (p == 1) {
             attribute |= FOREGROUND_INTENSITY;
         } else if (p == 7) {
@@ -191,6 +194,7 @@ bool consoleWindow(CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 void useConsoleAttribute(WORD attribute) {
     gAttribute = attribute;
+    gOwnAttribute = attribute;
 }
 
 void carryOutOnConsole(std::string_view text, ConsoleText bytes) {

@@ -105,12 +105,16 @@ DriveMap driveMapFromEnvironment() {
             continue;
         }
         root = normalHostPath(folder);
-        map.named[static_cast<std::size_t>(letter - 'A')] = true;
+        map.origin[static_cast<std::size_t>(letter - 'A')] = DriveOrigin::Variable;
     }
-    map.driveCDefault = map.hostRoot[kDriveC].empty();
-    for (std::size_t i = 0; i < map.hostRoot.size(); ++i)
-        if (map.hostRoot[i].empty())
-            map.hostRoot[i] = hostio::defaultDriveFolder(static_cast<char>('A' + i));
+    map.letters = hostDriveLetters();
+    for (std::size_t i = 0; i < map.hostRoot.size(); ++i) {
+        if (!map.hostRoot[i].empty()) continue;
+        map.hostRoot[i] = hostio::defaultDriveFolder(static_cast<char>('A' + i));
+        if (map.hostRoot[i].empty()) continue;
+        map.origin[i] =
+            map.letters == DriveLetters::HostsOwn ? DriveOrigin::HostDrive : DriveOrigin::HostRoot;
+    }
     return map;
 }
 

@@ -33,9 +33,15 @@ FaultWords wordsOfFault(const DriveMap& drives, std::string_view dosName, const 
             const bool lettered = dosName.size() >= 2 && dosName[1] == ':';
             const std::string drive =
                 lettered ? std::string(1, upperAscii(dosName[0])) + ":" : "the current drive";
+            const DriveMap map = drivesOf(drives);
+            // Where the host has drive letters of its own, an unmapped letter
+            // is simply a drive that is not there.
+            if (map.letters == DriveLetters::HostsOwn)
+                return {ENODEV, lettered ? " (there is no drive " + drive + ")"
+                                         : std::string(" (the current drive is not there)")};
             return {ENODEV, " (drive " + drive + " is not mapped" +
-                                (drivesOf(drives).fromVariable ? " in KESTRAL_DRIVES)"
-                                                               : ": KESTRAL_DRIVES is not set)")};
+                                (map.fromVariable ? " in KESTRAL_DRIVES)"
+                                                  : ": KESTRAL_DRIVES is not set)")};
         }
         case PathFault::BadName:
             return {EINVAL, " (the name names no file)"};

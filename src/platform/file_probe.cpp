@@ -65,9 +65,17 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
         probe.failure = failureOfPath(drives, dosName, target);
         return probe;
     }
-    if (const TargetRefusal refusal = targetRefusal(target.path); refusal.err != 0) {
-        probe.state = OutputState::NotAFile;
-        probe.failure = failureOfError(dosName, refusal.path, refusal.err);
+    const std::string folder = folderOf(target.path);
+    probe.hostFolder = shownHostPath(folder);
+    // A file of another account in a folder that keeps each account's files
+    // cannot be replaced however its mode is set: that is what to mend.
+    const TargetRefusal refusal = targetRefusal(target.path);
+    if (refusal.err != 0 &&
+        (refusal.err != kReadOnlyTarget || hostio::mayReplaceIn(folder, target.path) == 0)) {
+        probe.state =
+            refusal.err == kReadOnlyTarget ? OutputState::ReadOnly : OutputState::NotAFile;
+        probe.failure =
+            failureOfError(dosName, refusal.path, refusal.err, refusalDetail(refusal.err));
         return probe;
     }
     hostio::EntryStatus status;
@@ -77,8 +85,6 @@ OutputProbe probeOutput(const DriveMap& drives, std::string_view dosName) {
     }
     // The bulletin is written beside its target and renamed over it: the
     // folder itself must take a new file, whatever the old file allows.
-    const std::string folder = folderOf(target.path);
-    probe.hostFolder = shownHostPath(folder);
     if (const int err = hostio::mayCreateIn(folder); err != 0) {
         probe.state = OutputState::NotWritable;
         probe.failure = failureOfError(dosName, target.path, err,

@@ -34,6 +34,7 @@ enum class OutputState {
     NotWritable,  // the folder refuses new files (permissions, a read-only file system)
     NotOurs,      // a folder that keeps each account's files holds another account's file there
     NotAFile,     // a folder, a device or a link the run does not follow stands there
+    ReadOnly,     // the file there is marked read-only, and the run keeps it
 };
 
 struct OutputProbe {

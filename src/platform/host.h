@@ -16,6 +16,9 @@ namespace kestral::platform {
 
 // ---- Drive map and paths -------------------------------------------------
 
+// Whether this host has drive letters of its own.
+DriveLetters hostDriveLetters();
+
 // Reads KESTRAL_DRIVES ("C=/srv/bbs;D=/mnt/cd"); unset or empty maps C to "/".
 // Drive C is always defined ("/" unless the variable maps it). An entry that is
 // not a letter, "=" and an absolute host folder, or that names a letter an

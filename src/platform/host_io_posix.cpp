@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/host.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform::hostio {
@@ -183,3 +184,11 @@ bool environmentNamesHostFolders() {
 }
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+DriveLetters hostDriveLetters() {
+    return DriveLetters::MappedOnly;
+}
+
+}  // namespace kestral::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/host.h"
 #include "platform/host_io.h"
 #include "platform/host_win32.h"
 
@@ -66,7 +67,7 @@ HANDLE handleOf(HostFile file) {
 }
 
 std::wstring wide(const std::string& path) {
-    return detail::wideName(path);
+    return detail::widePath(path);
 }
 
 bool isSeparator(char c) {
@@ -245,7 +246,8 @@ std::optional<std::string> workingDirectory() {
 }
 
 std::string canonicalPath(const std::string& path) {
-    const std::wstring name = wide(path);
+    // A text operation, which takes a path of any length in the plain form.
+    const std::wstring name = detail::wideName(path);
     const DWORD needed = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return path;
     std::wstring buffer(needed, L'\0');
@@ -322,3 +324,11 @@ bool environmentNamesHostFolders() {
 }
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+DriveLetters hostDriveLetters() {
+    return DriveLetters::HostsOwn;
+}
+
+}  // namespace kestral::platform

@@ -8,16 +8,30 @@
 
 namespace kestral::platform {
 
+// What a drive letter stands for when KESTRAL_DRIVES does not name it: on a
+// host with drive letters of its own (Windows) the host's drive of that
+// letter, if there is one; elsewhere drive C is the root folder "/" and the
+// other letters stand for nothing.
+enum class DriveLetters { MappedOnly, HostsOwn };
+
+// Where a drive letter's folder came from.
+enum class DriveOrigin {
+    None,       // the letter stands for no folder
+    Variable,   // an entry of KESTRAL_DRIVES
+    HostRoot,   // drive C as the root folder, no entry having mapped it
+    HostDrive,  // the host's own drive of that letter
+};
+
 // The DOS view of the host: which host folder each drive letter stands for.
 // Built from KESTRAL_DRIVES at start-up; drive C is always defined.
 struct DriveMap {
     std::array<std::string, 26> hostRoot;  // index 0 = A; empty = drive not mapped
+    std::array<DriveOrigin, 26> origin{};  // index 0 = A
     // The first entry that is not a letter, "=" and an absolute folder, or
     // that gives a letter a second time.
     std::string badEntry;
-    bool fromVariable = false;     // KESTRAL_DRIVES was set and not empty
-    bool driveCDefault = true;     // drive C is "/" because no entry mapped it
-    std::array<bool, 26> named{};  // the letters an entry of KESTRAL_DRIVES maps
+    bool fromVariable = false;  // KESTRAL_DRIVES was set and not empty
+    DriveLetters letters = DriveLetters::MappedOnly;
 };
 
 // The names an open handle was opened by, for naming it when a read fails.

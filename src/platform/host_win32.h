@@ -19,6 +19,11 @@ std::wstring wideName(std::string_view cp437);
 // existing name can then match.
 std::string cp437Name(std::wstring_view wide);
 
+// A host path (absolute, in the services' form) for the wide API: as
+// wideName, and past the length the plain forms take (MAX_PATH, less room for
+// a file name in a folder) in the \\?\ form that reaches 32,767 characters.
+std::wstring widePath(std::string_view hostPath);
+
 // Whether the last component of a host path is a name Windows keeps for a
 // device in every folder (NUL, CON, COM1, "nul.txt"; path_kind_win32.cpp).
 bool isDeviceName(std::string_view hostPath);
@@ -33,7 +38,8 @@ HANDLE consoleOutput();
 bool isConsole(HANDLE handle);
 // The console's buffer and its visible window; false when there is no console.
 bool consoleWindow(CONSOLE_SCREEN_BUFFER_INFO& info);
-// The PC attribute the console draws in from now on (as the console has it).
+// The console's own PC attribute, which it draws in from now on, and which
+// plain attributes and a clear of the window give.
 void useConsoleAttribute(WORD attribute);
 
 // How the characters between the control sequences are written: code page

@@ -46,6 +46,10 @@ std::string baseNameOf(const std::string& hostPath) {
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
+std::string_view refusalDetail(int err) {
+    return err == kReadOnlyTarget ? " (the file is marked read-only)" : std::string_view();
+}
+
 void failOutput(OutputFile& file, int err) {
     FileFailure failure = failureOfError(file.dosName, file.targetPath, err);
     discardOutput(file);

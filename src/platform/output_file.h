@@ -2,6 +2,7 @@
 // A bulletin file written whole or not at all: the bytes go to a temporary
 // file beside the target, which replaces the target only once it is complete
 // and on disk. Until then the earlier file of that name stays as it was.
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -88,6 +89,13 @@ struct TargetRefusal {
     std::string path;
 };
 TargetRefusal targetRefusal(const std::string& targetHostPath);
+// A sysop marks a bulletin read-only to keep it, and DOS refused to write
+// such a file: targetRefusal gives kReadOnlyTarget for it. On Windows that is
+// the read-only attribute; on POSIX a file the running account may not open
+// for writing (root may, as the host allows it).
+inline constexpr int kReadOnlyTarget = EACCES;  // the run's error 70
+// The words a refused target's failure adds to the host's reason.
+std::string_view refusalDetail(int err);
 void writePending(OutputFile& file);
 // For the host halves: the last component of a host path, and the end of a
 // bulletin whose writing failed with a host error code (the temporary file

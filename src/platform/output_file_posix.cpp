@@ -85,7 +85,13 @@ Target settleTarget(const std::string& given) {
             if (errno == ENOENT) return {hop == 0 ? path : given, hop == 0 ? 0 : kNotARegularFile};
             return {given, errno};
         }
-        if (S_ISREG(st.st_mode)) return {path, 0};
+        if (S_ISREG(st.st_mode)) {
+            // A file the account may not write is one its owner keeps; the
+            // rename would replace it all the same.
+            if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
+                return {path, kReadOnlyTarget};
+            return {path, 0};
+        }
         if (!S_ISLNK(st.st_mode)) return {given, kNotARegularFile};
         if (linkOfAnotherAccount(st)) return {given, kNotARegularFile};
         char target[PATH_MAX];
@@ -169,8 +175,9 @@ TargetRefusal targetRefusal(const std::string& targetHostPath) {
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
     if (target.err != 0)
-        stopWithFileFailure(errorNumberOfErrno(target.err),
-                            failureOfError(file.dosName, target.path, target.err));
+        stopWithFileFailure(
+            errorNumberOfErrno(target.err),
+            failureOfError(file.dosName, target.path, target.err, refusalDetail(target.err)));
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits

@@ -30,16 +30,19 @@ HANDLE handleOf(const OutputFile& file) {
 }
 
 // 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
-// for a folder, a link or a device's name (NUL, COM1).
+// for a folder, a link or a device's name (NUL, COM1); kReadOnlyTarget for a
+// file with the read-only attribute, which ReplaceFileW would drop without a
+// word.
 int refusalOf(const std::string& targetHostPath) {
     if (detail::isDeviceName(targetHostPath)) return EISDIR;
-    const DWORD attributes = GetFileAttributesW(detail::wideName(targetHostPath).c_str());
+    const DWORD attributes = GetFileAttributesW(detail::widePath(targetHostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
     }
-    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ? EISDIR
-                                                                                         : 0;
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return EISDIR;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyTarget : 0;
 }
 
 void writeAll(OutputFile& file, const char* data, std::size_t size) {
@@ -85,7 +88,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& bullet
     if (hostio::folderEntries(folder, names) != 0) return;
     for (const std::string& entry : names) {
         if (processOfTemporary(entry, bulletinName) == 0) continue;
-        const std::wstring path = detail::wideName(folder + entry);
+        const std::wstring path = detail::widePath(folder + entry);
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES ||
             (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
@@ -113,11 +116,13 @@ void writePending(OutputFile& file) {
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     file.targetPath = targetHostPath;
-    // Only a file on disk is replaced: a folder or a link is refused (75).
+    // Only a file on disk is replaced: a folder or a link is refused (75), a
+    // file marked read-only kept (70).
     const int refusal = refusalOf(file.targetPath);
     if (refusal != 0)
-        stopWithFileFailure(errorNumberOfErrno(refusal),
-                            failureOfError(file.dosName, file.targetPath, refusal));
+        stopWithFileFailure(
+            errorNumberOfErrno(refusal),
+            failureOfError(file.dosName, file.targetPath, refusal, refusalDetail(refusal)));
 
     std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
@@ -129,7 +134,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
         // Made and registered for removal as one step: an interrupt between
         // the two would leave the file behind.
         holdInterrupts();
-        const HANDLE handle = CreateFileW(detail::wideName(candidate).c_str(), GENERIC_WRITE,
+        const HANDLE handle = CreateFileW(detail::widePath(candidate).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         const DWORD error = GetLastError();
@@ -163,8 +168,8 @@ void placeOutput(OutputFile& file) {
     file.file = kNoHostFile;
     file.complete = false;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
-    const std::wstring target = detail::wideName(file.targetPath);
-    const std::wstring temporary = detail::wideName(file.temporaryPath);
+    const std::wstring target = detail::widePath(file.targetPath);
+    const std::wstring temporary = detail::widePath(file.temporaryPath);
     DWORD error = replaceTarget(target, temporary);
     for (int attempt = 1; error != 0 && isBusy(error) && attempt < kReplaceAttempts; ++attempt) {
         Sleep(kReplacePauseMs);
@@ -186,7 +191,7 @@ void discardOutput(OutputFile& file) {
     file.complete = false;
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
-        DeleteFileW(detail::wideName(file.temporaryPath).c_str());
+        DeleteFileW(detail::widePath(file.temporaryPath).c_str());
         dropPendingTemporary(file.pendingSlot);
         file.pendingSlot = -1;
         file.temporaryPath.clear();

@@ -32,13 +32,13 @@ bool isDeviceName(std::string_view hostPath) {
 
 PathKind pathKindAt(const std::string& hostPath) {
     if (detail::isDeviceName(hostPath)) return PathKind::DeviceName;
-    const DWORD attributes = GetFileAttributesW(detail::wideName(hostPath).c_str());
+    const DWORD attributes = GetFileAttributesW(detail::widePath(hostPath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Nothing;
     if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) return PathKind::CharacterDevice;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         // A link: what it leads to, or nothing.
         const HANDLE handle =
-            CreateFileW(detail::wideName(hostPath).c_str(), 0,
+            CreateFileW(detail::widePath(hostPath).c_str(), 0,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (handle == INVALID_HANDLE_VALUE) return PathKind::DanglingLink;

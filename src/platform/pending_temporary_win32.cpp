@@ -44,7 +44,7 @@ void releaseInterrupts() {
 
 int addPendingTemporary(const char* hostPath) {
     if (hostPath == nullptr || hostPath[0] == '\0') return -1;
-    const std::wstring wide = detail::wideName(hostPath);
+    const std::wstring wide = detail::widePath(hostPath);
     if (wide.size() >= kLongestPath) return -1;
     for (int slot = 0; slot < kPendingTemporaries; ++slot) {
         if (gPendingSet[slot].load()) continue;

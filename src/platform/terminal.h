@@ -56,6 +56,10 @@ int terminalColours();
 int terminalColumns();
 // Whether clearing fills with the current background colour.
 bool terminalClearsInBackground();
+// Makes sure that a line end on the screen's last row keeps the row that
+// scrolls off above it, as a terminal's scrollback keeps it: a console whose
+// buffer is no taller than its window gains a row below.
+void keepRowScrolledOff();
 
 // Writes a sequence, with the delays it asks for, to out.
 void writeTerminalString(std::FILE* out, std::string_view sequence);

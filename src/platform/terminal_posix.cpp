@@ -127,6 +127,9 @@ bool terminalClearsInBackground() {
     return cur_term != nullptr && tigetflag("bce") > 0;
 }
 
+// A terminal's scrollback keeps what scrolls off.
+void keepRowScrolledOff() {}
+
 void writeTerminalString(std::FILE* out, std::string_view sequence) {
     const std::string text(sequence);
     gTarget = out;

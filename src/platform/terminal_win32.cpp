@@ -76,7 +76,9 @@ std::optional<std::string> terminalString(TerminalString which, int first, int s
         case TerminalString::ScrollRegion:
             return std::nullopt;  // the console scrolls as a whole
         case TerminalString::ClearScreen:
-            return std::string("\x1b[2J");
+            // In the console's own colours, as a terminal without
+            // background-colour erase clears (see terminalClearsInBackground).
+            return std::string("\x1b[0m\x1b[2J");
         case TerminalString::PlainAttributes:
             return std::string("\x1b[0m");
         case TerminalString::Foreground:
@@ -97,14 +99,24 @@ int terminalColours() {
     return gConsolePrepared ? 16 : 0;
 }
 
+void keepRowScrolledOff() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!gConsolePrepared || !detail::consoleWindow(info)) return;
+    if (info.srWindow.Bottom + 1 < info.dwSize.Y) return;
+    SetConsoleScreenBufferSize(detail::consoleOutput(),
+                               COORD{info.dwSize.X, static_cast<SHORT>(info.dwSize.Y + 1)});
+}
+
 int terminalColumns() {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!detail::consoleWindow(info)) return 0;
     return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
+// The clear leaves the console's own colours, so that column 80, which the
+// frame never writes, stays as the console had it; the frame paints its cells.
 bool terminalClearsInBackground() {
-    return true;
+    return false;
 }
 
 void writeTerminalString(std::FILE* out, std::string_view sequence) {

@@ -34,6 +34,21 @@ std::wstring wideName(std::string_view cp437) {
     return wide;
 }
 
+std::wstring widePath(std::string_view hostPath) {
+    // CreateDirectoryW's limit, the lowest of the plain forms'.
+    constexpr std::size_t kPlainFormLimit = MAX_PATH - 12;
+    std::wstring wide = wideName(hostPath);
+    if (wide.size() < kPlainFormLimit) return wide;
+    // The long form takes the path as it is: only "\" separates, and nothing
+    // resolves "." or "..", which the services' paths never hold.
+    for (wchar_t& c : wide)
+        if (c == L'/') c = L'\\';
+    if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
+    if (wide.starts_with(L"\\\\") && !wide.starts_with(L"\\\\?\\"))
+        return L"\\\\?\\UNC\\" + wide.substr(2);
+    return wide;
+}
+
 std::string cp437Name(std::wstring_view wide) {
     const auto& table = byteOfWide();
     std::string name;

@@ -73,4 +73,9 @@ std::string renderHtml(const ViewDocument& doc, std::string_view title) {
     return out;
 }
 
+std::string_view titleOfFile(std::string_view fileName) {
+    const std::size_t separator = fileName.find_last_of("/\\");
+    return separator == std::string_view::npos ? fileName : fileName.substr(separator + 1);
+}
+
 }  // namespace kestral::view

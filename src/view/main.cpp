@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line_texts.h"
 #include "platform/terminal.h"
 #include "shared/version.h"
 #include "view/decode_bulletin.h"
@@ -27,9 +28,9 @@ bool readWhole(std::FILE* in, std::string& bytes) {
     return !std::ferror(in);
 }
 
-std::string baseName(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// A page's title: the file's name without its folders, as UTF-8.
+std::string pageTitle(const std::string& file) {
+    return kestral::platform::argumentAsUtf8(std::string(kestral::view::titleOfFile(file)));
 }
 
 // The trend page of a history, read as a stream: a history of years is
@@ -47,7 +48,7 @@ int drawTrendPage(const kestral::view::ViewOptions& options) {
     }
     std::istream& in = fromStdin ? std::cin : file;
     TrendPageResult page =
-        renderTrendPage(in, fromStdin ? "standard input" : baseName(options.file), options.days);
+        renderTrendPage(in, fromStdin ? "standard input" : pageTitle(options.file), options.days);
     if (in.bad()) {
         std::cerr << "kestral-view: " << options.file << ": cannot be read\n";
         return kCannotRead;
@@ -69,7 +70,7 @@ int drawTrendPage(const kestral::view::ViewOptions& options) {
 int main(int argc, char** argv) {
     kestral::platform::passStandardStreamsAsBytes();
     using namespace kestral::view;
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args = kestral::platform::commandArguments(argc, argv);
     ViewArguments parsed = parseViewArguments(args);
     switch (parsed.command) {
         case ViewCommand::Help:
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     if (options.output == OutputKind::TrendPage) return drawTrendPage(options);
     std::string bytes;
     bool fromStdin = options.file == "-";
-    std::FILE* in = fromStdin ? stdin : std::fopen(options.file.c_str(), "rb");
+    std::FILE* in = fromStdin ? stdin : kestral::platform::openArgumentFile(options.file);
     if (in == nullptr) {
         std::cerr << "kestral-view: " << options.file << ": " << std::strerror(errno) << "\n";
         return kCannotRead;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     ViewDocument doc = decodeBulletin(bytes);
     std::string out;
     if (options.output == OutputKind::Html) {
-        out = renderHtml(doc, fromStdin ? "standard input" : baseName(options.file));
+        out = renderHtml(doc, fromStdin ? "standard input" : pageTitle(options.file));
     } else {
         TerminalStyle style = chooseTerminalStyle(
             options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),

@@ -151,9 +151,12 @@ TEST(ConsoleOnWindows, TheFrameReadBackHasTheScreenModelsRowsAndColours) {
         ASSERT_TRUE(wantText == gotText)
             << "row " << row << " shows other characters:\n  " << rowText(model, row);
         ASSERT_EQ(gotColours, wantColours) << "row " << row << ": " << rowText(model, row);
+        // Column 80, which the frame never writes, keeps the console's own colours.
+        EXPECT_EQ(console[y][79].Attributes & 0xFF, window.wAttributes & 0xFF) << "row " << row;
         ++compared;
     }
-    EXPECT_GE(compared, frameBottomRow - 1);
+    // The last line end scrolls the window, never the frame out of the console.
+    EXPECT_EQ(compared, frameBottomRow);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 
@@ -56,6 +57,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
         const testsupport::RunResult shown = runWith(tree, tail);
         EXPECT_EQ(shown.status, 0);
         EXPECT_EQ(shown.err, "");
+        EXPECT_EQ(shown.out, helpText(platform::hostDriveLetters()));
         EXPECT_EQ(shown.out.rfind("Usage: kestral [CONFIGURATION-FILE]\n", 0), 0u) << shown.out;
         EXPECT_NE(shown.out.find("KESTRAL_DRIVES"), std::string::npos);
         EXPECT_NE(shown.out.find("kestral --check [CONFIGURATION-FILE]\n"), std::string::npos);
@@ -69,9 +71,10 @@ TEST(CommandLine, HelpAndVersionPrintAndEndWithoutARun) {
     }
 }
 
-// The help names every exit status the program ends with.
+// The help names every exit status the program ends with (on a host with
+// drive letters of its own, those it meets there: no signals but Ctrl-C).
 TEST(CommandLine, HelpListsEveryExitStatus) {
-    const std::string help(helpText());
+    const std::string help(helpText(platform::DriveLetters::MappedOnly));
     for (ExitStatus status :
          {ExitStatus::Success, ExitStatus::FatalConfiguration, ExitStatus::ErrorReport,
           ExitStatus::FileErrorReport, ExitStatus::HungUp, ExitStatus::Interrupted,
@@ -80,6 +83,36 @@ TEST(CommandLine, HelpListsEveryExitStatus) {
         EXPECT_TRUE(help.find(" " + number + " ") != std::string::npos ||
                     help.find("\n" + number + " ") != std::string::npos)
             << number;
+    }
+}
+
+// The help speaks the host's language: a host with drive letters of its own
+// hears of them, the batch file and KESTRAL.TXT, never of cron or signals.
+TEST(CommandLine, HelpSpeaksOfTheHostsDrivesRunsAndManual) {
+    const struct {
+        platform::DriveLetters host;
+        std::vector<std::string_view> said, unsaid;
+    } cases[] = {
+        {platform::DriveLetters::MappedOnly,
+         {"C=/srv/bbs", "(unset or empty: drive C is /)", "cron", "143 terminated",
+          "See kestral(1)"},
+         {"KESTRAL.TXT", "CD /D", "ERRORLEVEL"}},
+        {platform::DriveLetters::HostsOwn,
+         {"C=D:\\BBS", "every letter is the drive of", "CD /D C:\\WC\n",
+          "C:\\WC\\KESTRAL.EXE > C:\\WC\\KESTRAL.LOG 2>&1\n", "ERRORLEVEL",
+          "130 Ctrl-C or Ctrl-Break", "See KESTRAL.TXT"},
+         {"/srv/bbs", "drive C is /", "cron", "143", "kestral(1)", "terminal"}},
+    };
+    for (const auto& c : cases) {
+        const std::string help = helpText(c.host);
+        for (std::string_view words : c.said)
+            EXPECT_NE(help.find(words), std::string::npos) << words;
+        for (std::string_view words : c.unsaid)
+            EXPECT_EQ(help.find(words), std::string::npos) << words;
+        // Every line fits an 80-column console.
+        std::size_t start = 0;
+        for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+            EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
     }
 }
 

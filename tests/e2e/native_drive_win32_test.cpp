@@ -1,6 +1,8 @@
 // The demo BBS where a Windows sysop keeps it: on drive C itself, with no
 // KESTRAL_DRIVES, run from C:\WC as the nightly batch does. The bulletins and
-// the printed lines are the Linux run's golden files, byte for byte. The demo
+// the printed lines are the Linux run's golden files, byte for byte; then the
+// nightly batch lines of README.TXT, run by cmd on a broken night, leave its
+// error lines in the log. The demo
 // is put in the root of drive C, so the test runs only under wine, whose
 // drive C is the build's own wine prefix.
 #include <gtest/gtest.h>
@@ -50,7 +52,7 @@ struct DemoOnDriveC {
     }
 };
 
-TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsWithoutADriveMap) {
+TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsAndTheNightlyLinesLogAFailure) {
     if (!underWine()) GTEST_SKIP() << "puts the demo BBS in C:\\; runs only under wine";
     DemoOnDriveC demo;
     testsupport::RunOptions make;
@@ -78,6 +80,26 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsWithoutADriveMap) {
         ++bulletins;
     }
     EXPECT_EQ(bulletins, 6u);
+
+    // The nightly lines of README.TXT, through cmd from another drive, on a
+    // night whose BBS has lost its MAKEWILD.DAT: the log keeps the error lines.
+    char other = 0;
+    for (char letter = 'D'; letter <= 'Z' && other == 0; ++letter)
+        if ((GetLogicalDrives() & (1u << (letter - 'A'))) != 0) other = letter;
+    ASSERT_NE(other, 0) << "no drive but C";
+    fs::copy_file(KESTRAL_BINARY, "C:\\WC\\KESTRAL.EXE");
+    fs::remove("C:\\WC\\MAKEWILD.DAT");
+    std::ofstream("C:\\WC\\NIGHTLY.BAT", std::ios::binary)
+        << "CD /D C:\\WC\r\nC:\\WC\\KESTRAL.EXE > C:\\WC\\KESTRAL.LOG 2>&1\r\n";
+    testsupport::RunOptions night;
+    night.args = {"/c", "C:\\WC\\NIGHTLY.BAT"};
+    night.env = {"SystemRoot=C:\\windows", "PATH=C:\\windows\\system32"};
+    night.cwd = std::string(1, other) + ":\\";
+    const auto batch = testsupport::runExecutable("C:\\windows\\system32\\cmd.exe", night);
+    EXPECT_EQ(batch.status, 3) << batch.transcript();
+    const std::string log = readFile("C:\\WC\\KESTRAL.LOG");
+    EXPECT_NE(log.find("Unable to locate MAKEWILD.DAT in the DOS path."), std::string::npos) << log;
+    EXPECT_NE(log.find("ECode error: 258, Element: 0"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(FileFailure, NamesTheFolderThatStoppedThePath) {
     tree.makeFolder("WC/Disp");
     DriveMap drives;
     drives.hostRoot[2] = tree.root.string();
+    drives.origin[2] = DriveOrigin::Variable;
     drives.fromVariable = true;
-    drives.driveCDefault = false;
     const std::string root = tree.root.string();
 
     struct Case {

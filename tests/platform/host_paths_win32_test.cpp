@@ -14,12 +14,14 @@
 #include "platform/output_file.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
+#include "support/drive_letters_win32.h"
 #include "support/host_environment.h"
 
 namespace kestral::platform {
 namespace {
 
 using testsupport::BbsTree;
+using testsupport::driveLetterMissing;
 using testsupport::ScopedCwd;
 using testsupport::ScopedEnv;
 
@@ -29,13 +31,6 @@ std::string hostForm(const std::filesystem::path& path) {
     for (char& c : text)
         if (c == '\\') c = '/';
     return text;
-}
-
-char driveLetterMissing() {
-    const DWORD drives = GetLogicalDrives();
-    for (char letter = 'Z'; letter >= 'D'; --letter)
-        if ((drives & (1u << (letter - 'A'))) == 0) return letter;
-    return 0;
 }
 
 TEST(DriveMapOnWindows, EachLetterIsTheHostsOwnDriveUnlessKestralDrivesMapsIt) {

@@ -192,6 +192,57 @@ TEST(BulletinTarget, ALinkOfTheRunningAccountIsFollowedAndKept) {
     EXPECT_TRUE(wholeSummary(tree.read("SHARED/BULL5.TXT")));
 }
 
+// A sysop keeps a bulletin by marking it read-only: an account that may not
+// write it has it refused as DOS refused it, in the run and in the
+// configuration test; root writes it, as the host lets root.
+TEST(BulletinTarget, AFileMarkedReadOnlyIsKeptUnlessTheAccountMayWriteIt) {
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    if (canRunUnprivileged()) {
+        BbsTree tree("read-only-bulletin");
+        writeFaultTree(tree);
+        fs::permissions(tree.path("OUT"), fs::perms::all);
+        fs::permissions(tree.path(kSummary), readOnly);
+
+        const RunResult result = runUnprivileged(runIn(tree));
+        EXPECT_EQ(result.status, 2) << result.transcript();
+        EXPECT_TRUE(result.hasErrorLine("DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"))
+            << result.transcript();
+        EXPECT_NE(result.err.find("C:\\OUT\\BULL5.TXT (" + tree.path(kSummary).string() +
+                                  "): Permission denied (the file is marked read-only)"),
+                  std::string::npos)
+            << result.transcript();
+        const Replaced replaced = expectNothingLost(tree);
+        EXPECT_FALSE(replaced.summary);
+        EXPECT_EQ(fs::status(tree.path(kSummary)).permissions(), readOnly);
+
+        testsupport::RunOptions check = runIn(tree);
+        check.args = {"--check"};
+        const RunResult checked = runUnprivileged(check);
+        EXPECT_EQ(checked.status, 1) << checked.transcript();
+        EXPECT_NE(checked.out.find("C:\\OUT\\BULL5.TXT (" + tree.path(kSummary).string() +
+                                   "): marked read-only, the run keeps it"),
+                  std::string::npos)
+            << checked.transcript();
+        EXPECT_NE(checked.out.find("(the file is marked read-only); the run would end writing "
+                                   "output 1"),
+                  std::string::npos)
+            << checked.transcript();
+    } else {
+        std::cout << "[  SKIPPED ] the refusal: cannot run the program as an unprivileged "
+                     "account\n";
+    }
+    if (::geteuid() == 0) {
+        BbsTree tree("read-only-bulletin-root");
+        writeFaultTree(tree);
+        fs::permissions(tree.path(kSummary), readOnly);
+        const RunResult result = testsupport::runProgram(runIn(tree));
+        EXPECT_EQ(result.status, 0) << result.transcript();
+        EXPECT_TRUE(wholeSummary(tree.read(kSummary)));
+        EXPECT_EQ(fs::status(tree.path(kSummary)).permissions(), readOnly);
+    }
+}
+
 // ---- Temporary files ---------------------------------------------------------
 
 // A process id that no process has: a child that has already been reaped.

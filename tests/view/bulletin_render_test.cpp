@@ -95,6 +95,19 @@ TEST(BulletinRender, AnsiOutputEndsInTheTerminalsOwnColours) {
     EXPECT_EQ(ansi, "\x1b[0;93;44mno line end" + kReset + "\n");
 }
 
+// The title is the same on every host, whichever separator the name was given with.
+TEST(BulletinRender, HtmlTitleIsTheFileNameWithoutItsFolders) {
+    const struct {
+        std::string_view given, title;
+    } cases[] = {
+        {"BULL5.BBS", "BULL5.BBS"},
+        {"DISP\\BULL5.BBS", "BULL5.BBS"},
+        {"C:\\WC\\DISP/BULL5.BBS", "BULL5.BBS"},
+        {"/srv/bbs/WC/DISP/HELLO.RIP", "HELLO.RIP"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(titleOfFile(c.given), c.title) << c.given;
+}
+
 TEST(BulletinRender, HtmlPageStandsAlone) {
     std::string html = renderHtml(decodeBulletin("@0B@x\r\n"), "A<B>.BBS");
     EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
