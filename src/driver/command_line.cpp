@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "scan/mail_tools.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -49,11 +50,14 @@ constexpr std::string_view kUsage =
     "Usage: kestral [CONFIGURATION-FILE]\n"
     "       kestral --check [CONFIGURATION-FILE]\n"
     "       kestral --help | -h | /?\n"
-    "       kestral --version | -V\n"
-    "Writes the network mail bulletins of a Wildcat! BBS from the logs of its\n"
-    "mail tools (TNET, WILDMail, Platinum Xpress, ViaMail, GOMail, wcUUCP,\n"
-    "wcGATE, wcECHO): a traffic summary per conference for the four latest\n"
-    "transfer dates, a hello screen, and the Tomcat and wcMAIL welcome screens.\n"
+    "       kestral --version | -V\n";
+// What the program does, around the mail-tool table's names of the tools.
+constexpr std::string_view kDoesBeforeTools =
+    "Writes the network mail bulletins of a Wildcat! BBS from the logs of its mail tools (";
+constexpr std::string_view kDoesAfterTools =
+    "): a traffic summary per conference for the four latest transfer dates, a hello screen, "
+    "and the Tomcat and wcMAIL welcome screens.";
+constexpr std::string_view kArguments =
     "\n"
     "  CONFIGURATION-FILE  default KESTRAL.CFG; looked for as named, in the\n"
     "                      current directory, then along PATH\n"
@@ -114,11 +118,45 @@ constexpr std::string_view kOwnDrivesRun =
     "See KESTRAL.TXT, beside KESTRAL.EXE, for every message and what to do\n"
     "about it.\n";
 
+// The words of a text in lines of at most width characters, each ended by "\n".
+std::string filled(std::string_view text, std::size_t width) {
+    std::string lines, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines += line + "\n";
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    if (!line.empty()) lines += line + "\n";
+    return lines;
+}
+
+std::string whatItDoes() {
+    std::string text(kDoesBeforeTools);
+    std::string_view separator;
+    for (const scan::MailTool& tool : scan::mailTools()) {
+        text += separator;
+        text += tool.name;
+        separator = ", ";
+    }
+    text += kDoesAfterTools;
+    return filled(text, 76);
+}
+
 }  // namespace
 
 std::string helpText(platform::DriveLetters host) {
     const bool ownDrives = host == platform::DriveLetters::HostsOwn;
     std::string text(kUsage);
+    text += whatItDoes();
+    text += kArguments;
     text += ownDrives ? kOwnDrives : kMappedDrives;
     text += kThreads;
     text += ownDrives ? kOwnDrivesRun : kMappedDrivesRun;

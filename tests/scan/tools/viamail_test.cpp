@@ -1,4 +1,4 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ using testsupport::hubWithId;
 using testsupport::ScanWorld;
 
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::trafficContext;
@@ -104,6 +105,81 @@ TEST(ViamailTraffic, FirstSynchronizingLineInRangeTakesTheWholeSection) {
     OpenLog log(lines);
     scanViamailTraffic(forScan(ctx), hubWithId(" NET1 "), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{2, 1, 0, 2}}));
+}
+
+// ---- ViaMail ------------------------------------------------------------------
+
+std::string viaFrom(const std::string& time, const std::string& who) {
+    return "  " + time + ":33  From: " + who + " , 3 msgs";
+}
+
+TEST(ViamailTransferDates, FirstFromLineOfTheHubUnderADateHeader) {
+    expectTransfers(
+        LogType::Viamail,
+        {
+            {"one transfer",
+             {"----------  Monday 15 Apr 96", viaFrom("21:05", "NET1")},
+             "96041521:05",
+             {960415}},
+            {"header without two blanks",
+             {"---- 15 Apr 96", viaFrom("21:05", "NET1")},
+             "96041521:05",
+             {960415}},
+            {"single-digit day",
+             {"----------  Tue 2 Jan 97", viaFrom("08:00", "NET1")},
+             "97010208:00",
+             {970102}},
+            {"day 0", {"----------  Mon 0 Apr 96", viaFrom("21:05", "NET1")}, "", {}},
+            {"day 32", {"----------  Mon 32 Apr 96", viaFrom("21:05", "NET1")}, "", {}},
+            {"no month", {"----------  Mon 15 Avr 96", viaFrom("21:05", "NET1")}, "", {}},
+            {"no blank left", {"----------15Apr96", viaFrom("21:05", "NET1")}, "", {}},
+            {"another hub", {"----  Mon 15 Apr 96", viaFrom("21:05", "NET2")}, "", {}},
+            {"From at position 10 is too early",
+             {"----  Mon 15 Apr 96", "21:05:33  From: NET1 , 3 msgs"},
+             "",
+             {}},
+            {"only the first From under a header",
+             {"----  Mon 15 Apr 96", viaFrom("21:05", "NET1"), viaFrom("22:00", "NET1")},
+             "96041521:05",
+             {960415}},
+            {"a six-dash header under a header replaces it",
+             {"----  Mon 15 Apr 96", "------  Tue 16 Apr 96", viaFrom("22:00", "NET1")},
+             "96041622:00",
+             {960416}},
+            {"a failing six-dash header drops the From lines below",
+             {"----  Mon 15 Apr 96", "------  no date here", viaFrom("22:00", "NET1")},
+             "",
+             {}},
+            {"a four-dash line under a header is an ordinary line",
+             {"----  Mon 15 Apr 96", "----  Mon 16 Apr 96", viaFrom("22:00", "NET1")},
+             "96041522:00",
+             {960415}},
+        });
+}
+
+TEST(TransferDates, ViamailHeaderDates) {
+    struct Case {
+        const char* header;
+        bool ok;
+        const char* date;
+    } cases[] = {
+        {"----------  Monday 15 Apr 96", true, "960415"},
+        {"----------  Mon 05 Oct 2005", true, "051005"},
+        {"---- 31 Dec 99", true, "991231"},
+        {"---- 15 Apr", true, "000415"},  // the year is the last two characters: "pr"
+        // A year below 0 still gets its "0" in front, as every value below 10 does.
+        {"------  Tue 16 Apr -5", true, "0-50416"},
+        {"---- 01 Jan 7", true, "070101"},
+        {"---- 15 XYZ 96", false, ""},
+        {"----", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string date = "unset";
+        EXPECT_EQ(viamailHeaderDate(c.header, date), c.ok) << c.header;
+        if (c.ok) {
+            EXPECT_EQ(date, c.date) << c.header;
+        }
+    }
 }
 
 }  // namespace

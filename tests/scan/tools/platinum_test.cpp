@@ -1,4 +1,4 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +14,16 @@ using testsupport::currentHub;
 using testsupport::forScan;
 using testsupport::ScanWorld;
 
+using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::padTo;
+using testsupport::Pass;
 using testsupport::place;
+using testsupport::runScan;
+using testsupport::scanContext;
 using testsupport::trafficContext;
 
 const std::string kBullet = "\xFE (";
@@ -211,6 +216,59 @@ TEST(PlatinumTraffic, ScannerSectionWaitsForTheFirstLogFlag) {
     scanPlatinumTraffic(forScan(ctx), currentHub(ctx), log.reader);
     // Without the flag "BEGIN SCANNER" is an ordinary line; the tosser after it counts.
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{3, 1, 1, 0}}));
+}
+
+// ---- Platinum Xpress ----------------------------------------------------------
+
+std::string platinumHeader(const std::string& date, std::size_t dashes = 70) {
+    return std::string(dashes, '-') + " " + date;
+}
+
+TEST(PlatinumTransferDates, TosserRunsUnderWideHeaders) {
+    const std::string tosser = "21:05 BEGIN TOSSER, Platinum Xpress Tosser v1.21";
+    expectTransfers(
+        LogType::Platinum,
+        {
+            {"one transfer", {platinumHeader("04/15/96"), tosser}, "96041521:05", {960415}},
+            {"blank at position 68 is too early", {platinumHeader("04/15/96", 67), tosser}, "", {}},
+            {"blank at position 69 is wide enough",
+             {platinumHeader("04/15/96", 68), tosser},
+             "96041521:05",
+             {960415}},
+            {"slash before the blank", {std::string(70, '/') + " 04-15-96", tosser}, "", {}},
+            {"no slash", {platinumHeader("04-15-96"), tosser}, "", {}},
+            {"header must begin with four dashes",
+             {"---+" + platinumHeader("04/15/96").substr(4), tosser},
+             "",
+             {}},
+            // The line after a header is taken as its section line and never
+            // tested as a header itself.
+            {"section line without BEGIN TOSSER",
+             {platinumHeader("04/15/96"), platinumHeader("04/16/96"), tosser},
+             "",
+             {}},
+            {"later transfer wins",
+             {platinumHeader("04/15/96"), tosser, platinumHeader("04/14/96"), "06:30 BEGIN TOSSER"},
+             "96041406:30",
+             {960415, 960414}},
+        });
+}
+
+TEST(PlatinumTransferDates, VersionTextIsTakenOnce) {
+    struct Case {
+        const char* version;
+        bool newFormat;
+    } cases[] = {{"1.2", false}, {"1.21", true}, {"1.3", true}, {"1.1", false}};
+    for (const auto& c : cases) {
+        ScanWorld ctx = scanContext();
+        addHub(ctx, LogType::Platinum, "");
+        runScan(
+            ctx, Pass::TransferDates,
+            {platinumHeader("04/15/96"), std::string("21:05 BEGIN TOSSER, Tosser v") + c.version,
+             platinumHeader("04/16/96"), "22:00 BEGIN TOSSER, Tosser v9.9"});
+        EXPECT_EQ(ctx.scanState.platinumVersionText, c.version);
+        EXPECT_EQ(ctx.scanState.platinumNewFormat, c.newFormat) << c.version;
+    }
 }
 
 }  // namespace

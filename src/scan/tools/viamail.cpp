@@ -1,4 +1,4 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -6,9 +6,17 @@
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
+#include "shared/month_names.h"
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 namespace kestral::scan {
+
+using platform::LineFilter;
+using platform::lineFilter;
+using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -84,6 +92,49 @@ void scanViamailTraffic(const ScanContext& ctx, const HubEntry& hub, platform::L
     ViamailScan scan{ctx, {log, {}}, hub.hubId};
     scan.run();
     ctx.results.firstLog.viamail = false;
+}
+
+bool viamailHeaderDate(std::string_view header, std::string& date) {
+    std::string_view text = header;
+    std::size_t twoBlanks = positionOf(text, "  ");
+    if (twoBlanks > 0) text = trimLeading(from(text, twoBlanks));
+    std::size_t blank = positionOf(text, ' ');
+    if (blank == 0) return false;
+    text = trimBlanks(from(text, blank));
+    int month = 0;
+    for (int m = 1; m <= 12 && month == 0; ++m)
+        if (contains(text, monthName(m))) month = m;
+    if (month == 0) return false;
+    int day = roundedValue(mid(text, 1, 2));
+    if (day < 1 || day > 31) return false;
+    int year = roundedValue(text.size() > 2 ? text.substr(text.size() - 2) : text);
+    date.clear();
+    appendTwoDigits(date, year);
+    appendTwoDigits(date, month);
+    appendTwoDigits(date, day);
+    return true;
+}
+
+// ViaMail: under a date header, the first "  From: " line naming the hub is
+// the transfer; the time stands at its start.
+void scanViamailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    std::string date;
+    std::string_view line;
+    LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
+    LineFilter underHeader = lineFilter({{"------", TextPlace::LineStart}, {"  From: "}});
+    while (nextLogLineWith(log, headers, line)) {
+        if (!beginsWith(line, "----") || !viamailHeaderDate(line, date)) continue;
+        while (nextLogLineWith(log, underHeader, line)) {
+            if (beginsWith(line, "------")) {
+                if (viamailHeaderDate(line, date)) continue;
+                break;
+            }
+            if (positionOf(line, "  From: ") > 10 && contains(line, hub.hubId)) {
+                recordTransfer(ctx, hub, date, mid(line, 3, 5));
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace kestral::scan

@@ -12,9 +12,11 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
 using testsupport::Pass;
+using testsupport::place;
 using testsupport::runScan;
 using testsupport::scanContext;
 using testsupport::setColumns;
@@ -120,6 +122,95 @@ TEST(TnetTraffic, UndatedColumnsMatchNothing) {
     runScan(ctx, Pass::Traffic,
             {"Hub name: NET1", "TNET started 0", "IMPORT started", "2 into #1", "IMPORT done"});
     EXPECT_TRUE(nonZeroCells(ctx).empty());
+}
+
+// ---- TNET -----------------------------------------------------------------
+
+std::vector<std::string> tnetRun(const std::string& hub, const std::string& completion) {
+    return {"Hub name: " + hub, "TNET started", "IMPORT completed successfully", completion};
+}
+
+TEST(TnetTransferDates, CompletionLinesOfTheHubsImports) {
+    expectTransfers(
+        LogType::Tnet,
+        {
+            {"one transfer, pm clock",
+             tnetRun("NET1", "  Import completed on 96-04-15 at  9:05pm"),
+             "96041521:05",
+             {960415}},
+            {"hub name upper-cased and trimmed",
+             tnetRun("  net1   ", "  Import completed on 96-04-15 at 10:30am"),
+             "96041510:30",
+             {960415}},
+            {"another hub's run",
+             tnetRun("NET2", "  Import completed on 96-04-15 at 10:30am"),
+             "",
+             {}},
+            {"hub id is a whole name",
+             tnetRun("NET10", "  completed on 96-04-15 at 10:30am"),
+             "",
+             {}},
+            {"no Hub name line yet",
+             {"TNET started", "IMPORT completed successfully", "  completed on 96-04-15 at 1:00am"},
+             "",
+             {}},
+            {"lower-case hub line is no hub line",
+             {"hub name: NET1", "IMPORT completed successfully",
+              "  completed on 96-04-15 at 1:00am"},
+             "",
+             {}},
+            {"case of the import line matters",
+             {"Hub name: NET1", "IMPORT Completed successfully",
+              "  completed on 96-04-15 at 1:00am"},
+             "",
+             {}},
+            {"noon and midnight",
+             tnetRun("NET1", "  completed on 96-04-15 at 12:05am"),
+             "96041500:05",
+             {960415}},
+            {"noon pm stays",
+             tnetRun("NET1", "  completed on 96-04-15 at 12:05pm"),
+             "96041512:05",
+             {960415}},
+            // The completion line is taken whatever it holds and is not looked
+            // at again, so the import line standing in its place starts nothing.
+            {"completion line without ted on",
+             {"Hub name: NET1", "IMPORT completed successfully", "IMPORT completed successfully",
+              "  completed on 96-04-15 at 1:00am"},
+             "",
+             {}},
+            {"later transfer wins, both dates filed",
+             joined({tnetRun("NET1", "  completed on 96-04-16 at 1:00am"),
+                     tnetRun("NET1", "  completed on 96-04-14 at 2:00am")}),
+             "96041402:00",
+             {960416, 960414}},
+            // A line without a date keeps the last date text read.
+            {"date text kept from the line before",
+             joined({tnetRun("NET1", "  completed on 96-04-15 at 1:00am"),
+                     tnetRun("NET1", "--completed on  at 11:00pm")}),
+             "96041523:00",
+             {960415}},
+            {"run of another hub between",
+             joined({tnetRun("NET1", "  completed on 96-04-15 at 1:00am"),
+                     tnetRun("NET2", "  completed on 96-04-18 at 3:00am")}),
+             "96041501:00",
+             {960415}},
+            {"log ends after the import line",
+             {"Hub name: NET1", "IMPORT completed successfully"},
+             "",
+             {}},
+        });
+}
+
+TEST(TnetTransferDates, DateAndTimeTextsCarryIntoTheNextHubsLog) {
+    ScanWorld ctx = scanContext();
+    HubEntry& first = addHub(ctx, LogType::Tnet, "NET1");
+    runScan(ctx, Pass::TransferDates, tnetRun("NET1", "  completed on 96-04-15 at  9:05pm"));
+    HubEntry& second = addHub(ctx, LogType::Tnet, "NET2");
+    runScan(ctx, Pass::TransferDates, tnetRun("NET2", "  completed on"));
+    EXPECT_EQ(ctx.config.hubs[0].lastTransfer, "96041521:05");
+    EXPECT_EQ(second.lastTransfer, "96041521:05");
+    (void)first;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/run_stop.h"
 #include "support/scan_fixture.h"
 
 namespace kestral::scan {
@@ -12,6 +13,7 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::Pass;
 using testsupport::runScan;
@@ -110,6 +112,57 @@ TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {
             {"Started 04/15/96", "From - NET2 x", "CONF 2: A Toss : 6", "Creating", "Scanned",
              "CONF 4: A Fwrd : 9", "Finished"});
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{1, 1, 5, 0}, {2, 1, 6, 0}, {3, 1, 0, 7}}));
+}
+
+// ---- GOMail -------------------------------------------------------------------
+
+TEST(GomailTransferDates, RunsInWhichTheHubAppears) {
+    const std::string banner = "GOMail 1.1 92-06-01";
+    expectTransfers(
+        LogType::Gomail,
+        {
+            {"one transfer",
+             {banner, "Started 04/15/96 at 21:05", "From - NET1 (1:2/3)", "Finished"},
+             "96041521:05",
+             {960415}},
+            {"run without the hub",
+             {banner, "Started 04/15/96 at 21:05", "From - NET2 x", "Finished", "NET1 x"},
+             "",
+             {}},
+            {"start line must begin the line",
+             {banner, " Started 04/15/96 at 21:05", "From - NET1 (1:2/3)"},
+             "",
+             {}},
+            {"two runs",
+             {banner, "Started 04/15/96 at 21:05", " NET1 x", "Finished",
+              "Started 04/16/96 at 06:00", " NET1 x"},
+             "96041606:00",
+             {960416, 960415}},
+            {"transfer closes the run",
+             {banner, "Started 04/15/96 at 21:05", " NET1 x", "Started 04/16/96 at 06:00",
+              " NET1 x", "Finished"},
+             "96041606:00",
+             {960416, 960415}},
+        });
+}
+
+TEST(GomailTransferDates, BannerMustBeOfA92Release) {
+    ScanWorld ctx = scanContext();
+    addHub(ctx, LogType::Gomail, "NET1");
+    try {
+        runScan(ctx, Pass::TransferDates, {"GOMail 1.0 91-12-01", "Started 04/15/96 at 21:05"});
+        ADD_FAILURE() << "the run went on";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.kind, StopKind::ErrorReport);
+        EXPECT_EQ(stop.message, "OBSOLETE GOMail version, not supported.");
+    }
+
+    // Checked on the first banner of the run only.
+    ScanWorld later = scanContext();
+    addHub(later, LogType::Gomail, "NET1");
+    runScan(later, Pass::TransferDates, {"gomail is not the banner", "GOMail 1.1 92-06-01"});
+    EXPECT_TRUE(later.scanState.gomailVersionChecked);
+    EXPECT_NO_THROW(runScan(later, Pass::TransferDates, {"GOMail 1.0 91-12-01"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,14 @@ using testsupport::currentHub;
 using testsupport::forScan;
 using testsupport::ScanWorld;
 
+using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
+using testsupport::Pass;
+using testsupport::runScan;
+using testsupport::scanContext;
 using testsupport::trafficContext;
 
 const std::vector<std::string> kLog = {
@@ -108,6 +113,39 @@ TEST(WcgateTraffic, DatedStartLineOfNeitherKindEndsTheLog) {
         scanWcgateTraffic(forScan(ctx), currentHub(ctx), log.reader);
         EXPECT_TRUE(nonZeroCells(ctx).empty());
     }
+}
+
+// ---- wcGATE and wcECHO ----------------------------------------------------------
+
+TEST(WcgateTransferDates, VersionFourBannerLines) {
+    expectTransfers(
+        LogType::Wcgate,
+        {
+            {"import banner", {"wcGATE v4.0 (Import) 04/15/96 21:05"}, "96041521:05", {960415}},
+            {"echo banner, any case",
+             {"WCecho V4.1 (import) 04/16/96  7:30"},
+             "96041607:30",
+             {960416}},
+            {"version 3 is no transfer", {"wcGATE v3.9 (Import) 04/15/96 21:05"}, "", {}},
+            // A banner without "IMPORT)" repeats the last date and time.
+            {"export banner keeps the texts",
+             {"wcGATE v4.0 (Import) 04/15/96 21:05", "wcECHO v4.0 (Export) 04/17/96 23:00"},
+             "96041521:05",
+             {960415}},
+            {"first export banner has nothing to repeat",
+             {"wcGATE v4.0 (Export) 04/17/96 23:00"},
+             "",
+             {}},
+        });
+}
+
+TEST(TransferDates, KeptTextsCarryFromOneHubToTheNext) {
+    ScanWorld ctx = scanContext();
+    addHub(ctx, LogType::Wcgate, "");
+    runScan(ctx, Pass::TransferDates, {"wcGATE v4.0 (Import) 04/15/96 21:05"});
+    HubEntry& echo = addHub(ctx, LogType::Wcgate, "");
+    runScan(ctx, Pass::TransferDates, {"wcECHO v4.0 (Export)"});
+    EXPECT_EQ(echo.lastTransfer, "96041521:05");
 }
 
 }  // namespace

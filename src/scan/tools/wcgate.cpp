@@ -1,14 +1,21 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <string_view>
 
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
 
 namespace kestral::scan {
+
+using platform::LineFilter;
+using platform::lineFilter;
+using platform::LineReader;
+using platform::TextCase;
+using platform::TextPlace;
 
 namespace {
 
@@ -98,6 +105,32 @@ struct WcgateScan {
 void scanWcgateTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform::LineReader& log) {
     WcgateScan scan{ctx, {log, {}}};
     scan.run();
+}
+
+// wcGATE and wcECHO: every banner line of a version 4 run is a transfer; the
+// date and time follow "IMPORT)" when the run imported.
+void scanWcgateTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    auto& kept = ctx.scanState;
+    std::string upper;
+    std::string_view line;
+    // The banner test is made on the upper-cased line: a search ignoring case
+    // finds the same lines without copying any.
+    LineFilter banners =
+        lineFilter({{"WCGATE V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase},
+                    {"WCECHO V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase}});
+    while (nextLogLineWith(log, banners, line)) {
+        upper.assign(line);
+        for (char& c : upper) c = upperAscii(c);
+        if (!contains(upper, "WCGATE V4") && !contains(upper, "WCECHO V4")) continue;
+        std::size_t import = positionOf(upper, "IMPORT)");
+        std::string_view work = import > 0 ? from(upper, import + 7) : std::string_view{};
+        std::size_t slash = positionOf(work, '/');
+        if (slash > 2) kept.wcgateDate.assign(mid(work, slash - 2, 8));
+        std::size_t colon = positionOf(work, ':');
+        if (colon > 12)
+            kept.wcgateTime = normaliseClock(mid(work, colon - 2, 8), ClockStyle::TwentyFourHour);
+        recordTransfer(ctx, hub, pickDate(kept.wcgateDate, 7, 1, 4), kept.wcgateTime);
+    }
 }
 
 }  // namespace kestral::scan

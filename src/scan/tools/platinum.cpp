@@ -1,4 +1,4 @@
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <string>
 #include <string_view>
@@ -6,9 +6,16 @@
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 namespace kestral::scan {
+
+using platform::LineFilter;
+using platform::lineFilter;
+using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -129,6 +136,41 @@ void scanPlatinumTraffic(const ScanContext& ctx, const HubEntry& /*hub*/,
         ctx, {log, {}}, ctx.scanState.platinumNewFormat ? Layout::Newer : Layout::Older, {}};
     scan.run();
     ctx.results.firstLog.platinum = false;
+}
+
+// Platinum Xpress: a wide "----" header carrying the date after its first
+// blank, followed by the tosser's "BEGIN TOSSER" line, which also names the
+// program's version the first time it is seen.
+void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    auto& kept = ctx.scanState;
+    std::string dateText;
+    std::string_view line;
+    LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
+    while (nextLogLineWith(log, headers, line)) {
+        if (!beginsWith(line, "----")) continue;
+        std::size_t blank = positionOf(line, ' ');
+        if (blank <= 68) continue;
+        std::size_t slash = positionOf(line, '/');
+        if (slash <= blank) continue;
+        dateText.assign(trimLeading(from(line, blank)));
+        if (!nextLogLine(log, line)) return;
+        if (!contains(line, "BEGIN TOSSER")) continue;
+        if (kept.platinumVersionText.empty()) {
+            std::size_t v = positionOf(line, "r v");
+            if (v > 0) {
+                kept.platinumVersionText.assign(from(line, v + 3));
+                if (numberValue(kept.platinumVersionText) > 1.2) kept.platinumNewFormat = true;
+            }
+        }
+        recordTransfer(ctx, hub, pickDate(dateText, 7, 1, 4), mid(line, 1, 5));
+    }
+}
+
+// The version text is taken from the first tosser line of the run, and with
+// it the layout the traffic scan reads.
+void takePlatinumState(ScanState& into, const ScanState& from) {
+    into.platinumVersionText = from.platinumVersionText;
+    into.platinumNewFormat = from.platinumNewFormat;
 }
 
 }  // namespace kestral::scan

@@ -1,6 +1,5 @@
-#include "scan/wcuucp_traffic.h"
-
-#include "scan/traffic_scanners.h"
+#include "scan/tools/wcuucp.h"
+#include "scan/tools/tool_readers.h"
 
 #include <algorithm>
 
@@ -8,10 +7,16 @@
 #include "scan/log_text.h"
 #include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
 
 namespace kestral::scan {
+
+using platform::LineFilter;
+using platform::lineFilter;
+using platform::LineReader;
+using platform::TextPlace;
 
 namespace {
 
@@ -110,6 +115,25 @@ void scanWcuucpTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform
         indexConferenceNames(ctx.scanState.wcuucpNames, ctx.scanState.highestStoredConference);
     WcuucpScan scan{ctx, {log, {}}, index};
     scan.run();
+}
+
+// wcUUCP: every "Starting Import" line is a transfer, dated mm/dd/yy with a
+// 12-hour clock further along the line.
+void scanWcuucpTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    auto& kept = ctx.scanState;
+    std::string_view line;
+    LineFilter imports = lineFilter({{"Starting Import"}});
+    while (nextLogLineWith(log, imports, line)) {
+        std::size_t start = positionOf(line, "Starting Import");
+        if (start == 0) continue;
+        std::string_view work = from(line, start);
+        std::size_t slash = positionOf(work, '/');
+        if (slash > 25) kept.wcuucpDate.assign(mid(work, slash - 2, 8));
+        std::size_t colon = positionOf(work, ':');
+        if (colon > 17)
+            kept.wcuucpTime = normaliseClock(mid(work, colon - 2, 8), ClockStyle::TwelveHour);
+        recordTransfer(ctx, hub, pickDate(kept.wcuucpDate, 7, 1, 4), kept.wcuucpTime);
+    }
 }
 
 }  // namespace kestral::scan

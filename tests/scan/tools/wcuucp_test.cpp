@@ -1,7 +1,7 @@
-#include "scan/wcuucp_traffic.h"
+#include "scan/tools/wcuucp.h"
 
 #include "scan/hub_scan.h"
-#include "scan/traffic_scanners.h"
+#include "scan/tools/tool_readers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ using testsupport::forScan;
 using testsupport::ScanWorld;
 
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::OpenLog;
 using testsupport::trafficContext;
@@ -204,6 +205,25 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
         }
         EXPECT_TRUE(nonZeroCells(bbs.ctx).empty());
     }
+}
+
+// ---- wcUUCP -------------------------------------------------------------------
+
+TEST(WcuucpTransferDates, EveryStartingImportLine) {
+    expectTransfers(
+        LogType::Wcuucp,
+        {
+            {"pm clock", {"x Starting Import  batch on 04/15/96  9:05pm"}, "96041521:05", {960415}},
+            {"noon", {"Starting Import  batch on 04/15/96 12:05pm"}, "96041512:05", {960415}},
+            {"midnight", {"Starting Import  batch on 04/15/96 12:05am"}, "96041500:05", {960415}},
+            {"near miss", {"Starting import  batch on 04/15/96 12:05am"}, "", {}},
+            // A slash too early keeps the date text of the line before.
+            {"slash too early keeps the date",
+             {"Starting Import  batch on 04/15/96  9:05pm", "Starting Import on 04/16/96 10:00am"},
+             "96041510:00",
+             {960415}},
+            {"no date at all", {"Starting Import"}, "", {}},
+        });
 }
 
 }  // namespace

@@ -3,18 +3,31 @@
 // an import section directly followed by an export section. Count lines read
 // "<count> ... into <x><conference>" or "<count> ... from <x><conference>",
 // where the conference is a number or a letter (A is 0).
+#include "scan/tools/tool_readers.h"
+
 #include "scan/log_text.h"
-#include "scan/tnet_hub_name.h"
 #include "scan/traffic_log.h"
-#include "scan/traffic_scanners.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
 #include "shared/number_value.h"
+#include "shared/text.h"
 
 namespace kestral::scan {
 
 using platform::LineFilter;
+using platform::lineFilter;
 using platform::LineReader;
 using platform::TextPlace;
+
+bool tnetHubNameIs(std::string_view line, std::string_view hubId) {
+    if (hubId.size() < 2 || hubId.front() != ' ' || hubId.back() != ' ') return false;
+    std::string_view name = trimBlanks(from(line, 11));
+    std::string_view id = hubId.substr(1, hubId.size() - 2);
+    if (name.size() != id.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upperAscii(name[i]) != id[i]) return false;
+    return true;
+}
 
 namespace {
 
@@ -67,6 +80,30 @@ void scanTnetTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& re
         if (beginsWith(log.line, "EXPORT started") &&
             readSection(ctx, log, Direction::Export) == SectionEnd::EndOfLog)
             return;
+    }
+}
+
+// TNET: a run of the hub (after its "Hub name:" line) whose import completed
+// is followed by a line "... completed on yy-mm-dd at hh:mmpm".
+void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    auto& kept = ctx.scanState;
+    bool inHub = false;  // the latest "Hub name:" line names this hub
+    std::string_view line;
+    // Only these lines change the name or can be a transfer.
+    LineFilter candidates =
+        lineFilter({{"Hub name:", TextPlace::LineStart}, {"IMPORT completed succ"}});
+    while (nextLogLineWith(log, candidates, line)) {
+        if (beginsWith(line, "Hub name:")) inHub = tnetHubNameIs(line, hub.hubId);
+        if (!inHub) continue;
+        if (!contains(line, "IMPORT completed succ")) continue;
+        if (!nextLogLine(log, line)) return;
+        if (!contains(line, "ted on")) continue;
+        std::size_t dash = positionOf(line, '-');
+        if (dash > 3) kept.tnetDate.assign(mid(line, dash - 2, 8));
+        std::size_t colon = positionOf(line, ':');
+        if (colon > 3)
+            kept.tnetTime = normaliseClock(mid(line, colon - 2, 7), ClockStyle::TwelveHour);
+        recordTransfer(ctx, hub, pickDate(kept.tnetDate, 1, 4, 7), kept.tnetTime);
     }
 }
 

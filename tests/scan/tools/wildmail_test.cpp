@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/run_stop.h"
 #include "support/scan_fixture.h"
 
 namespace kestral::scan {
@@ -12,6 +13,7 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
 using testsupport::Pass;
@@ -154,6 +156,95 @@ TEST(WildmailTraffic, ConferenceCarriesIntoTheNextLog) {
             {start("04/15/1996"), "@  From: NET1 x", kHeading, entry("-", "0"),
              place({{1, "#"}, {4, "x"}, {45, "3"}})});
     EXPECT_EQ(ctx.results.currentConference, 9);
+}
+
+// ---- WILDMail ---------------------------------------------------------------
+
+std::string wildStart(const std::string& time, const std::string& date) {
+    return place({{1, " Start Time: "}, {14, time}, {24, date}});
+}
+std::string wildVersion(const std::string& number) {
+    return place({{1, "   Version"}, {13, number}});
+}
+
+TEST(WildmailTransferDates, RunsInWhichTheHubAppears) {
+    expectTransfers(
+        LogType::Wildmail,
+        {
+            {"one transfer",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  Calling NET1 (1:2/3)",
+              " Stop Time: 21:10"},
+             "96041521:05",
+             {960415}},
+            {"run without the hub",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  Calling NET2 (1:2/3)",
+              " Stop Time: 21:10", "  Calling NET1 (1:2/3)"},
+             "",
+             {}},
+            {"id at the end of a line is not found",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  Calling NET1"},
+             "",
+             {}},
+            {"start line needs its leading blank",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), " Stop Time",
+              "Start Time: 22:00     04/16/1996", "   Version  4.11", "  NET1 (1:2/3)"},
+             "",
+             {}},
+            {"later run wins",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  NET1 (1:2/3)", " Stop Time",
+              wildStart("08:00", "04/14/1996"), "  NET1 (1:2/3)", " Stop Time"},
+             "96041408:00",
+             {960415, 960414}},
+            // A transfer closes its run: a start line before the stop line
+            // begins the next run with its own date.
+            {"transfer closes the run",
+             {wildStart("21:05", "04/15/1996"), wildVersion("4.11"), "  NET1 (1:2/3)",
+              wildStart("08:00", "04/16/1996"), "  NET1 (1:2/3)", " Stop Time"},
+             "96041608:00",
+             {960416, 960415}},
+        });
+}
+
+TEST(WildmailTransferDates, VersionMustBeAboveFourOncePerRun) {
+    struct Case {
+        const char* name;
+        std::string versionLine;
+        bool stops;
+    } cases[] = {
+        {"4.11 passes", wildVersion("4.11"), false},
+        {"exactly 4 stops", wildVersion("4"), true},
+        {"4.00 stops", wildVersion("4.00"), true},
+        {"3.9 stops", wildVersion("3.9"), true},
+        {"no Version word stops", place({{1, "   Release"}, {13, "4.11"}}), true},
+    };
+    for (const auto& c : cases) {
+        ScanWorld ctx = scanContext();
+        addHub(ctx, LogType::Wildmail, "NET1");
+        std::vector<std::string> log = {wildStart("21:05", "04/15/1996"), c.versionLine,
+                                        "  NET1 (1:2/3)", " Stop Time"};
+        if (c.stops) {
+            try {
+                runScan(ctx, Pass::TransferDates, log);
+                ADD_FAILURE() << c.name << ": the run went on";
+            } catch (const RunStop& stop) {
+                EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.name;
+                EXPECT_EQ(stop.message, "OBSOLETE WILDMail version, not supported.") << c.name;
+            }
+        } else {
+            runScan(ctx, Pass::TransferDates, log);
+            EXPECT_TRUE(ctx.scanState.wildmailVersionChecked) << c.name;
+            EXPECT_EQ(ctx.config.hubs[0].lastTransfer, "96041521:05") << c.name;
+        }
+    }
+
+    // Once passed, a later log of an older version is not checked again.
+    ScanWorld ctx = scanContext();
+    addHub(ctx, LogType::Wildmail, "NET1");
+    runScan(ctx, Pass::TransferDates, {wildStart("21:05", "04/15/1996"), wildVersion("5")});
+    HubEntry& second = addHub(ctx, LogType::Wildmail, "NET2");
+    EXPECT_NO_THROW(runScan(ctx, Pass::TransferDates,
+                            {wildStart("08:00", "04/16/1996"), wildVersion("3"), " NET2 x"}));
+    EXPECT_EQ(second.lastTransfer, "96041608:00");
 }
 
 }  // namespace
