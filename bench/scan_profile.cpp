@@ -12,7 +12,7 @@
 #include "driver/configuration_reader.h"
 #include "driver/phases.h"
 #include "driver/run_context.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::driver {
 

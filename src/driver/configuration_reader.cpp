@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "bulletin/output_kinds.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "scan/mail_tools.h"
 #include "shared/number_value.h"
 #include "shared/run_stop.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/configuration_fault.h"
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "shared/conference_set.h"
 #include "shared/configuration.h"
 

@@ -1,6 +1,6 @@
 #include "driver/drive_words.h"
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 
 namespace kestral::driver {
 

@@ -4,7 +4,7 @@
 
 #include "bulletin/output_kinds.h"
 #include "driver/configuration_reader.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/text.h"
 
 namespace kestral::driver {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::driver {
 

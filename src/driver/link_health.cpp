@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "driver/check_report.h"
-#include "platform/file_probe.h"
-#include "platform/host.h"
+#include "platform/dos/file_probe.h"
+#include "platform/dos/host.h"
 #include "scan/hub_names.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"

@@ -5,7 +5,7 @@
 #include "console/screen.h"
 #include "console/warnings.h"
 #include "driver/drive_words.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"

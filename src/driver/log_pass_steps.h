@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/run_context.h"
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 
 namespace kestral::driver {
 

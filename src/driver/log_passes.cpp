@@ -14,7 +14,7 @@
 #include "driver/log_pass_steps.h"
 #include "driver/log_passes_ahead.h"
 #include "driver/phases.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "platform/processors.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"

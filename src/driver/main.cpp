@@ -8,7 +8,7 @@
 #include "driver/run.h"
 #include "driver/run_context.h"
 #include "platform/command_line_texts.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
 #include "platform/terminal.h"

@@ -7,7 +7,7 @@
 #include "bbsdata/confdesc_state.h"
 #include "bulletin/bulletin_sources.h"
 #include "console/console_state.h"
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "platform/wall_clock.h"
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"

@@ -12,8 +12,8 @@
 #include "console/warnings.h"
 #include "driver/file_names.h"
 #include "driver/phases.h"
-#include "platform/file_probe.h"
-#include "platform/host.h"
+#include "platform/dos/file_probe.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"
 #include "shared/conference_set.h"

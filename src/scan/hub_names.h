@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "shared/configuration.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/log_text.h"
 #include "scan/scan_context.h"
 #include "scan/traffic_log.h"

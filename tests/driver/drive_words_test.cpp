@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 
 namespace kestral::driver {
 namespace {

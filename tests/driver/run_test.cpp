@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/run_end.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"

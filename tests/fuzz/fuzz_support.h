@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "driver/run_context.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 
 namespace kestral::fuzz {

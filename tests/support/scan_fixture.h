@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_state.h"
-#include "platform/line_reader.h"
+#include "platform/dos/host_state.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "scan/scan_context.h"
 #include "scan/traffic_table.h"

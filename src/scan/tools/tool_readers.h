@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"
 #include "shared/configuration.h"

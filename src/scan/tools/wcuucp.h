@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 
 namespace kestral::scan {
 
