@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_reader.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {

@@ -1,6 +1,6 @@
 // The drive map in words: each letter says where its folder came from, in the
 // words of the host's own drive letters where it has them.
-#include "driver/drive_words.h"
+#include "driver/configuration/drive_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The start of a run in-process: the state the driver sets up and what the
 // progress screen shows, read back from the screen model.
-#include "driver/run.h"
+#include "driver/run/run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

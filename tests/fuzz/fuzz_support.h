@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "platform/dos/host.h"
 #include "shared/run_stop.h"
 

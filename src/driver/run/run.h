@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {

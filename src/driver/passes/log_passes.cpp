@@ -4,16 +4,16 @@
 // in the second, so that a log replaced or removed between them is still read
 // as the first pass found it.
 //
-// With more than one thread the run goes through driver/log_passes_ahead.cpp,
+// With more than one thread the run goes through driver/passes/log_passes_ahead.cpp,
 // which gives the same screen, results and stop on workers.
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "console/screen.h"
-#include "driver/log_pass_steps.h"
-#include "driver/log_passes_ahead.h"
-#include "driver/phases.h"
+#include "driver/passes/log_pass_steps.h"
+#include "driver/passes/log_passes_ahead.h"
+#include "driver/run/phases.h"
 #include "platform/dos/host.h"
 #include "platform/processors.h"
 #include "scan/hub_scan.h"

@@ -1,4 +1,4 @@
-#include "driver/conference_ranges.h"
+#include "driver/configuration/conference_ranges.h"
 
 namespace kestral::driver {
 

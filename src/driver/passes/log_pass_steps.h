@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "platform/text/line_reader.h"
 
 namespace kestral::driver {

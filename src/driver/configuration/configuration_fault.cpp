@@ -1,6 +1,6 @@
-#include "driver/configuration_fault.h"
+#include "driver/configuration/configuration_fault.h"
 
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_reader.h"
 #include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"

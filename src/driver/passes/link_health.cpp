@@ -1,8 +1,8 @@
-#include "driver/link_health.h"
+#include "driver/passes/link_health.h"
 
 #include <chrono>
 
-#include "driver/check_report.h"
+#include "driver/check/check_report.h"
 #include "platform/dos/file_probe.h"
 #include "platform/dos/host.h"
 #include "scan/hub_names.h"

@@ -1,4 +1,4 @@
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_reader.h"
 
 #include <array>
 #include <string>

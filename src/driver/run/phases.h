@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {
 
 // Finds the configuration file and CONFDESC.DAT, reads and validates the configuration.
-void locateAndReadConfiguration(RunContext& ctx);  // driver/configuration_phase.cpp
+void locateAndReadConfiguration(RunContext& ctx);  // driver/configuration/configuration_phase.cpp
 // Its first two steps: ctx.configFileName (and how it was found) from the
 // command tail; CONFDESC.DAT in the home directory, or the fatal message.
 void locateConfiguration(RunContext& ctx);
 void requireConfdesc(RunContext& ctx);
 
 // The transfer-date pass, the column dates, the traffic pass.
-void runLogPasses(RunContext& ctx);  // driver/log_passes.cpp
+void runLogPasses(RunContext& ctx);  // driver/passes/log_passes.cpp
 
 // What the configuration test keeps of one hub in the passes: whether its log
 // was found, the four latest transfer dates of its own log, and the stop a
@@ -33,7 +33,7 @@ struct HubPassRecord {
 void runLogPasses(RunContext& ctx, std::vector<HubPassRecord>& records);
 
 // Hands every output line to its writer, with the "Writing: " rows.
-void runWritingPhase(RunContext& ctx);  // driver/writing_phase.cpp
+void runWritingPhase(RunContext& ctx);  // driver/run/writing_phase.cpp
 // Its first steps: the output lines as the writers get them, and the stop on
 // an output that names one of the run's inputs.
 std::vector<std::string> outputLines(const RunContext& ctx);

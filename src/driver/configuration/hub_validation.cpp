@@ -1,5 +1,5 @@
-#include "driver/configuration_fault.h"
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_fault.h"
+#include "driver/configuration/configuration_reader.h"
 
 namespace kestral::driver {
 

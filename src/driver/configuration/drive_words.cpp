@@ -1,4 +1,4 @@
-#include "driver/drive_words.h"
+#include "driver/configuration/drive_words.h"
 
 #include "platform/dos/host.h"
 

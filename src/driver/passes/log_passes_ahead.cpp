@@ -14,7 +14,7 @@
 //   tool's flag is on for its first hub with a log and off after. wcUUCP
 //   reads the conference names before each log: the run reads them again in
 //   the hub's turn, and a scan ahead that went by other names is made again.
-#include "driver/log_passes_ahead.h"
+#include "driver/passes/log_passes_ahead.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "driver/ahead_workers.h"
-#include "driver/log_pass_steps.h"
+#include "driver/passes/ahead_workers.h"
+#include "driver/passes/log_pass_steps.h"
 #include "scan/ahead_scan.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "shared/link_health.h"
 
 namespace kestral::driver {

@@ -1,9 +1,9 @@
 #pragma once
 // The log passes on worker threads, each hub's scan ahead of its turn and its
-// results taken in hub order (driver/log_passes_ahead.cpp).
+// results taken in hub order (driver/passes/log_passes_ahead.cpp).
 #include <cstddef>
 
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 
 namespace kestral::driver {
 

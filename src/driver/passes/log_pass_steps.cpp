@@ -1,10 +1,10 @@
-#include "driver/log_pass_steps.h"
+#include "driver/passes/log_pass_steps.h"
 
 #include <algorithm>
 
 #include "console/screen.h"
 #include "console/warnings.h"
-#include "driver/drive_words.h"
+#include "driver/configuration/drive_words.h"
 #include "platform/dos/host.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/configuration_fault.h"
+#include "driver/configuration/configuration_fault.h"
 #include "platform/dos/host_state.h"
 #include "shared/conference_set.h"
 #include "shared/configuration.h"

@@ -1,7 +1,7 @@
 #pragma once
 // kestral --check: everything a run does up to the bulletins, reading only,
 // then a report on standard output instead of the bulletins.
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {

@@ -1,4 +1,4 @@
-#include "driver/file_names.h"
+#include "driver/configuration/file_names.h"
 
 #include "bulletin/output_kinds.h"
 #include "shared/run_stop.h"

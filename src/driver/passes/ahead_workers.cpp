@@ -1,4 +1,4 @@
-#include "driver/ahead_workers.h"
+#include "driver/passes/ahead_workers.h"
 
 #include <memory>
 #include <utility>

@@ -4,9 +4,9 @@
 
 #include "bbsdata/confdesc.h"
 #include "console/screen.h"
-#include "driver/check_report.h"
-#include "driver/configuration_reader.h"
-#include "driver/phases.h"
+#include "driver/check/check_report.h"
+#include "driver/configuration/configuration_reader.h"
+#include "driver/run/phases.h"
 #include "platform/dos/file_probe.h"
 #include "platform/dos/host.h"
 #include "shared/file_failure.h"

@@ -1,9 +1,9 @@
-#include "driver/ignored_lines.h"
+#include "driver/configuration/ignored_lines.h"
 
 #include <algorithm>
 
 #include "bulletin/output_kinds.h"
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_reader.h"
 #include "platform/dos/host.h"
 #include "shared/text.h"
 

@@ -1,4 +1,4 @@
-#include "driver/run.h"
+#include "driver/run/run.h"
 
 #include <optional>
 #include <string>
@@ -9,9 +9,9 @@
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "console/warnings.h"
-#include "driver/file_names.h"
-#include "driver/link_health.h"
-#include "driver/phases.h"
+#include "driver/configuration/file_names.h"
+#include "driver/passes/link_health.h"
+#include "driver/run/phases.h"
 #include "platform/dos/file_probe.h"
 #include "platform/dos/host.h"
 #include "platform/wall_clock.h"
