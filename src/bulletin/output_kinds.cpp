@@ -3,7 +3,6 @@
 #include <array>
 
 #include "bulletin/door_screen.h"
-#include "bulletin/finish_output.h"
 #include "bulletin/hello_bulletin.h"
 #include "bulletin/history_merge.h"
 #include "bulletin/night_json.h"
@@ -24,6 +23,14 @@ constexpr std::array<OutputKind, 7> kOutputKinds{{
     {"JSON=", "JSON", 8, writeNightJsonBody, OutputForm::Data},
     {kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
 }};
+
+// The closing codes "@PAUSE@" and "@ENTER@" as asked for (in plain text too),
+// then the file is complete on disk, waiting to be put in place.
+void finishOutput(const OutputRequest& request, platform::OutputFile& file) {
+    if (request.pause) platform::writeOutputLine(file, "@PAUSE@");
+    if (request.enter) platform::writeOutputLine(file, "@ENTER@");
+    platform::completeOutput(file);
+}
 
 }  // namespace
 
