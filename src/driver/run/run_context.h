@@ -30,7 +30,7 @@ struct RunContext {
     std::string configFileName;
     FoundThrough configFoundThrough = FoundThrough::NotFound;
     std::string confdescFileName;
-    int outputRow = 13;
+    int outputRow = console::kFirstOutputRow;
     platform::WallClock runTime;  // the run's date and time, taken at its start
 
     // What the log passes leave besides the results: which hubs' logs were

@@ -21,7 +21,6 @@ namespace kestral::driver {
 
 namespace {
 
-constexpr int kFirstOutputRow = 13;
 constexpr int kColumn = 18;
 
 // The file name shown for an output line: from the drive letter (the character
@@ -99,7 +98,7 @@ std::vector<std::string> outputLines(const RunContext& ctx) {
 void runWritingPhase(RunContext& ctx) {
     const std::vector<std::string> lines = outputLines(ctx);
     refuseOutputsOverInputs(ctx, lines);
-    ctx.outputRow = kFirstOutputRow;
+    ctx.outputRow = console::kFirstOutputRow;
     // Every output is written complete before any is put in place: a run
     // that stops at its fifth leaves all the night's bulletins as they were.
     platform::OutputBatch batch;
@@ -117,8 +116,8 @@ void runWritingPhase(RunContext& ctx) {
         const int lastRow = ctx.console.screenRows - 4;
         ++ctx.outputRow;
         if (ctx.outputRow > lastRow) {
-            console::clearRows(ctx.console, kFirstOutputRow, lastRow);
-            ctx.outputRow = kFirstOutputRow;
+            console::clearRows(ctx.console, console::kFirstOutputRow, lastRow);
+            ctx.outputRow = console::kFirstOutputRow;
         }
     }
     platform::putInPlace(batch);
