@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scan::createTrafficTable(ctx.results.traffic, kMaxConference);
     ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
     const auto type = static_cast<LogType>(KESTRAL_FUZZ_LOG_TYPE);
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET1 ", "First Net", {}});
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET2 ", "Second Net", {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET1 ", "First Net", {}, 0, {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET2 ", "Second Net", {}, 0, {}});
     try {
         driver::runLogPasses(ctx);
     } catch (const RunStop&) {
