@@ -12,9 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RunContext ctx;
     fuzz::prepareContext(ctx);
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET1 ", "@C:\\WC\\NET1.DSC",
-                               std::string(lastTransfer)});
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET2 ", "@NET1.DSC", {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG",
+                               LogType::Tnet,
+                               " NET1 ",
+                               "@C:\\WC\\NET1.DSC",
+                               std::string(lastTransfer),
+                               0,
+                               {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", LogType::Tnet, " NET2 ", "@NET1.DSC", {}, 0, {}});
     for (bulletin::ColourMode mode : {bulletin::ColourMode::Plain, bulletin::ColourMode::Colour}) {
         bulletin::LineBuffer buffer;
         platform::OutputFile output;

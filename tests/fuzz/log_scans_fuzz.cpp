@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scan::createTrafficTable(ctx.results.traffic, kMaxConference);
     ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
     static const LogType type = fuzzedLogType();
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET1 ", "First Net", {}});
-    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET2 ", "Second Net", {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET1 ", "First Net", {}, 0, {}});
+    ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET2 ", "Second Net", {}, 0, {}});
     try {
         driver::runLogPasses(ctx);
     } catch (const RunStop&) {
