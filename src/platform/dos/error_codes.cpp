@@ -1,4 +1,5 @@
-// How host failures are reported: as an ECode (256 + a DOS error code) for the
+// How host failures are reported: as an ECode (256 + a DOS error code, kept on
+// purpose: the "ECode error:" reports have always shown that number) for the
 // file-system services, and as a run error number for the error report. These
 // two tables are the only place where errno values are translated.
 #include <cerrno>
