@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "driver/configuration/configuration_reader.h"
+#include "driver/configuration/bulletin_number.h"
 #include "shared/number_value.h"
 
 namespace kestral::driver {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "driver/configuration/configuration_reader.h"
+#include "driver/configuration/conference_list.h"
 #include "shared/number_value.h"
 #include "shared/text.h"
 

@@ -55,4 +55,8 @@ std::optional<ConfigurationFault> hubFault(const std::vector<HubEntry>& hubs) {
     return std::nullopt;
 }
 
+void validateHubs(const std::vector<HubEntry>& hubs) {
+    if (auto fault = hubFault(hubs)) stopOnFault(*fault);
+}
+
 }  // namespace kestral::driver

@@ -5,11 +5,15 @@
 // configuration test makes its problem line of it.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/configuration.h"
 
 namespace kestral::driver {
+
+inline constexpr std::string_view kDuplicateHubMessage =
+    "Duplicate HUB name found in the configuration: ";
 
 struct ConfigurationFault {
     int line = 0;         // counting from 1; 0 when the file as a whole is at fault
@@ -30,5 +34,8 @@ std::string placeAndWhat(const ConfigurationFault& fault);
 // HUBID= where its tool needs one, a HUBID= another hub of its tool has, no
 // NETNAME=.
 std::optional<ConfigurationFault> hubFault(const std::vector<HubEntry>& hubs);
+
+// Checks each hub in order and ends the run at the first that fails.
+void validateHubs(const std::vector<HubEntry>& hubs);
 
 }  // namespace kestral::driver

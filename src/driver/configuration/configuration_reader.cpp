@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "bulletin/output_kinds.h"
+#include "driver/configuration/bulletin_number.h"
+#include "driver/configuration/conference_list.h"
 #include "platform/dos/host.h"
 #include "scan/mail_tools.h"
 #include "shared/number_value.h"

@@ -18,34 +18,6 @@ inline constexpr std::string_view kBadFormatMessage =
     "Configuration file: KESTRAL.CFG bad format. See documentation.";
 inline constexpr std::string_view kHighlightErrorMessage =
     "ERROR Parsing HIGHLIGHT data from KESTRAL.CFG";
-inline constexpr std::string_view kDuplicateHubMessage =
-    "Duplicate HUB name found in the configuration: ";
-
-// How a conference list ended.
-enum class ListParse {
-    Complete,  // every item read
-    BadItem,   // an item with a "-" at an end, out of 0 to 32760, or a range high below low
-    Overflow,  // a number too large for its 16-bit field
-};
-
-struct ConferenceList {
-    ConferenceSet set;  // the conferences read before the end, bad item excluded
-    ListParse outcome = ListParse::Complete;
-    std::string badItem;  // the item that ended the list, when one did
-    // The first item read only in part ("2;3" read as 2): its text, what was
-    // taken of it and what was passed over. Empty when every item was whole.
-    std::string partItem;
-    std::string partRead;
-    std::string partPassedOver;
-};
-
-// "0, 5, 30-45,100": items separated by commas, blanks ignored, ranges inclusive.
-// An empty item between two commas reads as conference 0.
-ConferenceList parseConferenceList(std::string_view text);
-
-// The bulletin number of an upper-cased BULLETIN= line ("...\BULL12.BBS" gives
-// 12), rounded halves to even; nullopt when the line yields no number above 0.
-std::optional<std::int32_t> bulletinNumberIn(std::string_view upperLine);
 
 // Reads the file named dosName, the BBS name from MAKEWILD.DAT standing until
 // a BBSNAME= line gives another. Any failure while the file is open ends the
@@ -88,8 +60,5 @@ ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
 inline constexpr std::array<std::string_view, 8> kSettingKeys = {
     "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=",
     "HUBID=",   "NETNAME=",   "EXCLUDE=", "STALEDAYS="};
-
-// Checks each hub in order and ends the run at the first that fails.
-void validateHubs(const std::vector<HubEntry>& hubs);
 
 }  // namespace kestral::driver
