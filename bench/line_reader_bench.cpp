@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 
 namespace {
 

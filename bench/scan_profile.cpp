@@ -9,10 +9,10 @@
 
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
-#include "driver/configuration_reader.h"
-#include "driver/phases.h"
-#include "driver/run_context.h"
-#include "platform/host.h"
+#include "driver/configuration/configuration_reader.h"
+#include "driver/run/phases.h"
+#include "driver/run/run_context.h"
+#include "platform/dos/host.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 

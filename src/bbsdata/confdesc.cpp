@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bbsdata/confdesc_state.h"
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "shared/makewild_info.h"
 
 namespace kestral::bbsdata {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/file_probe.h"
-#include "platform/host.h"
+#include "platform/dos/file_probe.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "shared/makewild_info.h"
 
 namespace kestral::bbsdata {

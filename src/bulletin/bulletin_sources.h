@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bbsdata/confdesc_state.h"
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "platform/wall_clock.h"
 #include "shared/configuration.h"
 #include "shared/link_health.h"

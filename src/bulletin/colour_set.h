@@ -19,6 +19,11 @@ struct ColourSet {
     std::string_view clearScreen;  // first line of an output when CLS is on
 };
 
-ColourSet colourSetFor(ColourMode mode);
+inline ColourSet colourSetFor(ColourMode mode) {
+    if (mode == ColourMode::Colour)
+        return {"@09@", "@0A@", "@0B@", "@0C@", "@0E@", "@0F@", "@1F@", "@06@", "@CLS@@07@"};
+    // Plain text: no colours; a form feed clears the caller's screen.
+    return {"", "", "", "", "", "", "", "", "\f"};
+}
 
 }  // namespace kestral::bulletin

@@ -1,6 +1,7 @@
 #include "bulletin/door_screen.h"
 
 #include "bulletin/format_count.h"
+#include "bulletin/newest_transfer.h"
 #include "bulletin/ordinal_day.h"
 #include "bulletin/text_pieces.h"
 #include "platform/output_file.h"

@@ -1,11 +1,7 @@
 #pragma once
-#include <string>
-#include <vector>
-
 #include "bulletin/bulletin_sources.h"
 #include "bulletin/output_request.h"
 #include "platform/output_file.h"
-#include "shared/configuration.h"
 
 namespace kestral::bulletin {
 
@@ -17,8 +13,5 @@ void writeTomcatScreenBody(const BulletinSources& sources, const OutputRequest& 
                            platform::OutputFile& file);
 void writeWcmailScreenBody(const BulletinSources& sources, const OutputRequest& request,
                            platform::OutputFile& file);
-
-// The newest of the hubs' last transfers, "00000000:00" when none has one.
-std::string newestTransfer(const std::vector<HubEntry>& hubs);
 
 }  // namespace kestral::bulletin

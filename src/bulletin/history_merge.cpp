@@ -5,9 +5,9 @@
 
 #include "bbsdata/confdesc.h"
 #include "bulletin/output_kinds.h"
-#include "platform/file_probe.h"
-#include "platform/host.h"
-#include "platform/line_reader.h"
+#include "platform/dos/file_probe.h"
+#include "platform/dos/host.h"
+#include "platform/text/line_reader.h"
 #include "shared/cp437.h"
 #include "shared/dates.h"
 #include "shared/run_stop.h"

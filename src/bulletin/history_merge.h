@@ -12,7 +12,7 @@
 
 #include "bulletin/bulletin_sources.h"
 #include "bulletin/output_request.h"
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "platform/output_file.h"
 #include "shared/traffic_history.h"
 

@@ -24,7 +24,11 @@ inline std::size_t stagedCount(const LineBuffer& buffer) {
 
 // Writes every staged line that is not empty, each with CR LF, and empties the
 // buffer. A layout that wants an empty-looking line stages a single blank.
-void flushLines(LineBuffer& buffer, platform::OutputFile& file);
+inline void flushLines(LineBuffer& buffer, platform::OutputFile& file) {
+    for (const std::string& line : buffer.lines)
+        if (!line.empty()) platform::writeOutputLine(file, line);
+    buffer.lines.clear();
+}
 
 // Flushes once kFlushAt lines are waiting: a layout fed from a file of any
 // length (a hub's description, the conference rows) holds only so many.

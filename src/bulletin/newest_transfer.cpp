@@ -1,6 +1,9 @@
-#include <cstdint>
+#include "bulletin/newest_transfer.h"
 
-#include "bulletin/door_screen.h"
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
 #include "shared/dates.h"
 #include "shared/number_value.h"
 #include "shared/text.h"

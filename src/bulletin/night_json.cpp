@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bulletin/traffic_summary.h"
-#include "platform/file_probe.h"
+#include "platform/dos/file_probe.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 #include "shared/cp437.h"

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "bulletin/door_screen.h"
-#include "bulletin/finish_output.h"
 #include "bulletin/hello_bulletin.h"
 #include "bulletin/history_merge.h"
 #include "bulletin/night_json.h"
@@ -15,15 +14,23 @@ namespace kestral::bulletin {
 
 namespace {
 
-constexpr std::array<OutputKind, 7> kOutputKinds{{
-    {kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
-    {"HELLO=", "hello", 10, writeHelloBulletinBody},
-    {"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
-    {"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
-    {"TREND=", "trend", 10, writeTrendBody},
-    {"JSON=", "JSON", 8, writeNightJsonBody, OutputForm::Data},
-    {kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
-}};
+constexpr std::array kOutputKinds{
+    OutputKind{kTrafficSummaryKey, "summary", 11, writeTrafficSummaryBody},
+    OutputKind{"HELLO=", "hello", 10, writeHelloBulletinBody},
+    OutputKind{"TOMCAT=", "Tomcat", 10, writeTomcatScreenBody},
+    OutputKind{"WCMAIL=", "wcMAIL", 10, writeWcmailScreenBody},
+    OutputKind{"TREND=", "trend", 10, writeTrendBody},
+    OutputKind{"JSON=", "JSON", 8, writeNightJsonBody, OutputForm::Data},
+    OutputKind{kHistoryKey, "history", 12, writeHistoryBody, OutputForm::Data},
+};
+
+// The closing codes "@PAUSE@" and "@ENTER@" as asked for (in plain text too),
+// then the file is complete on disk, waiting to be put in place.
+void finishOutput(const OutputRequest& request, platform::OutputFile& file) {
+    if (request.pause) platform::writeOutputLine(file, "@PAUSE@");
+    if (request.enter) platform::writeOutputLine(file, "@ENTER@");
+    platform::completeOutput(file);
+}
 
 }  // namespace
 

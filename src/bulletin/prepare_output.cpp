@@ -37,7 +37,9 @@ std::optional<OutputRequest> prepareOutput(std::string_view line, std::size_t pr
     } else {
         request.fileName = std::string(working);
     }
-    // Plain substrings: NOCLS counts as CLS and ENTERED as ENTER.
+    // Plain substrings: NOCLS counts as CLS and ENTERED as ENTER. Kept on
+    // purpose, not a slip: the options have always been found anywhere after
+    // the name, and existing configurations are read as they always were.
     request.cls = options.find("CLS") != std::string_view::npos;
     request.pause = options.find("PAUSE") != std::string_view::npos;
     request.enter = options.find("ENTER") != std::string_view::npos;

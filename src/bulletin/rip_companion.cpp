@@ -1,8 +1,8 @@
 #include "bulletin/rip_companion.h"
 
 #include "bulletin/sysop_text.h"
-#include "platform/host.h"
-#include "platform/line_reader.h"
+#include "platform/dos/host.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 
 namespace kestral::bulletin {

@@ -4,7 +4,7 @@
 // (Ctrl-Z, byte 26) that COPY CON and old editors leave at their end.
 #include <string_view>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 
 namespace kestral::bulletin {
 

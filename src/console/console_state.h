@@ -31,6 +31,9 @@ struct Cell {
 
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;  // the fewest rows the framed screen is drawn on
+// The first row of the "Writing: " lines, below the frame's titles and the
+// rows of the log passes.
+inline constexpr int kFirstOutputRow = 13;
 
 // The screen model every console operation writes; rows and columns count from 1.
 struct ScreenModel {

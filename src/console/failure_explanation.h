@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "shared/file_failure.h"
 #include "shared/run_stop.h"
 

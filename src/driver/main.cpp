@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/command_line.h"
-#include "driver/configuration_check.h"
-#include "driver/run.h"
-#include "driver/run_context.h"
+#include "driver/check/configuration_check.h"
+#include "driver/run/command_line.h"
+#include "driver/run/run.h"
+#include "driver/run/run_context.h"
 #include "platform/command_line_texts.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
 #include "platform/terminal.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {

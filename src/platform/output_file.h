@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/host_state.h"
 #include "platform/host_file.h"
-#include "platform/host_state.h"
 
 namespace kestral::platform {
 

@@ -1,17 +1,14 @@
 #include "scan/ahead_scan.h"
 
-#include <type_traits>
+#include <array>
+#include <string>
 
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 
 namespace kestral::scan {
 
 namespace {
-
-bool sameFlags(const FirstLogFlags& a, const FirstLogFlags& b) {
-    return a.gomail == b.gomail && a.wildmail == b.wildmail && a.platinum == b.platinum &&
-           a.viamail == b.viamail;
-}
 
 bool anyCount(const std::array<TrafficCell, 4>& cells) {
     for (const auto& cell : cells)
@@ -19,21 +16,12 @@ bool anyCount(const std::array<TrafficCell, 4>& cells) {
     return false;
 }
 
-// The date and time texts a tool's transfer-date scanner keeps for the run.
-template <typename State>
-auto keptTexts(State& state, LogType type) {
-    using Text = std::conditional_t<std::is_const_v<State>, const std::string, std::string>;
-    using Texts = std::vector<Text*>;
-    switch (type) {
-        case LogType::Tnet:
-            return Texts{&state.tnetDate, &state.tnetTime};
-        case LogType::Wcuucp:
-            return Texts{&state.wcuucpDate, &state.wcuucpTime};
-        case LogType::Wcgate:
-            return Texts{&state.wcgateDate, &state.wcgateTime};
-        default:
-            return Texts{};
-    }
+// The date and time texts a tool's transfer-date reader keeps for the run,
+// as the mail-tool table names them (nullptr for none).
+std::array<std::string ScanState::*, 2> keptTexts(LogType type) {
+    const MailTool* tool = mailTool(type);
+    if (tool == nullptr) return {nullptr, nullptr};
+    return {tool->keptTexts.date, tool->keptTexts.time};
 }
 
 template <typename T>
@@ -63,33 +51,20 @@ ScanContext forScan(AheadState& ahead) {
 }
 
 bool transferScanStandsAlone(LogType type) {
-    return type == LogType::Tnet || type == LogType::Wcuucp || type == LogType::Wcgate ||
-           type == LogType::Viamail;
+    const MailTool* tool = mailTool(type);
+    return tool != nullptr && tool->takeCarriedState == nullptr;
 }
 
 void forgetKeptTexts(ScanState& state, LogType type) {
-    for (std::string* text : keptTexts(state, type)) text->assign(kUnknownKeptText);
+    for (std::string ScanState::*text : keptTexts(type))
+        if (text != nullptr) (state.*text).assign(kUnknownKeptText);
 }
 
 void takeToolScanState(ScanState& into, const ScanState& from, LogType type) {
-    const auto intoTexts = keptTexts(into, type);
-    const auto fromTexts = keptTexts(from, type);
-    for (std::size_t i = 0; i < intoTexts.size(); ++i)
-        if (*fromTexts[i] != kUnknownKeptText) *intoTexts[i] = *fromTexts[i];
-    switch (type) {
-        case LogType::Wildmail:
-            into.wildmailVersionChecked = from.wildmailVersionChecked;
-            break;
-        case LogType::Platinum:
-            into.platinumVersionText = from.platinumVersionText;
-            into.platinumNewFormat = from.platinumNewFormat;
-            break;
-        case LogType::Gomail:
-            into.gomailVersionChecked = from.gomailVersionChecked;
-            break;
-        default:  // the others keep only texts, or nothing
-            break;
-    }
+    for (std::string ScanState::*text : keptTexts(type))
+        if (text != nullptr && from.*text != kUnknownKeptText) into.*text = from.*text;
+    const MailTool* tool = mailTool(type);
+    if (tool != nullptr && tool->takeCarriedState != nullptr) tool->takeCarriedState(into, from);
 }
 
 void takeLatestDates(std::array<std::int32_t, 4>& into, const std::array<std::int32_t, 4>& found) {
@@ -134,8 +109,7 @@ HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
 
 bool fitsInTurn(const HubTraffic& hub, const ScanResults& results) {
     return !hub.currentConference.readWhileUnknown && !hub.column.readWhileUnknown &&
-           !hub.countsNeedOrder && !hub.countHeld &&
-           sameFlags(hub.firstLogBefore, results.firstLog);
+           !hub.countsNeedOrder && !hub.countHeld && hub.firstLogBefore == results.firstLog;
 }
 
 void addHubTraffic(ScanResults& results, const HubTraffic& hub) {

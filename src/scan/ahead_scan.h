@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "scan/scan_context.h"
 #include "scan/scan_state.h"
 #include "shared/conference_set.h"
@@ -42,10 +42,9 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table);
 ScanContext forScan(AheadState& ahead);
 
 // Whether a hub's transfer dates can be scanned ahead of the earlier hubs of
-// its tool: the tool keeps nothing for the run but the last date and time
-// texts (TNET, wcUUCP, wcGATE and wcECHO) or nothing at all (ViaMail). The
-// others (the version checks of WILDMail, GOMail and Platinum Xpress) scan
-// their hubs one after the other.
+// its tool: the tool keeps nothing for the run but its kept date and time
+// texts, or nothing at all (no takeCarriedState in its row). The others (a
+// version checked once a run) scan their hubs one after the other.
 bool transferScanStandsAlone(LogType type);
 
 // Makes the kept texts of a tool unknown, for a scan ahead of its earlier

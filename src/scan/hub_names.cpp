@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "scan/log_text.h"
-#include "scan/tnet_hub_name.h"
 #include "shared/text.h"
 
 namespace kestral::scan {
@@ -20,17 +19,17 @@ std::string nameAfter(std::string_view line, std::size_t markEnd) {
 
 HubNamesSeen hubNamesInLog(const MailTool& tool, const HubEntry& hub, platform::LineReader& log) {
     HubNamesSeen seen;
-    // TNET gives each block a "Hub name:" line at a line's start and compares
-    // the whole name; the others search every line for the id, blanks around it.
-    const bool tnet = tool.type == LogType::Tnet;
+    // A tool with a hub-name test names the hub of each block at a line's
+    // start and compares the whole name; the others search every line for the
+    // id, blanks around it.
     std::string_view line;
     while (platform::nextLine(log, line)) {
         seen.anyLine = true;
         if (tool.hubNameMark.empty()) continue;
         const std::size_t mark = line.find(tool.hubNameMark);
-        if (tnet) {
+        if (tool.hubNameIs != nullptr) {
             if (mark != 0) continue;
-            seen.hubIdFound = seen.hubIdFound || tnetHubNameIs(line, hub.hubId);
+            seen.hubIdFound = seen.hubIdFound || tool.hubNameIs(line, hub.hubId);
         } else if (!seen.hubIdFound && !hub.hubId.empty()) {
             seen.hubIdFound = line.find(hub.hubId) != std::string_view::npos;
         }

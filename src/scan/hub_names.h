@@ -1,6 +1,6 @@
 #pragma once
 // What a log says of the hubs it serves, for a hub whose tool names its hubs
-// in the log (TNET, WILDMail, ViaMail, GOMail): whether the hub's HUBID
+// in the log (a hubNameMark in its row of the mail-tool table): whether the hub's HUBID
 // appears the way the tool's scans look for it, and the names the log does
 // give. Read only for a hub whose log holds no transfer of it, to tell a
 // mistyped HUBID= from a link that sent nothing.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "shared/configuration.h"
 

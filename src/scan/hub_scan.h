@@ -1,7 +1,7 @@
 #pragma once
 // The two scans of a hub's log the run driver calls, each by the mail tool
 // that wrote the log.
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/scan_context.h"
 #include "shared/configuration.h"
 

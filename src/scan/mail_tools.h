@@ -1,14 +1,18 @@
 #pragma once
 // The mail tools whose logs the run reads, each described once: the name a
-// LOGTYPE= line gives it, whether its hubs need a HUBID=, its transfer-date
-// reader, its traffic scanner and the first-log flag it keeps. The
-// configuration reader, the hub check, both log passes, the tests, the
-// benchmark and the fuzz targets all go by this table.
+// LOGTYPE= line gives it, whether its hubs need a HUBID=, its two readers (in
+// its own file under src/scan/tools), the first-log flag it keeps, how its
+// log names a hub, and the state its transfer-date reader carries from one
+// hub to the next. Nothing outside the table and src/scan/tools names a tool:
+// the configuration reader, the hub check, both log passes, the scans ahead,
+// the link-health check, the help, the tests and the fuzz targets all go by it.
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "platform/line_reader.h"
+#include "platform/text/line_reader.h"
 #include "scan/scan_context.h"
+#include "scan/scan_state.h"
 #include "shared/configuration.h"
 #include "shared/log_type.h"
 #include "shared/scan_results.h"
@@ -21,22 +25,48 @@ enum class HubIdUse { Required, NotUsed };
 using TransferDateReader = void (*)(const ScanContext&, HubEntry&, platform::LineReader&);
 using TrafficPreparation = void (*)(const ScanContext&);
 using TrafficScanner = void (*)(const ScanContext&, const HubEntry&, platform::LineReader&);
+// Whether a line that begins with the tool's hub-name mark names the hub.
+using HubNameTest = bool (*)(std::string_view line, std::string_view hubId);
+// Copies the run-wide state of the tool's transfer-date reader, other than
+// its kept texts, from state that scanned the tool's hubs.
+using CarriedStateTake = void (*)(ScanState& into, const ScanState& from);
+
+// The date and time texts a tool's transfer-date reader keeps from one log
+// to the next (a transfer without a date of its own takes the last one);
+// nullptr for a tool that keeps none.
+struct KeptTexts {
+    std::string ScanState::*date = nullptr;
+    std::string ScanState::*time = nullptr;
+};
 
 struct MailTool {
     std::string_view name;  // as the tool calls itself
     LogType type;
     std::string_view configurationName;  // a LOGTYPE= value beginning with it names the tool
+    // The tool's file under src/scan/tools (without ".cpp"), also the name of
+    // its tests (tests/scan/tools/<file>_test.cpp) and of its fuzz target
+    // (<file>_log).
+    std::string_view file;
     HubIdUse hubId;
     TransferDateReader transferDates;
     // Done before the log is opened for the traffic pass; nullptr for none.
-    TrafficPreparation beforeTraffic;
+    TrafficPreparation beforeTraffic = nullptr;
     TrafficScanner traffic;
     // The tool's flag of FirstLogFlags when it reads sent mail from its first
     // log only; nullptr when it keeps none.
-    bool FirstLogFlags::*firstLog;
+    bool FirstLogFlags::*firstLog = nullptr;
     // The text after which a line of the log names the hub it is about (the
     // name is the word that follows); empty for a tool that names no hub.
-    std::string_view hubNameMark;
+    std::string_view hubNameMark = {};
+    // For a tool that names the hub on lines beginning with the mark and
+    // compares the whole name there; nullptr when the hub's id is searched
+    // for anywhere in a line.
+    HubNameTest hubNameIs = nullptr;
+    KeptTexts keptTexts = {};
+    // What else the transfer-date reader keeps for the run (a version checked
+    // once); nullptr for none, in which case each of the tool's hubs can be
+    // scanned for transfer dates ahead of the earlier ones, each on its own.
+    CarriedStateTake takeCarriedState = nullptr;
 };
 
 // Every tool, in the order the configuration reader tries their names.

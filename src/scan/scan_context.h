@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/host_state.h"
+#include "platform/dos/host_state.h"
 #include "scan/scan_state.h"
 #include "shared/conference_set.h"
 #include "shared/makewild_info.h"

@@ -2,8 +2,8 @@
 // Reading a hub's log line by line in the scans.
 #include <string_view>
 
-#include "platform/host.h"
-#include "platform/line_reader.h"
+#include "platform/dos/host.h"
+#include "platform/text/line_reader.h"
 #include "shared/configuration.h"
 #include "shared/run_stop.h"
 

@@ -61,6 +61,8 @@ bool addHeld(std::int32_t& counter, std::int64_t amount) {
     return held == sum;
 }
 
+// Kept on purpose, as the digits have always been made: only values below 10
+// get their "0", so a negative value read from a damaged line gives "0-5".
 void appendTwoDigits(std::string& out, int value) {
     if (value < 10) out += '0';
     out += std::to_string(value);

@@ -73,6 +73,9 @@ double numberValue(std::string_view text) {
         if (appendDigits(text, i, number)) digits = true;
     }
     if (!digits) return 0;
+    // A D exponent (double precision) counts as an E one, as &H and &O read
+    // hexadecimal and octal above: kept on purpose, so that every value reads
+    // as it always has.
     char e = peek(text, i);
     if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
         std::size_t j = i + 1;

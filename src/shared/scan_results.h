@@ -31,6 +31,8 @@ struct FirstLogFlags {
     bool wildmail = false;
     bool platinum = false;
     bool viamail = false;
+
+    bool operator==(const FirstLogFlags&) const = default;
 };
 
 // A value one hub's traffic scan leaves for the next: the current conference

@@ -11,7 +11,7 @@
 
 #include "bbsdata/confdesc.h"
 #include "bulletin/output_kinds.h"
-#include "driver/run_context.h"
+#include "driver/run/run_context.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::testsupport {

@@ -1,4 +1,5 @@
 #include "bulletin/door_screen.h"
+#include "bulletin/newest_transfer.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "driver/run.h"
-#include "driver/run_context.h"
+#include "driver/run/run.h"
+#include "driver/run/run_context.h"
 #include "shared/cp437.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"

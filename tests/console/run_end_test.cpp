@@ -12,7 +12,7 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {

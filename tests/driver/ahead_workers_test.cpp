@@ -1,7 +1,7 @@
 // Jobs on worker threads taken in order: every job done once, outcomes read
 // after waitForJob, no job started beyond the window, a job's failure given
 // back to the run, and a run that stops early leaving no worker behind.
-#include "driver/ahead_workers.h"
+#include "driver/passes/ahead_workers.h"
 
 #include <gtest/gtest.h>
 

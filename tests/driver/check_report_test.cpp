@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/check_report.h"
-#include "driver/command_line.h"
-#include "driver/conference_ranges.h"
-#include "driver/ignored_lines.h"
+#include "driver/check/check_report.h"
+#include "driver/configuration/conference_ranges.h"
+#include "driver/configuration/ignored_lines.h"
+#include "driver/run/command_line.h"
 
 namespace kestral::driver {
 namespace {

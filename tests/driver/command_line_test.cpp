@@ -1,11 +1,11 @@
-#include "driver/command_line.h"
+#include "driver/run/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 

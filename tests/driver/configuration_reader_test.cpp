@@ -1,5 +1,5 @@
 // Reading KESTRAL.CFG from a file into the configuration.
-#include "driver/configuration_reader.h"
+#include "driver/configuration/configuration_reader.h"
 
 #include <gtest/gtest.h>
 

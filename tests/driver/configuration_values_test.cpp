@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/configuration_reader.h"
+#include "driver/configuration/bulletin_number.h"
+#include "driver/configuration/conference_list.h"
+#include "driver/configuration/configuration_fault.h"
+#include "driver/configuration/configuration_reader.h"
 #include "shared/run_stop.h"
 
 namespace kestral::driver {

@@ -1,10 +1,10 @@
 // The drive map in words: each letter says where its folder came from, in the
 // words of the host's own drive letters where it has them.
-#include "driver/drive_words.h"
+#include "driver/configuration/drive_words.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 
 namespace kestral::driver {
 namespace {

@@ -1,6 +1,6 @@
 // The start of a run in-process: the state the driver sets up and what the
 // progress screen shows, read back from the screen model.
-#include "driver/run.h"
+#include "driver/run/run.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/run_end.h"
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"

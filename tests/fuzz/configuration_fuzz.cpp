@@ -1,6 +1,9 @@
 // Fuzz target: KESTRAL.CFG as the operator may have left it, read and its
 // hubs checked; and the conference lists and bulletin numbers inside it.
-#include "driver/configuration_reader.h"
+#include "driver/configuration/bulletin_number.h"
+#include "driver/configuration/conference_list.h"
+#include "driver/configuration/configuration_fault.h"
+#include "driver/configuration/configuration_reader.h"
 #include "fuzz/fuzz_support.h"
 #include "shared/text.h"
 

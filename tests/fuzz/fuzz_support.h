@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_context.h"
-#include "platform/host.h"
+#include "driver/run/run_context.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 
 namespace kestral::fuzz {

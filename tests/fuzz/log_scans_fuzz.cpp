@@ -1,19 +1,27 @@
 // Fuzz target: one mail tool's log through both passes of a run, as the
 // driver makes them: the transfer dates, the column dates made from them, then
 // the traffic of those dates. Two hubs of the tool share the log, so the state
-// carried from one log to the next is read as well. Built once per tool, the
-// tool's log type given as KESTRAL_FUZZ_LOG_TYPE.
-#include "driver/phases.h"
+// carried from one log to the next is read as well. Built once per file of
+// src/scan/tools, the file's name given as KESTRAL_FUZZ_TOOL.
+#include "driver/run/phases.h"
 #include "fuzz/fuzz_support.h"
+#include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 
-#ifndef KESTRAL_FUZZ_LOG_TYPE
-#error "KESTRAL_FUZZ_LOG_TYPE names the mail tool"
+#ifndef KESTRAL_FUZZ_TOOL
+#error "KESTRAL_FUZZ_TOOL names the mail tool's file"
 #endif
 
 namespace {
 
 constexpr std::int32_t kMaxConference = 200;
+
+// The log type of the first row of the mail-tool table that has the file.
+kestral::LogType fuzzedLogType() {
+    for (const kestral::scan::MailTool& tool : kestral::scan::mailTools())
+        if (tool.file == KESTRAL_FUZZ_TOOL) return tool.type;
+    __builtin_trap();
+}
 
 // A few named conferences, for the scans that find conferences by name.
 std::string conferenceNames() {
@@ -47,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ctx.makewild.maxConference = kMaxConference;
     scan::createTrafficTable(ctx.results.traffic, kMaxConference);
     ctx.confdescFileName = "C:\\WC\\CONFDESC.DAT";
-    const auto type = static_cast<LogType>(KESTRAL_FUZZ_LOG_TYPE);
+    static const LogType type = fuzzedLogType();
     ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET1 ", "First Net", {}, 0, {}});
     ctx.config.hubs.push_back({"C:\\WC\\HUB.LOG", type, " NET2 ", "Second Net", {}, 0, {}});
     try {

@@ -40,12 +40,11 @@ def unescape(text):
     return bytes(out)
 
 
-def literals(source, start=None, end=None):
-    text = source.read_text(encoding="latin-1")
-    if start is not None:
-        text = text[text.index(start):]
-        if end is not None and end in text:
-            text = text[: text.index(end)]
+def literals(source):
+    return literals_of(source.read_text(encoding="latin-1"))
+
+
+def literals_of(text):
     found = []
     for line in text.splitlines():
         if line.lstrip().startswith(("#include", "//", "TEST(")):
@@ -82,20 +81,23 @@ def confdesc(names, record=600):
     return b"".join(counted(n, record) for n in names)
 
 
-SECTIONS = {
-    "tnet": ("// ---- TNET", "// ---- WILDMail", "tnet_traffic_test.cpp"),
-    "wildmail": ("// ---- WILDMail", "// ---- Platinum", "wildmail_traffic_test.cpp"),
-    "platinum": ("// ---- Platinum", "// ---- ViaMail", "platinum_traffic_test.cpp"),
-    "viamail": ("// ---- ViaMail", "// ---- GOMail", "viamail_traffic_test.cpp"),
-    "gomail": ("// ---- GOMail", "// ---- wcUUCP", "gomail_traffic_test.cpp"),
-    "wcuucp": ("// ---- wcUUCP", "// ---- wcGATE", "wcuucp_traffic_test.cpp"),
-    "wcgate": ("// ---- wcGATE", None, "wcgate_traffic_test.cpp"),
-}
+def tool_literals(source):
+    """The literals of a mail tool's test file, split into those of its
+    transfer-date tests (suites named ...TransferDates) and the rest."""
+    dates, counts = [], []
+    text = source.read_text(encoding="latin-1")
+    chunks = re.split(r"^(?=TEST\()", text, flags=re.M)
+    for chunk in chunks:
+        suite = re.match(r"TEST\((\w+),", chunk)
+        found = literals_of(chunk)
+        (dates if suite and suite.group(1).endswith("TransferDates") else counts).extend(found)
+    return dates, counts
 
-for tool, (start, end, traffic) in SECTIONS.items():
-    dates = literals(TESTS / "scan" / "transfer_dates_test.cpp", start, end)
-    counts = literals(TESTS / "scan" / traffic)
-    target = tool + "_log"
+
+# One log target a mail tool: its tests are tests/scan/tools/<tool>_test.cpp.
+for source in sorted((TESTS / "scan" / "tools").glob("*_test.cpp")):
+    dates, counts = tool_literals(source)
+    target = source.stem[: -len("_test")] + "_log"
     write(target, "transfer_dates.log", as_log(dates))
     write(target, "traffic.log", as_log(counts))
     write(target, "both.log", as_log(dates + counts))
@@ -164,9 +166,9 @@ write("view_render", "rip.bbs", b"!|*|L0000\\\r\ncontinued\r\n\x01|1K\r\n\x02|#\
 # fuzzer puts whole keywords ("Hub name: ", " starting (IMPORT)") together.
 DICTS = HERE / "dict"
 DICTS.mkdir(exist_ok=True)
-for tool, (start, end, traffic) in SECTIONS.items():
-    words = set(literals(TESTS / "scan" / "transfer_dates_test.cpp", start, end))
-    words |= set(literals(TESTS / "scan" / traffic))
+for source in sorted((TESTS / "scan" / "tools").glob("*_test.cpp")):
+    tool = source.stem[: -len("_test")]
+    words = set(literals(source))
     entries = []
     for w in sorted(words):
         if not w or len(w) > 64:

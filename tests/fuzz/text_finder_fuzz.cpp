@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/text_finder.h"
+#include "platform/text/text_finder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 
 namespace kestral::platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_probe.h"
-#include "platform/host.h"
+#include "platform/dos/file_probe.h"
+#include "platform/dos/host.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::platform {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/host.h"
-#include "platform/host_internal.h"
+#include "platform/dos/host.h"
+#include "platform/dos/host_internal.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"

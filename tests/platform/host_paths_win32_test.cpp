@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "platform/output_file.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"

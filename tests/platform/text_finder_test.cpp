@@ -1,4 +1,4 @@
-#include "platform/text_finder.h"
+#include "platform/text/text_finder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The layers of the program point only down, and the host's own headers stay
-// in the platform layer: every #include under src is read and checked.
+// in the platform layer's host folders: every #include under src is read and
+// checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,13 +78,59 @@ TEST(Layering, NoIncludeReachesAHigherLayer) {
     }
 }
 
-TEST(Layering, HostHeadersOnlyInThePlatformsHostFiles) {
+// The platform's folders: the seams (what every host gives, in headers that
+// name no operating system) at its top, the DOS view of the host in dos/,
+// text reading in text/, each host's own code in posix/ and win32/.
+std::string platformFolderOf(const std::string& path) {
+    if (!path.starts_with("platform/")) return {};
+    const std::string rest = path.substr(std::string("platform/").size());
+    const std::size_t slash = rest.find('/');
+    return slash == std::string::npos ? std::string("seam") : rest.substr(0, slash);
+}
+
+bool isHostFolder(const std::string& folder) {
+    return folder == "posix" || folder == "win32";
+}
+
+// A host folder's files say which host they are for in their names too, and
+// its headers are the host's own business: only its own folder includes them.
+// Text reading is work on bytes: it stands on the seams alone.
+bool platformMayInclude(const std::string& file, const std::string& header) {
+    const std::string from = platformFolderOf(file), to = platformFolderOf(header);
+    if (to.empty()) return true;
+    if (isHostFolder(to)) return from == to;
+    if (from == "text") return to == "text" || to == "seam";
+    return true;
+}
+
+TEST(Layering, HostHeadersOnlyInThePlatformsHostFolders) {
     for (const Include& i : includesUnder(fs::path(KESTRAL_SOURCE_DIR) / "src")) {
         if (i.quoted || !isHostHeader(i.header)) continue;
-        const bool hostFile = layerOf(i.file) == "platform" &&
-                              (i.file.ends_with("_posix.cpp") || i.file.ends_with("_win32.cpp") ||
-                               i.file.ends_with("_posix.h") || i.file.ends_with("_win32.h"));
-        EXPECT_TRUE(hostFile) << i.file << " includes <" << i.header << ">";
+        EXPECT_TRUE(isHostFolder(platformFolderOf(i.file)))
+            << i.file << " includes <" << i.header << ">";
+    }
+}
+
+TEST(Layering, PlatformFoldersKeepToTheirOwn) {
+    for (const Include& i : includesUnder(fs::path(KESTRAL_SOURCE_DIR) / "src")) {
+        if (!i.quoted) continue;
+        EXPECT_TRUE(platformMayInclude(i.file, i.header)) << i.file << " includes " << i.header;
+    }
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(KESTRAL_SOURCE_DIR) / "src" / "platform")) {
+        if (!entry.is_regular_file()) continue;
+        const std::string file =
+            "platform/" +
+            fs::relative(entry.path(), fs::path(KESTRAL_SOURCE_DIR) / "src" / "platform")
+                .generic_string();
+        const std::string folder = platformFolderOf(file);
+        const std::string stem = entry.path().stem().string();
+        if (isHostFolder(folder)) {
+            EXPECT_TRUE(stem.ends_with("_" + folder)) << file;
+        } else {
+            EXPECT_FALSE(stem.ends_with("_posix") || stem.ends_with("_win32"))
+                << file << " belongs in its host's folder";
+        }
     }
 }
 
@@ -102,6 +149,13 @@ TEST(Layering, TheRulesThemselves) {
     EXPECT_TRUE(isHostHeader("term.h"));
     EXPECT_FALSE(isHostHeader("string"));
     EXPECT_FALSE(isHostHeader("cstdio"));
+    EXPECT_TRUE(platformMayInclude("platform/posix/host_io_posix.cpp", "platform/dos/host.h"));
+    EXPECT_TRUE(platformMayInclude("platform/posix/terminal_posix.cpp",
+                                   "platform/posix/interrupt_signals_posix.h"));
+    EXPECT_FALSE(platformMayInclude("platform/dos/drive_map.cpp", "platform/win32/host_win32.h"));
+    EXPECT_FALSE(platformMayInclude("platform/posix/x_posix.cpp", "platform/win32/host_win32.h"));
+    EXPECT_FALSE(platformMayInclude("platform/text/line_reader.cpp", "platform/dos/host.h"));
+    EXPECT_TRUE(platformMayInclude("platform/text/line_reader.cpp", "platform/host_io.h"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "reliability/fault_support.h"
+#include "scan/mail_tools.h"
 
 namespace kestral::reliability {
 namespace {
@@ -239,10 +240,10 @@ TEST(LargeInput, LogOfRandomBytesForEveryMailTool) {
     BbsTree tree("random-log");
     std::string hubs;
     int hub = 1;
-    for (const char* type :
-         {"TNET", "WILDMAIL", "PLATINUM", "VIAMAIL", "GOMAIL", "WCUUCP", "WCGATE", "WCECHO"})
-        hubs += std::string("LOGFILE=C:\\LOGS\\RANDOM.LOG\r\nLOGTYPE=") + type + "\r\nHUBID=HUB" +
-                std::to_string(hub++) + "\r\nNETNAME=" + type + " Net\r\n";
+    for (const scan::MailTool& tool : scan::mailTools())
+        hubs += "LOGFILE=C:\\LOGS\\RANDOM.LOG\r\nLOGTYPE=" + std::string(tool.name) +
+                "\r\nHUBID=HUB" + std::to_string(hub++) + "\r\nNETNAME=" + std::string(tool.name) +
+                " Net\r\n";
     writeFaultTree(tree, withConfig(hubs));
     std::mt19937 random(1996);
     std::string bytes(4u << 20, '\0');

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/dos/host.h"
 #include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "support/scan_fixture.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Scanner fixtures: the state a scan works on with a traffic table, hubs,
 // logs written in the test and opened for line reading, one scanner run over
-// such a log through the mail-tool table, and the table's non-zero cells for
-// comparison. Header-only.
+// such a log through the mail-tool table, the table's non-zero cells for
+// comparison, and the table rows of the tools' tests. Header-only.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_state.h"
-#include "platform/line_reader.h"
+#include "platform/dos/host_state.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "scan/scan_context.h"
 #include "scan/traffic_table.h"
@@ -195,5 +195,25 @@ struct TrafficCase {
     std::vector<std::string> log;
     std::vector<Cell> cells;
 };
+
+// A table row of a transfer-date test: a log, the hub's last transfer after
+// it and the latest dates it files.
+struct LogCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* lastTransfer;
+    std::array<std::int32_t, 4> dates;
+};
+
+// Scans each log for hub NET1 of the log type in a fresh run.
+inline void expectTransfers(LogType type, const std::vector<LogCase>& cases) {
+    for (const auto& c : cases) {
+        ScanWorld ctx = scanContext();
+        HubEntry& hub = addHub(ctx, type, "NET1");
+        runScan(ctx, Pass::TransferDates, c.lines);
+        EXPECT_EQ(hub.lastTransfer, c.lastTransfer) << c.name;
+        EXPECT_EQ(ctx.results.latestDates, c.dates) << c.name;
+    }
+}
 
 }  // namespace kestral::testsupport

@@ -1,0 +1,276 @@
+// The log passes on worker threads: the hubs' logs are scanned on workers
+// ahead of their turn and taken in hub order, so the screen, the results and
+// a failure are those of scanning one hub after the other:
+// - transfer dates: the scanners of one mail tool keep state for the run.
+//   Where it is the version checks, a tool's hubs are scanned one after the
+//   other on one worker; where it is only the last date and time texts, each
+//   hub is scanned on its own with the texts unknown, and again in its turn
+//   if it recorded a transfer by them. Different tools share nothing but the
+//   four latest dates, which come out the same in any order;
+// - traffic: the current conference and the column pass from each hub to the
+//   next, whatever the tool. A hub scanned ahead starts with them unknown;
+//   if its counts turn out to depend on them (or on the order of its counts)
+//   it is scanned again in its turn. The first-log flags are known ahead: a
+//   tool's flag is on for its first hub with a log and off after. wcUUCP
+//   reads the conference names before each log: the run reads them again in
+//   the hub's turn, and a scan ahead that went by other names is made again.
+#include "driver/passes/log_passes_ahead.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+#include "driver/passes/ahead_workers.h"
+#include "driver/passes/log_pass_steps.h"
+#include "scan/ahead_scan.h"
+#include "scan/hub_scan.h"
+#include "scan/mail_tools.h"
+#include "scan/traffic_table.h"
+
+namespace kestral::driver {
+
+namespace {
+
+// At most this much memory for the traffic tables of the workers.
+constexpr std::size_t kAheadTableBudget = 4u << 20;
+
+// What the transfer-date scan of one hub found ahead.
+struct TransferFound {
+    std::string lastTransfer;
+    std::array<std::int32_t, 4> latestDates{};
+    scan::ScanState scanState;
+    std::exception_ptr failure;
+};
+
+// Whether a failure is memory that ran short: on a worker, while the others
+// hold theirs, it may yet be had by the run's own thread.
+bool ranOutOfMemory(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
+    const std::size_t hubCount = ctx.config.hubs.size();
+    for (std::size_t index = 0; index < hubCount; ++index)
+        logs.missing[index] = logExists(ctx, ctx.config.hubs[index]) ? 0 : 1;
+
+    // The jobs: a hub of a tool that keeps only date and time texts is a job
+    // of its own, scanned with those texts unknown when the tool had a hub
+    // before it; the hubs of any other tool are one job, in configuration order.
+    std::vector<std::vector<std::size_t>> jobHubs;
+    std::vector<std::size_t> jobOfHub(hubCount, 0);
+    std::vector<char> textsUnknown(hubCount, 0);
+    std::vector<LogType> seenTools, chainTools;
+    std::vector<std::size_t> chainJobs;
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (logs.missing[index] || !scan::hubLogIsRead(hub)) continue;
+        const LogType type = hub.logType;
+        const bool earlierOfTool =
+            std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
+        if (!earlierOfTool) seenTools.push_back(type);
+        if (scan::transferScanStandsAlone(type)) {
+            textsUnknown[index] = earlierOfTool ? 1 : 0;
+            jobOfHub[index] = jobHubs.size();
+            jobHubs.push_back({index});
+            continue;
+        }
+        auto chain = std::find(chainTools.begin(), chainTools.end(), type);
+        if (chain == chainTools.end()) {
+            chainTools.push_back(type);
+            chainJobs.push_back(jobHubs.size());
+            jobHubs.emplace_back();
+            chain = chainTools.end() - 1;
+        }
+        const std::size_t job = chainJobs[static_cast<std::size_t>(chain - chainTools.begin())];
+        jobHubs[job].push_back(index);
+        jobOfHub[index] = job;
+    }
+    std::vector<scan::AheadState> states;
+    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
+        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
+        const std::size_t first = jobHubs[job].front();
+        if (textsUnknown[first])
+            scan::forgetKeptTexts(states.back().scanState, ctx.config.hubs[first].logType);
+    }
+    const std::vector<HubEntry> hubs = ctx.config.hubs;
+    std::vector<TransferFound> found(hubCount);
+
+    AheadWorkers workers;
+    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
+                 [&](std::size_t job, std::size_t) {
+                     scan::AheadState& ahead = states[job];
+                     for (const std::size_t index : jobHubs[job]) {
+                         HubEntry hub = hubs[index];
+                         try {
+                             openLog(ahead.host.drives, hub, logs, index);
+                             scan::scanTransferDates(scan::forScan(ahead), hub,
+                                                     logs.readers[index]);
+                             platform::setAsideLines(logs.readers[index]);
+                         } catch (...) {
+                             found[index].failure = std::current_exception();
+                             return;  // the run ends at this hub: the tool's later ones wait
+                         }
+                         found[index].lastTransfer = hub.lastTransfer;
+                         found[index].latestDates = ahead.results.latestDates;
+                         found[index].scanState = ahead.scanState;
+                     }
+                 });
+
+    // Per job: its hubs from here on are scanned in turn.
+    std::vector<char> inTurn(jobHubs.size(), 0);
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const HubEntry& entry = ctx.config.hubs[index];
+        if (logs.missing[index]) {
+            showMissingInTransferPass(ctx, entry);
+            continue;
+        }
+        if (!scan::hubLogIsRead(entry)) continue;
+        const std::size_t job = jobOfHub[index];
+        const std::exception_ptr jobFailure = waitForJob(workers, job);
+        if (jobFailure && !ranOutOfMemory(jobFailure)) std::rethrow_exception(jobFailure);
+        const TransferFound& hub = found[index];
+        // Memory that ran short on a worker is asked for again in turn, for
+        // the hub and for the tool's later hubs that waited on it; running
+        // short there too ends the run as error 7.
+        if (jobFailure || inTurn[job] || (hub.failure && ranOutOfMemory(hub.failure))) {
+            inTurn[job] = 1;
+            transferScanInTurn(ctx, logs, index);
+            continue;
+        }
+        // A scan that went by an earlier hub's kept texts is made again in
+        // turn, as is one that failed with them unknown: the scan in turn
+        // meets a failure again and shows it as it is.
+        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
+            transferScanInTurn(ctx, logs, index);
+            continue;
+        }
+        if (hub.failure) std::rethrow_exception(hub.failure);
+        ctx.config.hubs[index].lastTransfer = hub.lastTransfer;
+        scan::takeLatestDates(ctx.results.latestDates, hub.latestDates);
+        scan::takeToolScanState(ctx.scanState, hub.scanState, entry.logType);
+    }
+}
+
+// The first-log flags the traffic scan of a hub finds when every hub before it
+// was scanned: a tool's flag goes off once a hub of that tool is read.
+FirstLogFlags flagsAfter(FirstLogFlags flags, const scan::MailTool& tool) {
+    if (tool.firstLog != nullptr) flags.*tool.firstLog = false;
+    return flags;
+}
+
+// The tools that read more than their log before its traffic scan (wcUUCP
+// and the conference names): the run makes that preparation again in turn,
+// and takes the scan ahead only if it left the scanners' state the same.
+bool preparesTraffic(const scan::MailTool& tool) {
+    return tool.beforeTraffic != nullptr;
+}
+
+// What the traffic scan of one hub found ahead; the scanners' state after it
+// only for a tool that prepares its scan.
+struct TrafficFound {
+    scan::HubTraffic traffic;
+    scan::ScanState scanState;
+};
+
+void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
+    const std::size_t hubCount = ctx.config.hubs.size();
+
+    // The hubs scanned ahead, and the first-log flags each will find.
+    std::vector<std::size_t> hubOfJob;
+    std::vector<std::size_t> jobOfHub(hubCount, 0);
+    std::vector<FirstLogFlags> expected(hubCount);
+    FirstLogFlags flags = ctx.results.firstLog;
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        if (!logs.open[index]) continue;
+        expected[index] = flags;
+        flags = flagsAfter(flags, *scan::mailTool(ctx.config.hubs[index].logType));
+        jobOfHub[index] = hubOfJob.size();
+        hubOfJob.push_back(index);
+    }
+    const std::size_t tableBytes =
+        ctx.results.traffic.rows.size() * sizeof(ctx.results.traffic.rows[0]);
+    const std::size_t byMemory =
+        std::max<std::size_t>(1, kAheadTableBudget / std::max<std::size_t>(tableBytes, 1));
+    const std::size_t workerCount = std::min({threads, hubOfJob.size(), byMemory});
+    std::vector<scan::AheadState> states;
+    for (std::size_t worker = 0; worker < workerCount; ++worker)
+        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::Own));
+    const std::vector<HubEntry> hubs = ctx.config.hubs;
+    std::vector<TrafficFound> found(hubOfJob.size());
+
+    AheadWorkers workers;
+    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
+                 [&](std::size_t job, std::size_t worker) {
+                     scan::AheadState& ahead = states[worker];
+                     const std::size_t index = hubOfJob[job];
+                     scan::startAheadTraffic(ahead.results, expected[index]);
+                     try {
+                         rewindLog(logs.readers[index]);
+                         scan::scanTraffic(scan::forScan(ahead), hubs[index], logs.readers[index]);
+                     } catch (...) {
+                         scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
+                         throw;
+                     }
+                     found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
+                     if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
+                         found[job].scanState = ahead.scanState;
+                 });
+
+    for (std::size_t index = 0; index < hubCount; ++index) {
+        const HubEntry& hub = ctx.config.hubs[index];
+        if (logs.missing[index]) {
+            showMissingInTrafficPass(ctx, hub);
+            continue;
+        }
+        if (!logs.open[index]) continue;
+        const std::size_t job = jobOfHub[index];
+        const bool failed = waitForJob(workers, job) != nullptr;
+        platform::LineReader& log = logs.readers[index];
+        ctx.results.countHeld = false;
+        if (failed) {
+            // Met again, and shown as it is, by the scan in turn.
+            rewindLog(log);
+            scan::scanTraffic(forScan(ctx), hub, log);
+        } else {
+            scan::prepareTraffic(forScan(ctx), hub);
+            const bool samePreparation = !preparesTraffic(*scan::mailTool(hub.logType)) ||
+                                         found[job].scanState == ctx.scanState;
+            if (samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results)) {
+                scan::addHubTraffic(ctx.results, found[job].traffic);
+            } else {
+                rewindLog(log);
+                scan::scanPreparedTraffic(forScan(ctx), hub, log);
+            }
+        }
+        found[job] = {};
+        endTrafficScan(ctx, logs, index);
+    }
+}
+
+}  // namespace
+
+void runPassesAhead(RunContext& ctx, std::size_t threads) {
+    OpenLogs logs(ctx.config.hubs.size());
+
+    startTransferPass(ctx);
+    transferPassAhead(ctx, threads, logs);
+    endTransferPass(ctx);
+
+    startTrafficPass(ctx);
+    trafficPassAhead(ctx, threads, logs);
+    endTrafficPass(ctx);
+    keepMissingLogs(ctx, logs);
+    warnWhenNoLogFound(ctx, logs);
+}
+
+}  // namespace kestral::driver

@@ -1,0 +1,31 @@
+// The current drive and directory as DOS reports them.
+#include "platform/dos/host.h"
+
+namespace kestral::platform {
+
+namespace {
+constexpr int kPathNotFound = 259;
+constexpr int kDriveC = 3;
+}  // namespace
+
+std::string getCurrentDir(HostState& host, int drive, int& driveOut) {
+    auto here = currentLocation(host.drives);
+    driveOut = here ? here->drive - 'A' + 1 : kDriveC;
+    host.failure = {};
+    if (!here) {
+        host.ecode = kPathNotFound;
+        // The working directory has no DOS name: it lies under no drive.
+        host.failure.hostName = hostWorkingDirectory();
+        host.failure.reason = "the working directory lies under no mapped drive";
+        return {};
+    }
+    host.ecode = 0;
+    if (drive == 0 || drive == driveOut) return here->directory;
+    // Another drive's current directory is its root, when the drive is mapped.
+    DriveMap drives = drivesOf(host.drives);
+    if (drive < 1 || drive > 26 || drives.hostRoot[static_cast<std::size_t>(drive - 1)].empty())
+        host.ecode = kPathNotFound;
+    return {};
+}
+
+}  // namespace kestral::platform

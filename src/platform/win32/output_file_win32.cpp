@@ -1,0 +1,202 @@
+// Bulletin files on Windows: the temporary file beside the target, flushed to
+// disk and put in the target's place by ReplaceFileW (which keeps the target's
+// attributes and security) or MoveFileExW, waiting a little for a caller or a
+// door that has the old bulletin open.
+#include <windows.h>
+
+#include <cerrno>
+#include <limits>
+#include <vector>
+
+#include "platform/dos/host.h"
+#include "platform/dos/host_internal.h"
+#include "platform/host_io.h"
+#include "platform/interrupts.h"
+#include "platform/output_file.h"
+#include "platform/processes.h"
+#include "platform/win32/host_win32.h"
+#include "shared/run_stop.h"
+
+namespace kestral::platform {
+
+namespace {
+
+// A bulletin held open by another program is retried this often, this long apart.
+constexpr int kReplaceAttempts = 30;
+constexpr DWORD kReplacePauseMs = 100;
+
+HANDLE handleOf(const OutputFile& file) {
+    return reinterpret_cast<HANDLE>(file.file);
+}
+
+// 0 when the target may be replaced: nothing there, or a file on disk; EISDIR
+// for a folder, a link or a device's name (NUL, COM1); kReadOnlyTarget for a
+// file with the read-only attribute, which ReplaceFileW would drop without a
+// word.
+int refusalOf(const std::string& targetHostPath) {
+    if (detail::isDeviceName(targetHostPath)) return EISDIR;
+    const DWORD attributes = GetFileAttributesW(detail::widePath(targetHostPath).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : hostio::failureOfWindows(error);
+    }
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return EISDIR;
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyTarget : 0;
+}
+
+void writeAll(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
+            failOutput(file, hostio::lastFailure());
+        data += written;
+        size -= written;
+    }
+}
+
+// The old bulletin is still open in another program: a caller's door, a
+// virus scanner, or a reader that did not share deleting. Windows then refuses
+// the replace with a sharing violation, a refused removal of the old file, or
+// (wine, and a file whose deletion is pending) access denied.
+bool isBusy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED;
+}
+
+// The temporary file takes the target's place: 0, or the Windows error.
+DWORD replaceTarget(const std::wstring& target, const std::wstring& temporary) {
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr) != 0)
+        return 0;
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+        return 0;
+    return GetLastError();
+}
+
+// Temporaries of this bulletin left by runs that were ended outright (killed
+// from the task manager, a power cut). A run keeps each of its temporaries
+// open, shared with no other writer, for as long as it lives, and Windows
+// closes them when it dies: one that opens for this program alone is a dead
+// run's, whatever process now has its id (under wine every first process of
+// a fresh server has the same one). It is removed through that open.
+void removeStaleTemporaries(const std::string& folder, const std::string& bulletinName) {
+    std::vector<std::string> names;
+    if (hostio::folderEntries(folder, names) != 0) return;
+    for (const std::string& entry : names) {
+        if (processOfTemporary(entry, bulletinName) == 0) continue;
+        const std::wstring path = detail::widePath(folder + entry);
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+            continue;
+        const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | DELETE, 0, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);  // removed as it closes
+    }
+}
+
+}  // namespace
+
+TargetRefusal targetRefusal(const std::string& targetHostPath) {
+    return {refusalOf(targetHostPath), targetHostPath};
+}
+
+OutputFile::~OutputFile() {
+    discardOutput(*this);
+}
+
+void writePending(OutputFile& file) {
+    writeAll(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+}
+
+void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
+    file.targetPath = targetHostPath;
+    // Only a file on disk is replaced: a folder or a link is refused (75), a
+    // file marked read-only kept (70).
+    const int refusal = refusalOf(file.targetPath);
+    if (refusal != 0)
+        stopWithFileFailure(
+            errorNumberOfErrno(refusal),
+            failureOfError(file.dosName, file.targetPath, refusal, refusalDetail(refusal)));
+
+    std::string folder = detail::folderOf(file.targetPath);
+    if (folder.back() != '/') folder += '/';
+    const std::string name = baseNameOf(file.targetPath);
+    removeStaleTemporaries(folder, name);
+    // Others may read it, and Ctrl-C's handler may delete it while it is open.
+    for (int attempt = 0;; ++attempt) {
+        std::string candidate = folder + temporaryNameFor(name, currentProcessId(), attempt);
+        // Made and registered for removal as one step: an interrupt between
+        // the two would leave the file behind.
+        holdInterrupts();
+        const HANDLE handle = CreateFileW(detail::widePath(candidate).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (handle != INVALID_HANDLE_VALUE) {
+            file.file = reinterpret_cast<HostFile>(handle);
+            file.temporaryPath = std::move(candidate);
+            // Ctrl-C or Ctrl-Break while the file is written removes it too.
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
+        }
+        releaseInterrupts();
+        if (handle != INVALID_HANDLE_VALUE) break;
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
+            failOutput(file, hostio::failureOfWindows(error));
+    }
+}
+
+// The file stays open, the mark of a live run, until it is put in place.
+void completeOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.complete) return;
+    writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
+    if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
+    file.complete = true;
+}
+
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
+    // Closed just before the replace, which takes a file no one holds.
+    const HANDLE handle = handleOf(file);
+    file.file = kNoHostFile;
+    file.complete = false;
+    if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
+    const std::wstring target = detail::widePath(file.targetPath);
+    const std::wstring temporary = detail::widePath(file.temporaryPath);
+    DWORD error = replaceTarget(target, temporary);
+    for (int attempt = 1; error != 0 && isBusy(error) && attempt < kReplaceAttempts; ++attempt) {
+        Sleep(kReplacePauseMs);
+        error = replaceTarget(target, temporary);
+    }
+    // A target still held after the retries is told as in use, whatever the
+    // words Windows had for it.
+    if (error != 0) failOutput(file, isBusy(error) ? EBUSY : hostio::failureOfWindows(error));
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
+    file.temporaryPath.clear();
+}
+
+void discardOutput(OutputFile& file) {
+    if (file.file != kNoHostFile) {
+        CloseHandle(handleOf(file));
+        file.file = kNoHostFile;
+    }
+    file.complete = false;
+    if (!file.temporaryPath.empty()) {
+        // Removed before it is let go: an interrupt in between still removes it.
+        DeleteFileW(detail::widePath(file.temporaryPath).c_str());
+        dropPendingTemporary(file.pendingSlot);
+        file.pendingSlot = -1;
+        file.temporaryPath.clear();
+    }
+    file.pending.clear();
+}
+
+}  // namespace kestral::platform
