@@ -63,8 +63,12 @@ windows-build:
 	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
+# On a loaded machine wine itself now and then fails to start a program (it
+# ends in a few milliseconds without the program printing a byte), so a test
+# that fails here is run once more: a fault of kestral's fails both times, and
+# the same tests run natively without a second chance in make test.
 windows: windows-build
-	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The Debian package (build/kestral_<version>_amd64.deb), which needs only the
 # Linux build; the Windows zip (build-windows/kestral-<version>-win64.zip),
