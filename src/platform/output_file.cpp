@@ -36,8 +36,28 @@ OutputFile& addOutput(OutputBatch& batch) {
     return *batch.files.back();
 }
 
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
+    syncOutput(file);
+    renameOutput(file);
+    syncFoldersOf({file.targetPath});
+}
+
+// Every file on the disk before the first rename, so that the renames, which
+// come together, never put a file in place whose bytes a power cut could
+// still lose; the syncs one after the other cost about one.
 void putInPlace(OutputBatch& batch) {
-    for (const std::unique_ptr<OutputFile>& file : batch.files) placeOutput(*file);
+    for (const std::unique_ptr<OutputFile>& file : batch.files) completeOutput(*file);
+    for (const std::unique_ptr<OutputFile>& file : batch.files)
+        if (!file->temporaryPath.empty()) syncOutput(*file);
+    std::vector<std::string> targets;
+    for (const std::unique_ptr<OutputFile>& file : batch.files) {
+        if (file->temporaryPath.empty()) continue;
+        renameOutput(*file);
+        targets.push_back(file->targetPath);
+    }
+    syncFoldersOf(targets);
     batch.files.clear();
 }
 

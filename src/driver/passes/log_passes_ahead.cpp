@@ -12,8 +12,9 @@
 //   if its counts turn out to depend on them (or on the order of its counts)
 //   it is scanned again in its turn. The first-log flags are known ahead: a
 //   tool's flag is on for its first hub with a log and off after. wcUUCP
-//   reads the conference names before each log: the run reads them again in
-//   the hub's turn, and a scan ahead that went by other names is made again.
+//   reads the conference names once, before its first log, on each worker
+//   that scans one and on the run's own thread in the hub's turn; a scan
+//   ahead that went by other names is made again.
 #include "driver/passes/log_passes_ahead.h"
 
 #include <algorithm>

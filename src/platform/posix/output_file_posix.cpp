@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
@@ -225,13 +226,16 @@ void completeOutput(OutputFile& file) {
     if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
-    if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
     file.complete = true;
 }
 
-void placeOutput(OutputFile& file) {
-    completeOutput(file);
-    if (file.temporaryPath.empty()) return;
+void syncOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.onDisk) return;
+    if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
+    file.onDisk = true;
+}
+
+void renameOutput(OutputFile& file) {
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
     dropPendingTemporary(file.pendingSlot);
     file.pendingSlot = -1;
@@ -240,7 +244,17 @@ void placeOutput(OutputFile& file) {
     (void)::close(fdOf(file));
     file.file = kNoHostFile;
     file.complete = false;
-    syncFolder(folderOf(file.targetPath));
+    file.onDisk = false;
+}
+
+void syncFoldersOf(const std::vector<std::string>& targetHostPaths) {
+    std::vector<std::string> folders;
+    for (const std::string& path : targetHostPaths) {
+        std::string folder = folderOf(path);
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        syncFolder(folder);
+        folders.push_back(std::move(folder));
+    }
 }
 
 void discardOutput(OutputFile& file) {
@@ -257,6 +271,7 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     file.complete = false;
+    file.onDisk = false;
     file.pending.clear();
 }
 

@@ -156,17 +156,24 @@ void completeOutput(OutputFile& file) {
     if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
-    if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
     file.complete = true;
 }
 
-void placeOutput(OutputFile& file) {
-    completeOutput(file);
-    if (file.temporaryPath.empty()) return;
+void syncOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.onDisk) return;
+    if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
+    file.onDisk = true;
+}
+
+// Windows keeps a folder's entries itself: there is no folder to sync.
+void syncFoldersOf(const std::vector<std::string>&) {}
+
+void renameOutput(OutputFile& file) {
     // Closed just before the replace, which takes a file no one holds.
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
     file.complete = false;
+    file.onDisk = false;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
     const std::wstring target = detail::widePath(file.targetPath);
     const std::wstring temporary = detail::widePath(file.temporaryPath);
@@ -189,6 +196,7 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     file.complete = false;
+    file.onDisk = false;
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::widePath(file.temporaryPath).c_str());
