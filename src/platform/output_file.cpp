@@ -44,9 +44,9 @@ void placeOutput(OutputFile& file) {
     syncFoldersOf({file.targetPath});
 }
 
-// Every file on the disk before the first rename, so that the renames, which
-// come together, never put a file in place whose bytes a power cut could
-// still lose; the syncs one after the other cost about one.
+// Every file on the disk before the first rename, so that no rename puts a
+// file in place whose bytes a power cut could still lose; a folder is synced
+// once, after the last rename into it, however many outputs it holds.
 void putInPlace(OutputBatch& batch) {
     for (const std::unique_ptr<OutputFile>& file : batch.files) completeOutput(*file);
     for (const std::unique_ptr<OutputFile>& file : batch.files)
