@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestral {
@@ -14,9 +15,15 @@ struct TrafficCell {
 };
 
 // Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3).
+// A scan made ahead of its turn on a BBS of many conferences keeps only the
+// rows it counts into (sparse), at most mostSparseRows of them, in place of
+// the whole table.
 struct TrafficTable {
     std::int32_t maxConference = 0;
     std::vector<std::array<TrafficCell, 4>> rows;
+    bool sparse = false;
+    std::size_t mostSparseRows = 0;
+    std::unordered_map<std::int32_t, std::array<TrafficCell, 4>> sparseRows;
 };
 
 struct DailyTotal {

@@ -210,6 +210,39 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
     expectSameAsSerial(tree, serial);
 }
 
+// A BBS of 32,760 conferences, whose traffic tables are too large for every
+// worker to have one of its own: the workers keep only the rows they count
+// into. WIDE.LOG counts into 4,000 conferences, more than a worker's share
+// of rows on 16 threads, so that there it is scanned in its turn. (No wcUUCP
+// hub: wcUUCP cannot serve so many conferences.)
+TEST(ParallelPasses, ABbsOfManyConferencesGivesTheSerialBulletins) {
+    BbsTree tree("many-conferences");
+    writeManyHubTree(tree);
+    testsupport::MakewildSpec makewild;
+    makewild.layout = 4;
+    makewild.versionText = "4.10";
+    makewild.maxConference = 32760;
+    makewild.maxFileAreas = 10;
+    tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes(makewild));
+    std::vector<std::string> names;
+    for (int i = 0; i <= 20; ++i) names.push_back("Conference " + std::to_string(i));
+    tree.write("WC/CONFDESC.DAT",
+               testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 10)));
+    std::string config = manyHubConfig();
+    const std::string uucp = hub("UUCP.LOG", "WCUUCP");
+    config.replace(config.find(uucp), uucp.size(), hub("WIDE.LOG", "WCGATE"));
+    tree.write("WC/KESTRAL.CFG", config);
+    std::vector<std::string> wide = {"wcGATE v4.0 starting (IMPORT) 04/15/96 03:00:00"};
+    for (int conference = 30000; conference > 26000; --conference)
+        wide.push_back("  - Imported 1 msgs into " + std::to_string(conference));
+    wide.push_back("wcGATE Ending");
+    tree.write("LOGS/WIDE.LOG", dosLines(wide));
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out << serial.err;
+    ASSERT_NE(serial.bulletins.at("BULL5.BBS").find("@0F@26,001 "), std::string::npos);
+    expectSameAsSerial(tree, serial);
+}
+
 // Resource limits are a POSIX host's (setrlimit, and root's setpriv).
 #if !defined(_WIN32)
 
