@@ -93,6 +93,17 @@ inline HubEntry& addHub(ScanWorld& ctx, LogType type, const std::string& id,
     return ctx.config.hubs.back();
 }
 
+// A traffic-pass world of one tool: conferences 0 to 20, the column dates
+// given (by default 15 and 14 April 1996), and hub NET1 of the log type,
+// current.
+inline ScanWorld oneHubWorld(LogType type,
+                             std::array<std::int32_t, 4> dates = {960415, 960414, 0, 0}) {
+    ScanWorld ctx = scanContext(20);
+    setColumns(ctx, dates);
+    addHub(ctx, type, "NET1");
+    return ctx;
+}
+
 // ---- Log lines --------------------------------------------------------------
 
 // Text placed at 1-based positions of a blank line: place({{1, "#"}, {4, "5"}}).
