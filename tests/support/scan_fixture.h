@@ -207,6 +207,21 @@ struct TrafficCase {
     std::vector<Cell> cells;
 };
 
+// Scans each log for hub NET1 of the log type in a fresh world of two dated
+// columns (oneHubWorld), the tool's first-log flag on if it keeps one, and
+// compares the cells it counted; a tool with the flag has turned it off.
+inline void expectTraffic(LogType type, const std::vector<TrafficCase>& cases) {
+    const scan::MailTool* tool = scan::mailTool(type);
+    ASSERT_NE(tool, nullptr);
+    for (const TrafficCase& c : cases) {
+        ScanWorld ctx = oneHubWorld(type);
+        if (tool->firstLog != nullptr) ctx.results.firstLog.*tool->firstLog = true;
+        runScan(ctx, Pass::Traffic, c.log);
+        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
+        if (tool->firstLog != nullptr) EXPECT_FALSE(ctx.results.firstLog.*tool->firstLog) << c.name;
+    }
+}
+
 // A table row of a transfer-date test: a log, the hub's last transfer after
 // it and the latest dates it files.
 struct LogCase {

@@ -13,6 +13,7 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
 using testsupport::oneHubWorld;
@@ -88,13 +89,7 @@ TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
           "From - NET1 x", "CONF 1: A Toss : 2", "Finished"},
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = oneHubWorld(LogType::Gomail);
-        ctx.results.firstLog.gomail = true;
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        EXPECT_FALSE(ctx.results.firstLog.gomail) << c.name;
-    }
+    expectTraffic(LogType::Gomail, cases);
 }
 
 TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {

@@ -12,6 +12,7 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
@@ -89,11 +90,7 @@ TEST(TnetTraffic, ImportAndExportSectionsOfTheHubsDatedRuns) {
          {"Hub name: NET1", "TNET started 04-15", "IMPORT started", "2 into #1"},
          {{1, 1, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = oneHubWorld(LogType::Tnet);
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-    }
+    expectTraffic(LogType::Tnet, cases);
 }
 
 TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {

@@ -13,6 +13,7 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
@@ -110,13 +111,7 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
                  {start("04/14/1996"), "@  From: NET1 x", kHeading, entry("1", "2"), "", kStop}}),
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = oneHubWorld(LogType::Wildmail);
-        ctx.results.firstLog.wildmail = true;
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        EXPECT_FALSE(ctx.results.firstLog.wildmail) << c.name;
-    }
+    expectTraffic(LogType::Wildmail, cases);
 }
 
 TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
