@@ -218,7 +218,9 @@ inline void expectTraffic(LogType type, const std::vector<TrafficCase>& cases) {
         if (tool->firstLog != nullptr) ctx.results.firstLog.*tool->firstLog = true;
         runScan(ctx, Pass::Traffic, c.log);
         EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        if (tool->firstLog != nullptr) EXPECT_FALSE(ctx.results.firstLog.*tool->firstLog) << c.name;
+        if (tool->firstLog != nullptr) {
+            EXPECT_FALSE(ctx.results.firstLog.*tool->firstLog) << c.name;
+        }
     }
 }
 
