@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

@@ -6,8 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/path_entry_folder.h"
+#include "platform/dos/path_search.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

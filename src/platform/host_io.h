@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/host_state.h"
 #include "platform/host_file.h"
 
 namespace kestral::platform::hostio {
@@ -111,3 +112,10 @@ bool namesIgnoreCase();
 bool environmentNamesHostFolders();
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+// Whether this host has drive letters of its own.
+DriveLetters hostDriveLetters();
+
+}  // namespace kestral::platform

@@ -3,7 +3,10 @@
 
 #include <utility>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {

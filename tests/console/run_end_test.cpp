@@ -12,7 +12,6 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
-#include "platform/dos/host.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/run_end.h"
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 

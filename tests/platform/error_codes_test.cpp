@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
 
 namespace kestral::platform {
 namespace {

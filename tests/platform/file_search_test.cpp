@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"

@@ -10,8 +10,17 @@
 #include <string>
 #include <thread>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_identity.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/path_search.h"
+#include "platform/dos/text_file.h"
 #include "platform/output_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/drive_letters_win32.h"

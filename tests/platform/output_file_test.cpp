@@ -10,7 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos/host.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/host_state.h"
 #include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"

@@ -4,7 +4,9 @@
 
 #include "bulletin/output_kinds.h"
 #include "driver/configuration/configuration_reader.h"
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/text.h"
 
 namespace kestral::driver {

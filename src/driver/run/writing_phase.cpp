@@ -12,8 +12,8 @@
 #include "console/warnings.h"
 #include "driver/configuration/file_names.h"
 #include "driver/run/phases.h"
+#include "platform/dos/file_identity.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 

@@ -1,5 +1,9 @@
 // The current drive and directory as DOS reports them.
-#include "platform/dos/host.h"
+#include "platform/dos/current_directory.h"
+
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::platform {
 

@@ -1,9 +1,11 @@
 // DOS path texts turned into host paths: drive letters, "\" or "/" separators,
 // relative or absolute, each component matched case-insensitively.
+#include "platform/dos/dos_path.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "shared/text.h"
 

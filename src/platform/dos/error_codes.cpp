@@ -2,9 +2,11 @@
 // purpose: the "ECode error:" reports have always shown that number) for the
 // file-system services, and as a run error number for the error report. These
 // two tables are the only place where errno values are translated.
+#include "platform/dos/error_codes.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {

@@ -1,9 +1,13 @@
 // Directory searches by name or DOS wildcard pattern: the existence test of the
 // whole program (countFiles) and the first-match test (findFirst).
+#include "platform/dos/file_search.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"

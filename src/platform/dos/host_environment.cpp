@@ -1,7 +1,9 @@
 // The host's working directory and environment variables, as the host gives them.
+#include "platform/dos/host_environment.h"
+
 #include <cstdlib>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {

@@ -1,9 +1,13 @@
 // The search along PATH and the BBS home directory from WCHOME.
+#include "platform/dos/path_search.h"
+
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {

@@ -9,7 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform::hostio {

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
 #include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/processes.h"

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <limits>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "platform/win32/host_win32.h"
 

@@ -8,8 +8,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
 #include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/output_file.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/scan_fixture.h"
