@@ -7,6 +7,7 @@
 #include "console/terminal_output.h"
 #include "console/warnings.h"
 #include "platform/interrupts.h"
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "shared/text.h"
 

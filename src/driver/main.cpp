@@ -12,7 +12,7 @@
 #include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 #include "platform/worker_thread.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"

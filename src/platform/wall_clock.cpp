@@ -1,5 +1,6 @@
 // The run's wall-clock time: the host's clock, or the fixed time a test sets.
 #include "platform/wall_clock.h"
+#include "platform/clock.h"
 
 #include "platform/dos/host_environment.h"
 

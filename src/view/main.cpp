@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/command_line_texts.h"
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 #include "shared/version.h"
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"

@@ -27,7 +27,7 @@
 #include "platform/dos/file_search.h"
 #include "platform/dos/host_environment.h"
 #include "platform/dos/host_state.h"
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 #include "platform/wall_clock.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"

@@ -1,7 +1,7 @@
 // The time of day and a pause on a POSIX host.
 #include <time.h>
 
-#include "platform/terminal.h"
+#include "platform/clock.h"
 #include "platform/wall_clock.h"
 
 namespace kestral::platform {

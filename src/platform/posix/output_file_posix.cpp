@@ -17,7 +17,7 @@
 #include "platform/dos/error_codes.h"
 #include "platform/dos/file_failure.h"
 #include "platform/host_io.h"
-#include "platform/interrupts.h"
+#include "platform/pending_temporary.h"
 #include "platform/processes.h"
 #include "shared/run_stop.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/interrupts.h"
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
+#include "platform/keyboard.h"
+#include "platform/pending_temporary.h"
 #include "platform/win32/host_win32.h"
 
 namespace kestral::platform {

@@ -6,8 +6,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/interrupts.h"
-#include "platform/terminal_internal.h"
+#include "platform/pending_temporary.h"
 #include "platform/win32/host_win32.h"
 
 namespace kestral::platform {

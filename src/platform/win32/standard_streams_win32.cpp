@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 #include "platform/win32/host_win32.h"
 
 namespace kestral::platform {
