@@ -667,7 +667,7 @@ void checkRoom(CheckReport& report, const std::vector<OutputRoom>& rooms) {
 }
 
 void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
-    const std::vector<std::string> lines = outputLines(ctx);
+    const std::vector<std::string>& lines = ctx.config.outputs;
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
             [&] { refuseOutputsOverInputs(ctx, lines); });

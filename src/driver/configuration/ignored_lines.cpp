@@ -34,7 +34,8 @@ bool counts(std::string_view upper, std::string_view key) {
 }
 
 bool isHubKey(std::string_view key) {
-    return key == "LOGTYPE=" || key == "HUBID=" || key == "NETNAME=";
+    return key == keyOf(Setting::LogType) || key == keyOf(Setting::HubId) ||
+           key == keyOf(Setting::NetName);
 }
 
 bool isLetter(char c) {
