@@ -8,9 +8,12 @@
 
 namespace kestral::platform {
 
+// The video flag of a colour display, as DOS programs' VideoFlags hold it.
+inline constexpr int kColourDisplay = 0x80;
+
 struct VideoInfo {
     int rows = 25;
-    int flags = 0;  // 0x80 colour
+    int flags = 0;  // kColourDisplay on a colour display
 };
 // The rows of standard output's terminal and whether it shows colours
 // (NO_COLOR set: it does not); 25 rows and no colour when it is no terminal.

@@ -22,4 +22,9 @@ std::optional<std::string> environmentValue(const char* name) {
     return std::string(value);
 }
 
+ColourWish colourWishOfEnvironment() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && value[0] != '\0' ? ColourWish::NoColours : ColourWish::Colours;
+}
+
 }  // namespace kestral::platform

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos/host_environment.h"
 #include "platform/terminal.h"
 #include "platform/win32/host_win32.h"
 
@@ -26,11 +27,6 @@ constexpr WORD kPlainAttribute = 0x07;
 std::atomic<bool> gConsolePrepared{false};
 std::atomic<UINT> gSavedCodePage{0};
 std::atomic<WORD> gSavedAttribute{kPlainAttribute};
-
-bool noColourAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && value[0] != '\0';
-}
 
 }  // namespace
 
@@ -49,7 +45,7 @@ VideoInfo detectVideo() {
     CONSOLE_SCREEN_BUFFER_INFO console{};
     if (!detail::consoleWindow(console)) return info;
     info.rows = console.srWindow.Bottom - console.srWindow.Top + 1;
-    if (!noColourAsked()) info.flags |= 0x80;
+    if (colourWishOfEnvironment() == ColourWish::Colours) info.flags |= kColourDisplay;
     return info;
 }
 
