@@ -789,6 +789,13 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     CheckReport report;
     CheckState state;
     report.lines.push_back("kestral " + std::string(kVersionText) + " configuration test");
+    // The run's own steps (runKestral), in the order the report tells them,
+    // which is not quite the run's: the report gives CONFDESC.DAT beside
+    // MAKEWILD.DAT, the BBS's own files, before the configuration file, while
+    // the run finds the configuration file first and only then requires
+    // CONFDESC.DAT (a run missing both stops on the configuration file). The
+    // test also goes on past a step that would stop the run, so the two walk
+    // their steps each in its own code.
     checkDrives(ctx, report, state);
     const bool makewildRead = checkMakewild(ctx, report);
     if (makewildRead) checkConfdesc(ctx, report, state);

@@ -56,6 +56,8 @@ void closeOpenFiles(RunContext& ctx) {
 
 }  // namespace
 
+// The configuration test (runConfigurationCheck) walks the same steps and
+// says what each would do; a step added here belongs there too.
 void runKestral(RunContext& ctx) {
     // One date for the whole run: the link health and the JSON output agree.
     ctx.runTime = platform::wallClockNow();
