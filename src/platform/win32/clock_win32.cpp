@@ -15,13 +15,8 @@ double timeOfDay() {
 WallClock hostWallClock() {
     SYSTEMTIME local{};
     GetLocalTime(&local);
-    WallClock clock;
-    clock.year = local.wYear;
-    clock.month = local.wMonth;
-    clock.day = local.wDay;
-    clock.hour = local.wHour;
-    clock.minute = local.wMinute;
-    clock.second = local.wSecond;
+    WallClock clock{local.wYear,   local.wMonth,  local.wDay, local.wHour,
+                    local.wMinute, local.wSecond, 0};
     // The offset is the local time's distance from UTC, daylight saving included.
     TIME_ZONE_INFORMATION zone{};
     const DWORD kind = GetTimeZoneInformation(&zone);

@@ -28,10 +28,7 @@ const std::map<wchar_t, char>& byteOfWide() {
 }  // namespace
 
 std::wstring wideName(std::string_view cp437) {
-    std::wstring wide;
-    wide.reserve(cp437.size());
-    for (char c : cp437) wide += wideOfByte(static_cast<unsigned char>(c));
-    return wide;
+    return glyphForGlyph<std::wstring>(cp437, wideOfByte);
 }
 
 std::wstring widePath(std::string_view hostPath) {
