@@ -25,11 +25,11 @@ ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode);
 // The error report for error number n (0: a stop with its message only);
 // message is the ErrorMessage shown above the traceback, when not empty. An
 // ECode other than 0 hands over to the file-error report.
-[[nodiscard]] ExitStatus errorScreen(ConsoleState& console, int errorNumber,
+[[nodiscard]] ExitStatus errorScreen(ConsoleState& console, ErrorNumber errorNumber,
                                      std::string_view message = {}, int ecode = 0);
 
 // The hardware-error screens, reached from errorScreen for numbers 70 and up.
-[[nodiscard]] ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber);
+[[nodiscard]] ExitStatus dosErrorScreen(ConsoleState& console, ErrorNumber errorNumber);
 
 // The file-error report: "ECode error: <ECode>, Element: 0" on row 22, no wait.
 [[nodiscard]] ExitStatus ecodeError(ConsoleState& console, int ecode);

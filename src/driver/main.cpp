@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     } catch (const kestral::RunStop& stop) {
         return static_cast<int>(kestral::driver::reportStoppedRun(ctx, stop));
     } catch (const std::exception& failure) {
-        const int number = kestral::errorNumberOfException(failure);
+        const kestral::ErrorNumber number = kestral::errorNumberOfException(failure);
         return static_cast<int>(kestral::driver::reportStoppedRun(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }

@@ -12,6 +12,7 @@
 
 #include "platform/dos/host_state.h"
 #include "platform/host_file.h"
+#include "shared/error_number.h"
 
 namespace kestral::platform::hostio {
 
@@ -21,7 +22,7 @@ namespace kestral::platform::hostio {
 inline constexpr int kHostCodeBase = 1 << 20;
 // The run error number of such a host code (57, device I/O error, for those
 // the host's table does not list).
-int errorNumberOfHostCode(int code);
+ErrorNumber errorNumberOfHostCode(int code);
 
 enum class OpenMode { Read, ReadWrite };
 

@@ -110,7 +110,7 @@ TEST(ReadMakewild, TakesVersionNameAndLimitsOrStopsWithItsMessage) {
         if (c.version == 0) {
             ASSERT_TRUE(stop);
             EXPECT_EQ(stop->kind, StopKind::ErrorReport);
-            EXPECT_EQ(stop->errorNumber, 0);
+            EXPECT_EQ(stop->errorNumber, ErrorNumber::None);
             EXPECT_EQ(stop->message, c.stopMessage);
             continue;
         }

@@ -44,7 +44,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
     const std::vector<StopCase> cases = {
         {"failure with context message",
          Screen::Framed,
-         {StopKind::ErrorReport, 53, {}},
+         {StopKind::ErrorReport, ErrorNumber::FileNotFound, {}},
          "ERROR reading CONFDESC.DAT",
          0,
          "ERROR reading CONFDESC.DAT",
@@ -55,7 +55,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ERROR reading CONFDESC.DAT", "++ TRACEBACK: 53"}},
         {"stop with a message of its own",
          Screen::Framed,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          "OBSOLETE GOMail version, not supported.",
          0,
          "OBSOLETE GOMail version, not supported.",
@@ -66,7 +66,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"OBSOLETE GOMail version, not supported."}},
         {"MAKEWILD.DAT found nowhere hands over to the file-error report",
          Screen::Bare,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          "Unable to locate MAKEWILD.DAT in the DOS path.",
          258,
          "Unable to locate MAKEWILD.DAT in the DOS path.",
@@ -77,7 +77,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"Unable to locate MAKEWILD.DAT in the DOS path.", "ECode error: 258, Element: 0"}},
         {"failure while ECode is set: traceback blanked, no wait",
          Screen::Framed,
-         {StopKind::ErrorReport, 57, {}},
+         {StopKind::ErrorReport, ErrorNumber::DeviceIoError, {}},
          "",
          261,
          "",
@@ -88,7 +88,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"++ TRACEBACK: 57", "ECode error: 261, Element: 0"}},
         {"access refused: hardware screen",
          Screen::Framed,
-         {StopKind::ErrorReport, 70, {}},
+         {StopKind::ErrorReport, ErrorNumber::PermissionDenied, {}},
          "",
          0,
          "",
@@ -99,7 +99,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"}},
         {"floppy door open, with a message",
          Screen::Framed,
-         {StopKind::ErrorReport, 71, {}},
+         {StopKind::ErrorReport, ErrorNumber::DiskNotReady, {}},
          "ERROR writing bulletin",
          0,
          "ERROR writing bulletin",
@@ -110,7 +110,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ERROR writing bulletin", "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER"}},
         {"hardware screen wins over a set ECode",
          Screen::Framed,
-         {StopKind::ErrorReport, 72, {}},
+         {StopKind::ErrorReport, ErrorNumber::DiskMediaError, {}},
          "",
          258,
          "",
@@ -121,7 +121,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"FAULTY FLOPPY DISK - PLEASE USE ANOTHER"}},
         {"path not found: the traceback names it, no wait",
          Screen::Framed,
-         {StopKind::ErrorReport, 76, {}},
+         {StopKind::ErrorReport, ErrorNumber::PathNotFound, {}},
          "",
          0,
          "",
@@ -132,7 +132,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"++ TRACEBACK: 76"}},
         {"file-error report leaves row 20 and ErrorMessage alone",
          Screen::Framed,
-         {StopKind::FileErrorReport, 0, {}},
+         {StopKind::FileErrorReport, ErrorNumber::None, {}},
          "ERROR reading CONFDESC.DAT",
          258,
          "left over",
@@ -143,7 +143,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ECode error: 258, Element: 0"}},
         {"file-error report on the bare screen",
          Screen::Bare,
-         {StopKind::FileErrorReport, 0, {}},
+         {StopKind::FileErrorReport, ErrorNumber::None, {}},
          "",
          259,
          "",
@@ -154,7 +154,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ECode error: 259, Element: 0"}},
         {"long message cut to 76",
          Screen::Framed,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          std::string(76, 'M') + "TAIL",
          0,
          std::string(76, 'M'),
@@ -193,7 +193,7 @@ TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
     ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
-    (void)errorScreen(ctx, 53);
+    (void)errorScreen(ctx, ErrorNumber::FileNotFound);
     const std::string text = " ++ TRACEBACK: 53";
     EXPECT_EQ(rowText(ctx.screen, 21, 40 - 8, 40 - 8 + 16), text);
     EXPECT_EQ(shownOn(ctx, 23), "Program will terminate in 5 seconds - or strike any key");
@@ -204,7 +204,7 @@ TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
     ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
     setColours(ctx, 15, 0);
-    (void)errorScreen(ctx, 71);
+    (void)errorScreen(ctx, ErrorNumber::DiskNotReady);
     EXPECT_EQ(coloursAt(ctx, 22, 40), (CellColours{14, 1}));  // the colours last chosen
     EXPECT_EQ(coloursAt(ctx, 23, 40), (CellColours{7, 0}));
 }
@@ -221,7 +221,7 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
 
     const ExitStatus status =
         reportStop(ctx,
-                   RunStop{StopKind::FatalConfiguration, 0,
+                   RunStop{StopKind::FatalConfiguration, ErrorNumber::None,
                            "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "},
                    0);
     EXPECT_EQ(status, ExitStatus::FatalConfiguration);
@@ -253,7 +253,7 @@ TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {
         try {
             std::rethrow_exception(c.failure);
         } catch (const std::exception& failure) {
-            EXPECT_EQ(errorNumberOfException(failure), c.number) << failure.what();
+            EXPECT_EQ(numberOf(errorNumberOfException(failure)), c.number) << failure.what();
         }
     }
 }

@@ -242,7 +242,7 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
         static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
     ctx.confdesc.opened = true;
     ctx.host.ecode = 258;
-    EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, 53, {}}),
+    EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, ErrorNumber::FileNotFound, {}}),
               ExitStatus::FileErrorReport);
     EXPECT_EQ(ctx.confdesc.handle, 0);
     EXPECT_FALSE(ctx.confdesc.opened);

@@ -50,7 +50,7 @@ TEST(ErrorCodes, ErrorNumberOfErrno) {
             {ENFILE, 67}, {ENOMEM, 7},   {EBADF, 52},          {ENAMETOOLONG, 64}, {EPROTO, 57},
             {0x7fff, 57}, {EXDEV, 75},  // a rename across file systems: a path or file access error
         };
-    for (const auto& c : cases) EXPECT_EQ(errorNumberOfErrno(c.err), c.number) << c.err;
+    for (const auto& c : cases) EXPECT_EQ(numberOf(errorNumberOfErrno(c.err)), c.number) << c.err;
 }
 
 TEST(ErrorCodes, UnresolvablePaths) {
@@ -64,7 +64,7 @@ TEST(ErrorCodes, UnresolvablePaths) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ecodeOfFault(c.fault), c.ecode);
-        EXPECT_EQ(errorNumberOfFault(c.fault), c.number);
+        EXPECT_EQ(numberOf(errorNumberOfFault(c.fault)), c.number);
     }
 }
 

@@ -206,7 +206,7 @@ TEST(OutputOnWindows, ABulletinHeldOpenIsReplacedOnceItsReaderLetsGo) {
         writeOutputLine(out, "new bulletin");
         commitOutput(out);
     } catch (const RunStop& stop) {
-        ADD_FAILURE() << "the run stopped with error " << stop.errorNumber;
+        ADD_FAILURE() << "the run stopped with error " << numberOf(stop.errorNumber);
     }
     release.join();
     EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "new bulletin\r\n");
@@ -224,7 +224,7 @@ TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
         commitOutput(out);
         ADD_FAILURE() << "the bulletin was replaced while held open";
     } catch (const RunStop& stop) {
-        EXPECT_EQ(stop.errorNumber, 70);  // permission denied
+        EXPECT_EQ(stop.errorNumber, ErrorNumber::PermissionDenied);  // permission denied
         EXPECT_EQ(stop.file.reason, "in use by another program");
     }
     CloseHandle(reader);
@@ -246,7 +246,7 @@ TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
             commitOutput(out);
             ADD_FAILURE() << "a device was written as a bulletin";
         } catch (const RunStop& stop) {
-            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::PathFileAccessError);
             EXPECT_EQ(stop.file.reason, "a device name, not a file");
         }
         EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "a temporary file is left";
@@ -259,7 +259,7 @@ TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
             openText(t.host.drives, name, reader);
             ADD_FAILURE() << "a device was opened as a log";
         } catch (const RunStop& stop) {
-            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::PathFileAccessError);
             EXPECT_EQ(stop.file.reason, "a device name, not a file");
         }
         closeLines(reader);

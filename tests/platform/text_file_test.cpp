@@ -54,7 +54,7 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
             ADD_FAILURE() << c.dos << " opened";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.dos;
-            EXPECT_EQ(stop.errorNumber, c.errorNumber) << c.dos;
+            EXPECT_EQ(numberOf(stop.errorNumber), c.errorNumber) << c.dos;
         }
         EXPECT_EQ(reader.file, kNoHostFile) << c.dos;
         EXPECT_EQ(host.ecode, 0) << c.dos;

@@ -58,7 +58,8 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
     }
     std::string text = "the run would end with the error report";
     if (!stop.message.empty()) text += " " + quoted(stop.message);
-    if (stop.errorNumber != 0) text += " (error " + std::to_string(stop.errorNumber) + ")";
+    if (stop.errorNumber != ErrorNumber::None)
+        text += " (error " + std::to_string(numberOf(stop.errorNumber)) + ")";
     if (ctx.host.ecode != 0) text += " and \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The host's failures as DOS tells them: an ECode, or the run's error number.
 #include "platform/dos/dos_path.h"
+#include "shared/error_number.h"
 
 namespace kestral::platform {
 
@@ -14,8 +15,8 @@ int ecodeOfFault(PathFault fault);
 // The run's error number of a host failure (53 file missing, 76 path missing,
 // 70 access refused, 75 folder in place of a file, 61 disk full, 57 I/O, 67 too
 // many files, 7 out of memory, ...). One documented table, in error_codes.cpp.
-int errorNumberOfErrno(int err);
-// The error number of a path that could not be resolved (0 for PathFault::None).
-int errorNumberOfFault(PathFault fault);
+ErrorNumber errorNumberOfErrno(int err);
+// The error number of a path that could not be resolved (None for PathFault::None).
+ErrorNumber errorNumberOfFault(PathFault fault);
 
 }  // namespace kestral::platform

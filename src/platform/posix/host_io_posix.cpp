@@ -152,8 +152,8 @@ std::optional<HostIdentity> identity(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-int errorNumberOfHostCode(int) {
-    return 57;  // every failure of a POSIX host has its errno
+ErrorNumber errorNumberOfHostCode(int) {
+    return ErrorNumber::DeviceIoError;  // every failure of a POSIX host has its errno
 }
 
 bool isAbsolutePath(std::string_view path) {

@@ -200,7 +200,7 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-            EXPECT_EQ(stop.errorNumber, 0);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::None);
             EXPECT_EQ(stop.message, "Unable to handle wcUUCP on a system with " +
                                         std::to_string(maxConference) + " conferences.");
         }
