@@ -46,7 +46,7 @@ ExitStatus showFatalConfiguration(ConsoleState& console, std::string_view messag
 }
 
 ExitStatus errorScreen(ConsoleState& console, ErrorNumber errorNumber, std::string_view message,
-                       int ecode) {
+                       platform::ECode ecode) {
     beginErrorEnd(console);
     clearRows(console, 20, 23);
     console.screen.cursorRow = 20;
@@ -58,7 +58,7 @@ ExitStatus errorScreen(ConsoleState& console, ErrorNumber errorNumber, std::stri
         return dosErrorScreen(console, errorNumber);
     if (errorNumber != ErrorNumber::None)
         showStatus(console, 21, " ++ TRACEBACK:" + numberText(numberOf(errorNumber)));
-    if (ecode != 0) return ecodeError(console, ecode);
+    if (ecode != platform::ECode::Success) return ecodeError(console, ecode);
     clearRows(console, 22, 23);
     // The request and the notice speak to the person at the screen only: in
     // plain mode there is no wait, and nobody to write anything down.
@@ -87,10 +87,10 @@ ExitStatus dosErrorScreen(ConsoleState& console, ErrorNumber errorNumber) {
     return ExitStatus::ErrorReport;
 }
 
-ExitStatus ecodeError(ConsoleState& console, int ecode) {
+ExitStatus ecodeError(ConsoleState& console, platform::ECode ecode) {
     beginErrorEnd(console);
     clearRows(console, 21, 23);
-    showStatus(console, 22, "ECode error:" + numberText(ecode) + ", Element:" + " 0");
+    showStatus(console, 22, "ECode error:" + numberText(numberOf(ecode)) + ", Element:" + " 0");
     endRun(console);
     return ExitStatus::FileErrorReport;
 }
@@ -117,7 +117,7 @@ void endRun(ConsoleState& console) {
     writeHeldWarnings(console);
 }
 
-ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode) {
+ExitStatus reportStop(ConsoleState& console, const RunStop& stop, platform::ECode ecode) {
     switch (stop.kind) {
         case StopKind::FatalConfiguration:
             return showFatalConfiguration(console, stop.message);

@@ -177,7 +177,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
         // The message a stop carries: the error report shows it above the traceback.
         RunStop stop = c.stop;
         if (!c.errorMessage.empty()) stop.message = c.errorMessage;
-        EXPECT_EQ(reportStop(ctx, stop, c.ecode), c.status);
+        EXPECT_EQ(reportStop(ctx, stop, platform::ECode{c.ecode}), c.status);
         EXPECT_EQ(shownOn(ctx, 20), c.row20);
         EXPECT_EQ(shownOn(ctx, 21), c.row21);
         EXPECT_EQ(shownOn(ctx, 22), c.row22);
@@ -223,7 +223,7 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
         reportStop(ctx,
                    RunStop{StopKind::FatalConfiguration, ErrorNumber::None,
                            "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "},
-                   0);
+                   platform::ECode::Success);
     EXPECT_EQ(status, ExitStatus::FatalConfiguration);
     for (int row = 6; row <= 23; ++row) {
         if (row != 12) {

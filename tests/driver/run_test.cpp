@@ -221,7 +221,7 @@ TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
         ADD_FAILURE() << "the run went on: " << capture.printed();
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
-        EXPECT_EQ(ctx.host.ecode, 259);
+        EXPECT_EQ(ctx.host.ecode, platform::ECode::PathNotFound);
     }
 }
 
@@ -241,7 +241,7 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
     const int fd =
         static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
     ctx.confdesc.opened = true;
-    ctx.host.ecode = 258;
+    ctx.host.ecode = platform::ECode::FileNotFound;
     EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, ErrorNumber::FileNotFound, {}}),
               ExitStatus::FileErrorReport);
     EXPECT_EQ(ctx.confdesc.handle, 0);
@@ -251,7 +251,7 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
 #else
     (void)fd;  // a closed Windows handle cannot be told from a reused one
 #endif
-    EXPECT_EQ(ctx.host.ecode, 258);
+    EXPECT_EQ(ctx.host.ecode, platform::ECode::FileNotFound);
     EXPECT_EQ(shownOn(ctx.console, 22), "ECode error: 258, Element: 0");
 }
 

@@ -37,7 +37,7 @@ TEST(ErrorCodes, ECodeOfErrno) {
         {EPROTO, 287},
         {0x7fff, 287},
     };
-    for (const auto& c : cases) EXPECT_EQ(ecodeOfErrno(c.err), c.ecode) << c.err;
+    for (const auto& c : cases) EXPECT_EQ(numberOf(ecodeOfErrno(c.err)), c.ecode) << c.err;
 }
 
 TEST(ErrorCodes, ErrorNumberOfErrno) {
@@ -63,7 +63,7 @@ TEST(ErrorCodes, UnresolvablePaths) {
         {PathFault::BadName, 259, 64},    {PathFault::AccessRefused, 261, 70},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ecodeOfFault(c.fault), c.ecode);
+        EXPECT_EQ(numberOf(ecodeOfFault(c.fault)), c.ecode);
         EXPECT_EQ(numberOf(errorNumberOfFault(c.fault)), c.number);
     }
 }

@@ -81,9 +81,9 @@ TEST(CountFiles, CountsMatchesFoldersIncludedAndLeavesECodeAlone) {
         {"", 0},
     };
     for (const auto& c : cases) {
-        t.host.ecode = 999;
+        t.host.ecode = platform::ECode{999};
         EXPECT_EQ(countFiles(t.host.drives, c.pattern), c.count) << c.pattern;
-        EXPECT_EQ(t.host.ecode, 999) << c.pattern;
+        EXPECT_EQ(t.host.ecode, platform::ECode{999}) << c.pattern;
     }
 }
 
@@ -115,9 +115,9 @@ TEST(FindFirst, ECodeOfTheSearch) {
         {"C:\\NOPE\\*.*", EntryKinds::All, 259},
     };
     for (const auto& c : cases) {
-        t.host.ecode = 999;
+        t.host.ecode = platform::ECode{999};
         findFirst(t.host, c.pattern, c.kinds);
-        EXPECT_EQ(t.host.ecode, c.ecode) << c.pattern;
+        EXPECT_EQ(t.host.ecode, platform::ECode{c.ecode}) << c.pattern;
     }
 }
 

@@ -107,11 +107,11 @@ TEST(PathsOnWindows, DosNamesResolveThroughTheMapAndFailuresKeepTheSystemsCodes)
         SCOPED_TRACE(c.name);
         int handle = 0;
         openFile(t.host, c.name, Access::ReadOnly, handle);
-        EXPECT_EQ(t.host.ecode, c.ecode);
+        EXPECT_EQ(t.host.ecode, platform::ECode{c.ecode});
         if (handle != 0) closeFile(t.host, handle);
     }
     findFirst(t.host, "C:\\NOPE\\*.*");
-    EXPECT_EQ(t.host.ecode, 259);
+    EXPECT_EQ(t.host.ecode, platform::ECode::PathNotFound);
     EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\*.DAT"), 1);
 }
 
@@ -152,7 +152,7 @@ TEST(PathsOnWindows, WchomeAndPathAreDosTexts) {
 
     ScopedEnv path("PATH", "C:\\DOS;C:\\WC");
     EXPECT_EQ(findOnPath(t.host, "MAKEWILD.DAT"), "C:\\WC");
-    EXPECT_EQ(t.host.ecode, 0);
+    EXPECT_EQ(t.host.ecode, platform::ECode::Success);
 }
 
 TEST(PathsOnWindows, TwoNamesOfOneFileAreOneFile) {

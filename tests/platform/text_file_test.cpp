@@ -48,7 +48,7 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
     };
     for (const auto& c : cases) {
         LineReader reader;
-        host.ecode = 0;
+        host.ecode = platform::ECode::Success;
         try {
             openText(host.drives, c.dos, reader);
             ADD_FAILURE() << c.dos << " opened";
@@ -57,7 +57,7 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
             EXPECT_EQ(numberOf(stop.errorNumber), c.errorNumber) << c.dos;
         }
         EXPECT_EQ(reader.file, kNoHostFile) << c.dos;
-        EXPECT_EQ(host.ecode, 0) << c.dos;
+        EXPECT_EQ(host.ecode, platform::ECode::Success) << c.dos;
     }
 }
 

@@ -52,7 +52,8 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
         case StopKind::FatalConfiguration:
             return "the run would end with " + quoted(trimBlanks(stop.message));
         case StopKind::FileErrorReport:
-            return "the run would end with \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
+            return "the run would end with \"ECode error: " +
+                   std::to_string(numberOf(ctx.host.ecode)) + "\"";
         case StopKind::ErrorReport:
             break;
     }
@@ -60,7 +61,8 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
     if (!stop.message.empty()) text += " " + quoted(stop.message);
     if (stop.errorNumber != ErrorNumber::None)
         text += " (error " + std::to_string(numberOf(stop.errorNumber)) + ")";
-    if (ctx.host.ecode != 0) text += " and \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
+    if (ctx.host.ecode != platform::ECode::Success)
+        text += " and \"ECode error: " + std::to_string(numberOf(ctx.host.ecode)) + "\"";
     return text;
 }
 
@@ -78,7 +80,7 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const st
             if (finding.kind == FindingKind::Problem && finding.text.starts_with(text))
                 text.clear();
         if (text.empty()) {
-            ctx.host.ecode = 0;
+            ctx.host.ecode = platform::ECode::Success;
             ctx.host.failure = {};
             return;
         }
@@ -88,7 +90,7 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const st
         text = stepFile + ": ";
     text += stopInWords(ctx, stop);
     addFinding(report, FindingKind::Problem, text, std::move(fix));
-    ctx.host.ecode = 0;
+    ctx.host.ecode = platform::ECode::Success;
     ctx.host.failure = {};
 }
 
@@ -509,7 +511,7 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
             // that names no file of its own follows from that.
             if (!state.confdescMissing || console::failureBehindStop(ctx.host, *record.stop))
                 addStop(ctx, report, *record.stop, both, log.failure);
-            ctx.host.ecode = 0;
+            ctx.host.ecode = platform::ECode::Success;
             ctx.host.failure = {};
         } else if (log.state == platform::InputState::Missing) {
             addFinding(report, FindingKind::Warning,

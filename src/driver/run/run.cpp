@@ -48,7 +48,7 @@ void showCompletion(RunContext& ctx) {
 // shown. Closing leaves ECode as the failure left it: the report still reads it.
 void closeOpenFiles(RunContext& ctx) {
     if (ctx.confdesc.handle == 0) return;
-    const int ecode = ctx.host.ecode;
+    const platform::ECode ecode = ctx.host.ecode;
     platform::closeFile(ctx.host, ctx.confdesc.handle);  // sets the handle to 0
     ctx.confdesc.opened = false;
     ctx.host.ecode = ecode;
@@ -71,7 +71,7 @@ void runKestral(RunContext& ctx) {
     // lead off the BBS's drives, so such a run ends before it reads anything.
     int currentDriveNumber = 0;
     platform::getCurrentDir(ctx.host, 0, currentDriveNumber);
-    if (ctx.host.ecode != 0) stopWithFileError();
+    if (ctx.host.ecode != platform::ECode::Success) stopWithFileError();
 
     // Read before anything is drawn: its failures show on the bare screen, on
     // their own rows when that screen is a terminal, so the console starts first.

@@ -44,7 +44,7 @@ void failOnHandle(HostState& host, int handle, int err) {
 }
 
 void succeed(HostState& host) {
-    host.ecode = 0;
+    host.ecode = ECode::Success;
     host.failure = {};
 }
 

@@ -97,12 +97,12 @@ Number lookUp(const Entry (&table)[N], int err, Number otherwise) {
 
 // A host's own error code (one <cerrno> has no name for) is DOS's own number:
 // ECode is 256 + it, kept within ECode's 16 bits.
-int ecodeOfErrno(int err) {
+ECode ecodeOfErrno(int err) {
     if (err >= hostio::kHostCodeBase) {
         const int code = err - hostio::kHostCodeBase;
-        return 256 + (code <= 32767 - 256 ? code : kGeneralFailure);
+        return ecodeOfDosError(code <= 32767 - 256 ? code : kGeneralFailure);
     }
-    return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure);
+    return ecodeOfDosError(lookUp(kDosErrorOfErrno, err, kGeneralFailure));
 }
 
 ErrorNumber errorNumberOfErrno(int err) {
@@ -116,10 +116,10 @@ ErrorNumber errorNumberOfErrno(int err) {
 // as path not found, a name that names no file as path not found. As run error
 // numbers, a drive that is not mapped is a device unavailable (68) and a name
 // that names no file a bad file name (64).
-int ecodeOfFault(PathFault fault) {
+ECode ecodeOfFault(PathFault fault) {
     switch (fault) {
         case PathFault::None:
-            return 0;
+            return ECode::Success;
         case PathFault::NoSuchFile:
             return ecodeOfErrno(ENOENT);
         case PathFault::NoSuchPath:

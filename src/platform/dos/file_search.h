@@ -42,7 +42,7 @@ bool matchesWildcard(std::string_view pattern, std::string_view name);
 enum class SearchExtent { FirstOnly, Every };
 struct SearchOutcome {
     int count = 0;
-    int ecode = 0;
+    ECode ecode = ECode::Success;
 };
 SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, EntryKinds kinds,
                             SearchExtent extent);
