@@ -1,6 +1,8 @@
 // The host's file operations on Windows, through the wide API: names go from
 // code page 437 to UTF-16, failures come back as errno values where <cerrno>
 // has the same failure and as the system's own code otherwise.
+#include "platform/win32/host_io_win32.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -9,7 +11,8 @@
 #include "platform/dos/dos_path.h"
 #include "platform/dos/host_state.h"
 #include "platform/host_io.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/path_kind_win32.h"
+#include "platform/win32/wide_name_win32.h"
 
 namespace kestral::platform::hostio {
 

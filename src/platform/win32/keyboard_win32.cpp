@@ -9,7 +9,7 @@
 
 #include "platform/interrupts.h"
 #include "platform/keyboard.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/terminal_win32.h"
 
 namespace kestral::platform {
 

@@ -11,7 +11,9 @@
 #include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
 #include "platform/output_file.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/host_io_win32.h"
+#include "platform/win32/path_kind_win32.h"
+#include "platform/win32/wide_name_win32.h"
 
 namespace kestral::platform {
 

@@ -4,6 +4,8 @@
 // calls (console_calls_win32.cpp), never sent to the console as text. The
 // characters between them are code page 437 bytes, for which the console's
 // output code page is set to 437 for the run and put back at its end.
+#include "platform/win32/terminal_win32.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -14,7 +16,7 @@
 
 #include "platform/dos/host_environment.h"
 #include "platform/terminal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/console_calls_win32.h"
 
 namespace kestral::platform {
 

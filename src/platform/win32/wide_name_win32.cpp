@@ -1,4 +1,6 @@
-#include "platform/win32/host_win32.h"
+#include "platform/win32/wide_name_win32.h"
+
+#include <windows.h>
 
 #include <array>
 #include <map>
