@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAL_WERROR=$(WERROR)
 
-.PHONY: all configure test test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install \
+.PHONY: all configure test golden test-sanitize test-tsan fuzz fuzz-smoke bench microbench demo install \
 	deb zip package windows windows-build format format-check clean
 
 all: configure
@@ -15,6 +15,14 @@ configure:
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The golden files of tests/e2e/golden written anew by the golden tests from
+# this build's runs, for a deliberate change of output: check git diff by eye
+# before committing; make test then judges the new files as it did the old.
+GOLDEN_TESTS = GoldenRuns.WriteExactlyTheCheckedBulletinsAndNothingElse:GoldenRuns.BulletinsShowAsTheCallerSeesThem:TrendBulletin.*
+golden: all
+	KESTRAL_WRITE_GOLDEN=1 $(BUILD)/kestral_tests --gtest_filter='$(GOLDEN_TESTS)'
+	git status --short -- tests/e2e/golden
 
 # The demo BBS: a fresh copy of examples/demo-bbs in $(BUILD)/demo, drive C
 # mapped to it, the Wildcat! data files made by make-demo-data, kestral run in

@@ -12,7 +12,7 @@
 #include "driver/configuration/configuration_reader.h"
 #include "driver/run/phases.h"
 #include "driver/run/run_context.h"
-#include "platform/dos/host.h"
+#include "platform/dos/drive_map.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 

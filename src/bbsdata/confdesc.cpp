@@ -7,7 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -20,7 +22,7 @@ constexpr std::string_view kReadingContext = "ERROR reading CONFDESC.DAT";
 
 // step: what the report is to say was being done, when it is worth saying.
 void stopOnFileError(const platform::HostState& host, std::string_view step = {}) {
-    if (host.ecode != 0) stopWithFileError(step);
+    if (host.ecode != platform::ECode::Success) stopWithFileError(step);
 }
 
 // How much of the file one read brings in for the lookups that follow.

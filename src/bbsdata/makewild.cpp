@@ -6,8 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/path_entry_folder.h"
+#include "platform/dos/path_search.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -45,7 +50,7 @@ std::string locateHomeDirectory(platform::HostState& host, FoundThrough& how) {
         how = FoundThrough::Path;
         directory = platform::findOnPath(host, kFileName);
         // The failed search leaves its ECode, so the report ends with it.
-        if (host.ecode != 0) stopWithMessage(kNotFoundMessage);
+        if (host.ecode != platform::ECode::Success) stopWithMessage(kNotFoundMessage);
         // A relative PATH entry names a folder below the current directory.
         directory = platform::pathEntryFolder(host.drives, directory);
     }
@@ -59,17 +64,17 @@ std::string locateHomeDirectory(platform::HostState& host, FoundThrough& how) {
 // The first 1280 bytes, blanks where the file is shorter.
 std::string readHeader(platform::HostState& host, const std::string& fileName) {
     int handle = platform::openFile(host, fileName, platform::Access::ReadOnly);
-    if (host.ecode != 0) stopWithFileError();
+    if (host.ecode != platform::ECode::Success) stopWithFileError();
     std::string buffer(kHeaderBytes, ' ');
     platform::readBlock(host, handle, 0, buffer.data(), kHeaderBytes);
-    if (host.ecode != 0) {
-        int failure = host.ecode;
+    if (host.ecode != platform::ECode::Success) {
+        const platform::ECode failure = host.ecode;
         platform::closeFile(host, handle);
         host.ecode = failure;
         stopWithFileError();
     }
     platform::closeFile(host, handle);
-    if (host.ecode != 0) stopWithFileError();
+    if (host.ecode != platform::ECode::Success) stopWithFileError();
     return buffer;
 }
 

@@ -74,42 +74,56 @@ void writeTomcatPicture(const ColourSet& k, const FrameTexts& texts, platform::O
     const std::string q = "\"";
     const std::string frameTop = frameEdge(201, 187);
     const std::string side = chars({186});
-    const std::string mugs =
-        join({k.c06, ".", k.c0E, "|", k.c06, ".", k.c0E, "|    ||", k.c06, ".", k.c0E, "|"});
+    const std::string mugs = join({k.doorArt, ".", k.heading, "|", k.doorArt, ".", k.heading,
+                                   "|    ||", k.doorArt, ".", k.heading, "|"});
     const std::string lines[] = {
-        join({k.c0E, blanks(13), chars({214, 196, 210, 196, 183}), blanks(3),
-              chars({214, 196, 183}), blanks(41), k.c0F, " _"}),
-        join({k.c0C, " Welcome to...", k.c0E, " ", chars({186, 214, 183, 214, 210, 183, 186}),
-              blanks(2), chars({214, 183, 215}), " ", side, blanks(35), k.c06, "/", q, "/"}),
-        join({k.c0E, blanks(15), chars({208, 211, 189, 208}), " ",
+        join({k.heading, blanks(13), chars({214, 196, 210, 196, 183}), blanks(3),
+              chars({214, 196, 183}), blanks(41), k.accent, " _"}),
+        join({k.rule, " Welcome to...", k.heading, " ", chars({186, 214, 183, 214, 210, 183, 186}),
+              blanks(2), chars({214, 183, 215}), " ", side, blanks(35), k.doorArt, "/", q, "/"}),
+        join({k.heading, blanks(15), chars({208, 211, 189, 208}), " ",
               chars({208, 211, 196, 189, 211, 208, 211, 189, 254}), blanks(35), "\\", q, "\\"}),
-        join({k.c0B, "               The .QWK-compatible Mail Door         ", k.c0E, "/\\_/\\",
-              blanks(6), k.c06, "|", q, "|"}),
-        join({k.c0B, "               for Wildcat! BBS Systems             ",
-              k.c0E, "( ",
-              k.c0A, chars({233}),
-              k.c0E, q,
-              k.c09, chars({233}),
-              k.c0E, " )",
-              q,     k.c06,
-              ":",   k.c0E,
-              q,     k.c06,
-              ":",   k.c0E,
-              q,     k.c06,
-              ":",   k.c0E,
-              q,     "|"}),
-        join({blanks(52), k.c0F, chars({247, 247}), k.c0E, "_", chars({210}), "_", k.c0F,
-              chars({247, 247}), " ", k.c0E, ": : : ", k.c06, "w"}),
-        join({" ", k.c0A, frameTop, k.c0E, "        |", k.c0C, chars({235}), k.c0F,
-              ".", k.c0E, " :_",    k.c06, ":",         k.c0E, "_",          k.c06,
-              ":", k.c0E, "_",      k.c06, ":.",        k.c0E, "|"}),
-        join({" ", k.c0A, side, k.c0F, texts.name, k.c0A, side, k.c0E, "        |", mugs}),
-        join({" ", k.c0A, side, blanks(kFrameWidth), side, k.c0E, "        |", mugs}),
-        join({" ",   k.c0A,    side,  k.c0E,       texts.transfer,
-              k.c0A, side,     k.c0F, "        #", k.c0E,
-              "/",   k.c0F,    "#",   k.c0E,       "/",
-              k.c0F, "     #", k.c0E, "/",         k.c0F,
-              "#",   k.c0E,    "/"}),
+        join({k.body, "               The .QWK-compatible Mail Door         ", k.heading, "/\\_/\\",
+              blanks(6), k.doorArt, "|", q, "|"}),
+        join({k.body,
+              "               for Wildcat! BBS Systems             ",
+              k.heading,
+              "( ",
+              k.frame,
+              chars({233}),
+              k.heading,
+              q,
+              k.doorArtEye,
+              chars({233}),
+              k.heading,
+              " )",
+              q,
+              k.doorArt,
+              ":",
+              k.heading,
+              q,
+              k.doorArt,
+              ":",
+              k.heading,
+              q,
+              k.doorArt,
+              ":",
+              k.heading,
+              q,
+              "|"}),
+        join({blanks(52), k.accent, chars({247, 247}), k.heading, "_", chars({210}), "_", k.accent,
+              chars({247, 247}), " ", k.heading, ": : : ", k.doorArt, "w"}),
+        join({" ", k.frame,   frameTop, k.heading, "        |", k.rule,    chars({235}), k.accent,
+              ".", k.heading, " :_",    k.doorArt, ":",         k.heading, "_",          k.doorArt,
+              ":", k.heading, "_",      k.doorArt, ":.",        k.heading, "|"}),
+        join({" ", k.frame, side, k.accent, texts.name, k.frame, side, k.heading, "        |",
+              mugs}),
+        join({" ", k.frame, side, blanks(kFrameWidth), side, k.heading, "        |", mugs}),
+        join({" ",      k.frame,   side,      k.heading,   texts.transfer,
+              k.frame,  side,      k.accent,  "        #", k.heading,
+              "/",      k.accent,  "#",       k.heading,   "/",
+              k.accent, "     #",  k.heading, "/",         k.accent,
+              "#",      k.heading, "/"}),
     };
     for (const std::string& line : lines) platform::writeOutputLine(file, line);
 }
@@ -117,19 +131,23 @@ void writeTomcatPicture(const ColourSet& k, const FrameTexts& texts, platform::O
 void writeWcmailGreeting(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
     const std::string side = chars({186});
     platform::writeOutputLine(
-        file, join({k.c0E, " Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!"}));
+        file, join({k.heading, " Welcome to wcMAIL, the .QWK/.REP tosser for Wildcat!"}));
     platform::writeOutputLine(file, "");
-    platform::writeOutputLine(file, join({" ", k.c0A, frameEdge(201, 187)}));
-    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0F, texts.name, k.c0A, side}));
-    platform::writeOutputLine(file, join({" ", k.c0A, side, blanks(kFrameWidth), side}));
-    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.transfer, k.c0A, side}));
+    platform::writeOutputLine(file, join({" ", k.frame, frameEdge(201, 187)}));
+    platform::writeOutputLine(file,
+                              join({" ", k.frame, side, k.accent, texts.name, k.frame, side}));
+    platform::writeOutputLine(file, join({" ", k.frame, side, blanks(kFrameWidth), side}));
+    platform::writeOutputLine(file,
+                              join({" ", k.frame, side, k.heading, texts.transfer, k.frame, side}));
 }
 
 void writeCommonEnding(const ColourSet& k, const FrameTexts& texts, platform::OutputFile& file) {
     const std::string side = chars({186});
-    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.received, k.c0A, side}));
-    platform::writeOutputLine(file, join({" ", k.c0A, side, k.c0E, texts.sent, k.c0A, side}));
-    platform::writeOutputLine(file, join({" ", k.c0A, frameEdge(200, 188)}));
+    platform::writeOutputLine(file,
+                              join({" ", k.frame, side, k.heading, texts.received, k.frame, side}));
+    platform::writeOutputLine(file,
+                              join({" ", k.frame, side, k.heading, texts.sent, k.frame, side}));
+    platform::writeOutputLine(file, join({" ", k.frame, frameEdge(200, 188)}));
     platform::writeOutputLine(file, " ");
 }
 

@@ -12,16 +12,16 @@ namespace kestral::bulletin {
 namespace {
 
 std::string trafficSentence(const ColourSet& colours, const DailyTotal& total) {
-    std::string line = std::string(colours.c0B) + "           The system received ";
-    line += colours.c0E;
+    std::string line = std::string(colours.body) + "           The system received ";
+    line += colours.heading;
     line += trimLeading(formatCount(total.in));
-    line += colours.c0B;
+    line += colours.body;
     line += " message";
     if (total.in != 1) line += "s";
     line += ", and sent ";
-    line += colours.c0E;
+    line += colours.heading;
     line += trimLeading(formatCount(total.out));
-    line += colours.c0B;
+    line += colours.body;
     line += " message";
     if (total.out != 1) line += "s";
     line += ".";
@@ -33,12 +33,12 @@ std::string trafficSentence(const ColourSet& colours, const DailyTotal& total) {
 void writeHelloBulletinBody(const BulletinSources& sources, const OutputRequest& request,
                             platform::OutputFile& file) {
     const ColourSet& colours = request.colours;
-    const std::string rule = std::string(colours.c0C) + repeated(205, 78);
+    const std::string rule = std::string(colours.rule) + repeated(205, 78);
     platform::writeOutputLine(file, rule);
     platform::writeOutputLine(file, " ");
     platform::writeOutputLine(
         file,
-        std::string(colours.c0B) + "                     NETWORK ECHO MAIL TRANSFER SUMMARY  ");
+        std::string(colours.body) + "                     NETWORK ECHO MAIL TRANSFER SUMMARY  ");
     platform::writeOutputLine(file, " ");
 
     LineBuffer buffer;
@@ -51,7 +51,7 @@ void writeHelloBulletinBody(const BulletinSources& sources, const OutputRequest&
     const int bulletinNumber = sources.config.bulletinNumber;
     if (bulletinNumber > 0)
         platform::writeOutputLine(
-            file, std::string(colours.c0E) +
+            file, std::string(colours.heading) +
                       "               For a detailed report, please see BULLETIN # " +
                       std::to_string(bulletinNumber) + " ");
     platform::writeOutputLine(file, " ");

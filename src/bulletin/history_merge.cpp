@@ -5,8 +5,10 @@
 
 #include "bbsdata/confdesc.h"
 #include "bulletin/output_kinds.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
 #include "platform/text/line_reader.h"
 #include "shared/cp437.h"
 #include "shared/dates.h"

@@ -1,7 +1,9 @@
 #include "bulletin/rip_companion.h"
 
 #include "bulletin/sysop_text.h"
-#include "platform/dos/host.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/text_file.h"
 #include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 

@@ -27,7 +27,7 @@ std::string trimmedRight(std::string line) {
 
 // Columns 1 and 3 in one colour, 2 and 4 in the other; column counts from 0.
 std::string_view columnColour(const ColourSet& colours, std::size_t column) {
-    return column % 2 == 0 ? colours.c0F : colours.c0B;
+    return column % 2 == 0 ? colours.accent : colours.body;
 }
 
 // The 6-character count field and the 4-character small field of a count.
@@ -54,8 +54,9 @@ void stageNameBox(const ColourSet& colours, std::string_view bbsName, LineBuffer
     // A name longer than the screen's width starts at the left edge.
     const std::size_t indent = length >= 74 ? 0 : static_cast<std::size_t>((74 - length) / 2);
     const std::size_t inner = bbsName.size() + 2;
-    const std::string left = std::string(colours.c0F) + blanks(indent) + std::string(colours.c1F);
-    const std::string right(colours.c0F);
+    const std::string left =
+        std::string(colours.accent) + blanks(indent) + std::string(colours.nameBox);
+    const std::string right(colours.accent);
     stageLine(buffer, left + repeated(201, 1) + repeated(205, inner) + repeated(187, 1) + right);
     stageLine(buffer, left + repeated(186, 1) + " " + std::string(bbsName) + " " +
                           repeated(186, 1) + right);
@@ -76,7 +77,7 @@ std::string dateHeading(const ColourSet& colours, const std::array<std::string, 
 }
 
 std::string columnHeading(const ColourSet& colours) {
-    std::string line = std::string(colours.c0E) + "Number   Conference Name            ";
+    std::string line = std::string(colours.heading) + "Number   Conference Name            ";
     for (std::size_t u = 0; u < 4; ++u) {
         line += columnColour(colours, u);
         line += " IN  OUT   ";
@@ -88,8 +89,8 @@ std::string conferenceRow(const BulletinSources& sources, const ColourSet& colou
                           const std::array<TrafficCell, 4>& cells) {
     const std::string name = listedConferenceName(sources, conference);
     const bool highlighted = isHighlighted(sources.config, conference);
-    std::string row = std::string(colours.c0F) + countField(conference) + " ";
-    row += highlighted ? colours.c0E : colours.c0B;
+    std::string row = std::string(colours.accent) + countField(conference) + " ";
+    row += highlighted ? colours.heading : colours.body;
     row += conferenceNameField(name);
     row += " ";
     for (std::size_t u = 0; u < 4; ++u)
@@ -100,13 +101,13 @@ std::string conferenceRow(const BulletinSources& sources, const ColourSet& colou
 // A label of 33 characters, then one count shown in both fields of every column.
 std::string countRow(const ColourSet& colours, std::string_view label,
                      const std::array<std::int32_t, 4>& counts) {
-    std::string row = std::string(colours.c0E) + std::string(label);
+    std::string row = std::string(colours.heading) + std::string(label);
     for (std::size_t u = 0; u < 4; ++u) appendColumnCounts(row, colours, u, counts[u], counts[u]);
     return row;
 }
 
 std::string totalsRow(const ColourSet& colours, const std::array<DailyTotal, 4>& totals) {
-    std::string row = std::string(colours.c0E) + "                  DAILY TOTALS:  ";
+    std::string row = std::string(colours.heading) + "                  DAILY TOTALS:  ";
     for (std::size_t u = 0; u < 4; ++u)
         appendColumnCounts(row, colours, u, totals[u].in, totals[u].out);
     return row;
@@ -141,15 +142,15 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     if (!request.cls) stageLine(buffer, " ");
     stageNameBox(colours, sources.config.bbsName, buffer);
     stageLine(buffer, " ");
-    stageLine(buffer, std::string(colours.c0B) +
+    stageLine(buffer, std::string(colours.body) +
                           "                      NETWORK ECHO MAIL TRANSFER SUMMARY ");
     stageLine(buffer, " ");
     appendTransferTable(sources, colours, buffer, file);
     stageLine(buffer, " ");
-    stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
+    stageLine(buffer, std::string(colours.rule) + repeated(205, 78));
     stageLine(buffer, dateHeading(colours, results.columnDate));
     stageLine(buffer, columnHeading(colours));
-    stageLine(buffer, std::string(colours.c0C) + repeated(196, 78));
+    stageLine(buffer, std::string(colours.rule) + repeated(196, 78));
 
     const auto& rows = results.traffic.rows;
     for (std::size_t c = 0; c < rows.size(); ++c) {
@@ -159,14 +160,14 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     }
 
     if (results.autoResponseSeen || results.forwardedSeen)
-        stageLine(buffer, std::string(colours.c0C) + repeated(196, 78));
+        stageLine(buffer, std::string(colours.rule) + repeated(196, 78));
     if (results.autoResponseSeen)
         stageLine(buffer, countRow(colours, "Automated Information Responses  ",
                                    results.autoResponseCounts));
     if (results.forwardedSeen)
         stageLine(buffer,
                   countRow(colours, "Mail Forwarded to Downline Nodes ", results.forwardedCounts));
-    stageLine(buffer, std::string(colours.c0C) + repeated(205, 78));
+    stageLine(buffer, std::string(colours.rule) + repeated(205, 78));
     stageLine(buffer, totalsRow(colours, results.dailyTotals));
     stageLine(buffer, " ");
     flushLines(buffer, file);

@@ -3,7 +3,10 @@
 #include "bulletin/ordinal_day.h"
 #include "bulletin/sysop_text.h"
 #include "bulletin/text_pieces.h"
-#include "platform/dos/host.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
 #include "platform/text/line_reader.h"
 #include "shared/month_names.h"
 #include "shared/number_value.h"
@@ -20,7 +23,7 @@ constexpr std::size_t kDescriptionWidth = 58;
 // " ", colour, month, day and time: 16 visible characters for a real date.
 std::string datePart(const ColourSet& colours, std::string_view hubColour,
                      std::string_view lastTransfer) {
-    if (lastTransfer.empty()) return std::string(colours.c0C) + "  NO ACTIVITY   ";
+    if (lastTransfer.empty()) return std::string(colours.rule) + "  NO ACTIVITY   ";
     const int month = roundedValue(mid(lastTransfer, 3, 2));
     const int day = roundedValue(mid(lastTransfer, 5, 2));
     std::string part = " ";
@@ -61,16 +64,16 @@ void appendDescriptionFile(const platform::DriveMap& drives, std::string_view fi
 
 void appendTransferTable(const BulletinSources& sources, const ColourSet& colours,
                          LineBuffer& buffer, platform::OutputFile& file) {
-    stageLine(buffer, std::string(colours.c0E) +
+    stageLine(buffer, std::string(colours.heading) +
                           "   Last Transfer                    Mail Network Description");
-    stageLine(buffer,
-              std::string(colours.c0A) + " " + std::string(17, '=') + "   " + std::string(58, '='));
+    stageLine(buffer, std::string(colours.frame) + " " + std::string(17, '=') + "   " +
+                          std::string(58, '='));
 
     const auto& hubs = sources.config.hubs;
     for (std::size_t index = 0; index < hubs.size(); ++index) {
         const HubEntry& hub = hubs[index];
         // Hub 1, 3, 5, ... in one colour, 2, 4, 6, ... in the other.
-        const std::string_view hubColour = index % 2 == 0 ? colours.c0B : colours.c0E;
+        const std::string_view hubColour = index % 2 == 0 ? colours.body : colours.heading;
         const std::string lead = " " + datePart(colours, hubColour, hub.lastTransfer) + "    ";
 
         if (hub.networkName.empty() || hub.networkName[0] != '@') {

@@ -84,7 +84,7 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
 
     if (window.byDay.size() < 2) {
         platform::writeOutputLine(
-            file, std::string(colours.c0B) +
+            file, std::string(colours.body) +
                       " No traffic trend yet: the history holds fewer than two dates.");
         return;
     }
@@ -108,7 +108,8 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
     const std::string title = shown(" " + sources.config.bbsName, request.mode) +
                               ": mail traffic, " + monthDay(firstDate) + " to " +
                               monthDay(lastDate) + ", " + std::to_string(lastDate / 10000);
-    stageLine(lines, std::string(colours.c0F) + title.substr(0, std::min(title.size(), kWidest)));
+    stageLine(lines,
+              std::string(colours.accent) + title.substr(0, std::min(title.size(), kWidest)));
     stageLine(lines, " ");
 
     const ChartGlyphs glyphs = glyphsFor(request.mode);
@@ -117,9 +118,9 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
         std::string label;
         if (row == 0) label = count(busiest);
         if (row == kChartRows / 2) label = count(busiest / 2);
-        std::string line = std::string(colours.c0E) + rightAligned(label, kLabelWidth) + " " +
-                           std::string(colours.c0C) + (label.empty() ? glyphs.axis : glyphs.tick) +
-                           std::string(colours.c0A);
+        std::string line = std::string(colours.heading) + rightAligned(label, kLabelWidth) + " " +
+                           std::string(colours.rule) + (label.empty() ? glyphs.axis : glyphs.tick) +
+                           std::string(colours.frame);
         std::string bars;
         for (std::int64_t total : totals) {
             const int steps = stepsOf(total, busiest);
@@ -129,8 +130,8 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
         line += trimTrailing(bars);
         stageLine(lines, line);
     }
-    stageLine(lines, std::string(colours.c0E) + rightAligned("0", kLabelWidth) + " " +
-                         std::string(colours.c0C) + glyphs.corner +
+    stageLine(lines, std::string(colours.heading) + rightAligned("0", kLabelWidth) + " " +
+                         std::string(colours.rule) + glyphs.corner +
                          std::string(kTrendDays * 2, glyphs.rule));
 
     // The date axis: a day every five, the last day, and the month where it
@@ -148,18 +149,19 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
         if (axis.size() > at) continue;  // no room beside the label before
         axis += label;
     }
-    stageLine(lines, std::string(colours.c0E) + axis);
+    stageLine(lines, std::string(colours.heading) + axis);
     stageLine(lines, " ");
 
     const std::vector<TrendCount> networks = busiestOf(window, HistoryKind::Hub, kNetworks);
-    stageLine(lines, std::string(colours.c0E) + fitTo(" Busiest networks", kNetworkNameWidth + 2) +
+    stageLine(lines, std::string(colours.heading) +
+                         fitTo(" Busiest networks", kNetworkNameWidth + 2) +
                          "      IN     OUT   TOTAL");
     for (const TrendCount& network : networks) {
         if (network.in + network.out <= 0) break;
         stageLine(lines,
-                  std::string(colours.c0B) + "  " +
+                  std::string(colours.body) + "  " +
                       fitTo(shown(utf8TextCp437(network.name), request.mode), kNetworkNameWidth) +
-                      std::string(colours.c0F) + rightAligned(count(network.in), 8) +
+                      std::string(colours.accent) + rightAligned(count(network.in), 8) +
                       rightAligned(count(network.out), 8) +
                       rightAligned(count(network.in + network.out), 8));
     }
@@ -170,7 +172,7 @@ void writeTrendBody(const BulletinSources& sources, const OutputRequest& request
                                 " out; the busiest was " + monthDay(busiestDate) + " with " +
                                 count(busiest) + ".";
     stageLine(lines,
-              std::string(colours.c0B) + summary.substr(0, std::min(summary.size(), kWidest)));
+              std::string(colours.body) + summary.substr(0, std::min(summary.size(), kWidest)));
     flushLines(lines, file);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // How the colours callers ask for, and the row count, are fitted to the display.
 
+#include "platform/terminal.h"
+
 namespace kestral::console {
 
-inline constexpr int kColourFlag = 0x80;    // VideoFlags: a colour display
+inline constexpr int kColourFlag = platform::kColourDisplay;  // VideoFlags: a colour display
 inline constexpr int kHerculesFlag = 0x40;  // VideoFlags: Hercules graphics adapter
 
 struct ColourPair {

@@ -22,7 +22,7 @@ std::optional<FileFailure> failureBehindStop(const platform::HostState& host, co
     if (stop.kind == StopKind::FatalConfiguration) return std::nullopt;
     if (stop.file.known()) return stop.file;
     // The error report hands over to the file-error report whenever ECode is set.
-    if (host.ecode != 0 && host.failure.known()) return host.failure;
+    if (host.ecode != platform::ECode::Success && host.failure.known()) return host.failure;
     return std::nullopt;
 }
 

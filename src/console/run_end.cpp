@@ -7,6 +7,7 @@
 #include "console/terminal_output.h"
 #include "console/warnings.h"
 #include "platform/interrupts.h"
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "shared/text.h"
 
@@ -20,13 +21,13 @@ std::string numberText(int n) {
     return n < 0 ? std::to_string(n) : " " + std::to_string(n);
 }
 
-std::string_view hardwareMessage(int errorNumber) {
+std::string_view hardwareMessage(ErrorNumber errorNumber) {
     switch (errorNumber) {
-        case 70:
+        case ErrorNumber::PermissionDenied:
             return "DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY";
-        case 71:
+        case ErrorNumber::DiskNotReady:
             return "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER";
-        case 72:
+        case ErrorNumber::DiskMediaError:
             return "FAULTY FLOPPY DISK - PLEASE USE ANOTHER";
         default:
             return "";
@@ -44,8 +45,8 @@ ExitStatus showFatalConfiguration(ConsoleState& console, std::string_view messag
     return ExitStatus::FatalConfiguration;
 }
 
-ExitStatus errorScreen(ConsoleState& console, int errorNumber, std::string_view message,
-                       int ecode) {
+ExitStatus errorScreen(ConsoleState& console, ErrorNumber errorNumber, std::string_view message,
+                       platform::ECode ecode) {
     beginErrorEnd(console);
     clearRows(console, 20, 23);
     console.screen.cursorRow = 20;
@@ -53,9 +54,11 @@ ExitStatus errorScreen(ConsoleState& console, int errorNumber, std::string_view 
     playTone(console, 660, 2);
     playTone(console, 550, 2);
     if (!message.empty()) showStatus(console, 20, message);
-    if (errorNumber >= 70) return dosErrorScreen(console, errorNumber);
-    if (errorNumber != 0) showStatus(console, 21, " ++ TRACEBACK:" + numberText(errorNumber));
-    if (ecode != 0) return ecodeError(console, ecode);
+    if (numberOf(errorNumber) >= numberOf(ErrorNumber::PermissionDenied))
+        return dosErrorScreen(console, errorNumber);
+    if (errorNumber != ErrorNumber::None)
+        showStatus(console, 21, " ++ TRACEBACK:" + numberText(numberOf(errorNumber)));
+    if (ecode != platform::ECode::Success) return ecodeError(console, ecode);
     clearRows(console, 22, 23);
     // The request and the notice speak to the person at the screen only: in
     // plain mode there is no wait, and nobody to write anything down.
@@ -66,7 +69,7 @@ ExitStatus errorScreen(ConsoleState& console, int errorNumber, std::string_view 
     return ExitStatus::ErrorReport;
 }
 
-ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber) {
+ExitStatus dosErrorScreen(ConsoleState& console, ErrorNumber errorNumber) {
     clearRows(console, 22, 23);
     const std::string_view message = hardwareMessage(errorNumber);
     showStatus(console, 22, message);
@@ -74,7 +77,7 @@ ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber) {
     // folder, a folder where a file should be) would otherwise end the run
     // without a word: show its number as the traceback line.
     if (message.empty()) {
-        showStatus(console, 21, " ++ TRACEBACK:" + numberText(errorNumber));
+        showStatus(console, 21, " ++ TRACEBACK:" + numberText(numberOf(errorNumber)));
     } else {
         setColoursDirect(console, 7, 0);
         showRequest(console, 23, "Program will terminate in 15 seconds - or strike any key");
@@ -84,10 +87,10 @@ ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber) {
     return ExitStatus::ErrorReport;
 }
 
-ExitStatus ecodeError(ConsoleState& console, int ecode) {
+ExitStatus ecodeError(ConsoleState& console, platform::ECode ecode) {
     beginErrorEnd(console);
     clearRows(console, 21, 23);
-    showStatus(console, 22, "ECode error:" + numberText(ecode) + ", Element:" + " 0");
+    showStatus(console, 22, "ECode error:" + numberText(numberOf(ecode)) + ", Element:" + " 0");
     endRun(console);
     return ExitStatus::FileErrorReport;
 }
@@ -114,7 +117,7 @@ void endRun(ConsoleState& console) {
     writeHeldWarnings(console);
 }
 
-ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode) {
+ExitStatus reportStop(ConsoleState& console, const RunStop& stop, platform::ECode ecode) {
     switch (stop.kind) {
         case StopKind::FatalConfiguration:
             return showFatalConfiguration(console, stop.message);

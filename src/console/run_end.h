@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "console/console_state.h"
+#include "platform/dos/ecode.h"
 #include "shared/run_stop.h"
 
 namespace kestral::console {
 
 // Shows the report a RunStop asks for and gives the exit status; ecode is
 // ECode as the failure left it.
-ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode);
+ExitStatus reportStop(ConsoleState& console, const RunStop& stop, platform::ECode ecode);
 
 // The fatal configuration message: rows 6 to 23 cleared, the message (stripped
 // of leading and trailing blanks) on row 12 in the active colours, no wait.
@@ -25,14 +26,15 @@ ExitStatus reportStop(ConsoleState& console, const RunStop& stop, int ecode);
 // The error report for error number n (0: a stop with its message only);
 // message is the ErrorMessage shown above the traceback, when not empty. An
 // ECode other than 0 hands over to the file-error report.
-[[nodiscard]] ExitStatus errorScreen(ConsoleState& console, int errorNumber,
-                                     std::string_view message = {}, int ecode = 0);
+[[nodiscard]] ExitStatus errorScreen(ConsoleState& console, ErrorNumber errorNumber,
+                                     std::string_view message = {},
+                                     platform::ECode ecode = platform::ECode::Success);
 
 // The hardware-error screens, reached from errorScreen for numbers 70 and up.
-[[nodiscard]] ExitStatus dosErrorScreen(ConsoleState& console, int errorNumber);
+[[nodiscard]] ExitStatus dosErrorScreen(ConsoleState& console, ErrorNumber errorNumber);
 
 // The file-error report: "ECode error: <ECode>, Element: 0" on row 22, no wait.
-[[nodiscard]] ExitStatus ecodeError(ConsoleState& console, int ecode);
+[[nodiscard]] ExitStatus ecodeError(ConsoleState& console, platform::ECode ecode);
 
 // The end of program: full screen again, grey on black, cursor on the last row.
 void endRun(ConsoleState& console);

@@ -9,7 +9,9 @@
 #include "console/screen_model.h"
 #include "console/terminal_output.h"
 #include "console/whole_line.h"
+#include "platform/clock.h"
 #include "platform/interrupts.h"
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
 #include "shared/text.h"
 

@@ -6,6 +6,7 @@
 #include "console/colour_rules.h"
 #include "console/cp437_glyphs.h"
 #include "console/screen_model.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal.h"
 #include "shared/cp437.h"
 #include "shared/pc_colours.h"

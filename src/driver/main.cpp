@@ -8,10 +8,11 @@
 #include "driver/run/run.h"
 #include "driver/run/run_context.h"
 #include "platform/command_line_texts.h"
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
+#include "platform/host_io.h"
 #include "platform/interrupts.h"
 #include "platform/memory_reserve.h"
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 #include "platform/worker_thread.h"
 #include "shared/run_stop.h"
 #include "shared/version.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     } catch (const kestral::RunStop& stop) {
         return static_cast<int>(kestral::driver::reportStoppedRun(ctx, stop));
     } catch (const std::exception& failure) {
-        const int number = kestral::errorNumberOfException(failure);
+        const kestral::ErrorNumber number = kestral::errorNumberOfException(failure);
         return static_cast<int>(kestral::driver::reportStoppedRun(
             ctx, kestral::RunStop{kestral::StopKind::ErrorReport, number, {}}));
     }

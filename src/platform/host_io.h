@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/host_state.h"
 #include "platform/host_file.h"
+#include "shared/error_number.h"
 
 namespace kestral::platform::hostio {
 
@@ -20,7 +22,7 @@ namespace kestral::platform::hostio {
 inline constexpr int kHostCodeBase = 1 << 20;
 // The run error number of such a host code (57, device I/O error, for those
 // the host's table does not list).
-int errorNumberOfHostCode(int code);
+ErrorNumber errorNumberOfHostCode(int code);
 
 enum class OpenMode { Read, ReadWrite };
 
@@ -111,3 +113,10 @@ bool namesIgnoreCase();
 bool environmentNamesHostFolders();
 
 }  // namespace kestral::platform::hostio
+
+namespace kestral::platform {
+
+// Whether this host has drive letters of its own.
+DriveLetters hostDriveLetters();
+
+}  // namespace kestral::platform

@@ -12,11 +12,6 @@ namespace kestral::platform {
 // 130, 143, 129, 131. A closed output pipe and a file-size limit do not end
 // the run: the failed write reports them.
 void installInterruptHandlers();
-// Holds the interrupts back, and lets them through again (one held on to
-// arrives then), around a step that must not be cut in two: a temporary file
-// made and registered for removal.
-void holdInterrupts();
-void releaseInterrupts();
 
 // What the terminal needs when the run is cut short.
 enum class InterruptRestore {
@@ -27,14 +22,12 @@ enum class InterruptRestore {
 };
 void setInterruptRestore(InterruptRestore restore);
 
-// The temporary files to remove when the run is cut short: the output being
-// written and those complete but not yet put in place, up to
-// kPendingTemporaries at once (more than a run has outputs). Each path is
-// copied; addPendingTemporary gives the slot it is kept in, or -1 when it is
-// not kept (nullptr, "", a path of 4096 bytes or more, no slot free).
-inline constexpr int kPendingTemporaries = 32;
-int addPendingTemporary(const char* hostPath);
-// The file of that slot is no longer to be removed (-1 is no slot).
-void dropPendingTemporary(int slot);
-
 }  // namespace kestral::platform
+
+namespace kestral::platform::detail {
+
+// An exception nobody caught: the terminal put back and the unfinished
+// output dropped before the abort.
+[[noreturn]] void restoreAndTerminate();
+
+}  // namespace kestral::platform::detail

@@ -3,7 +3,12 @@
 
 #include <utility>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
+#include "platform/pending_temporary.h"
+#include "platform/processes.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {
@@ -68,6 +73,59 @@ std::string baseNameOf(const std::string& hostPath) {
 
 std::string_view refusalDetail(int err) {
     return err == kReadOnlyTarget ? " (the file is marked read-only)" : std::string_view();
+}
+
+OutputFile::~OutputFile() {
+    discardOutput(*this);
+}
+
+void writePending(OutputFile& file) {
+    writeHostBytes(file, file.pending.data(), file.pending.size());
+    file.pending.clear();
+}
+
+// The file stays open, the mark of a live run, until it is put in place.
+void completeOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.complete) return;
+    writePending(file);
+    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
+    file.complete = true;
+}
+
+void syncOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.onDisk) return;
+    if (const int err = syncToDisk(file.file); err != 0) failOutput(file, err);
+    file.onDisk = true;
+}
+
+void stopOnRefusedTarget(const OutputFile& file, const std::string& hostPath, int err) {
+    stopWithFileFailure(errorNumberOfErrno(err),
+                        failureOfError(file.dosName, hostPath, err, refusalDetail(err)));
+}
+
+void makeTemporary(OutputFile& file, const std::string& folderPrefix, std::string_view name) {
+    for (int attempt = 0;; ++attempt) {
+        std::string candidate = folderPrefix + temporaryNameFor(name, currentProcessId(), attempt);
+        // Made and registered for removal as one step: an interrupt between
+        // the two would leave the file behind.
+        holdInterrupts();
+        HostFile made = kNoHostFile;
+        const int err = createTemporary(candidate, made);
+        if (err == 0) {
+            file.file = made;
+            file.temporaryPath = std::move(candidate);
+            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
+        }
+        releaseInterrupts();
+        if (err == 0) return;
+        if (err != EEXIST || attempt >= 100) failOutput(file, err);
+    }
+}
+
+void forgetTemporary(OutputFile& file) {
+    dropPendingTemporary(file.pendingSlot);
+    file.pendingSlot = -1;
+    file.temporaryPath.clear();
 }
 
 void failOutput(OutputFile& file, int err) {

@@ -99,18 +99,36 @@ TargetRefusal targetRefusal(const std::string& targetHostPath);
 inline constexpr int kReadOnlyTarget = EACCES;  // the run's error 70
 // The words a refused target's failure adds to the host's reason.
 std::string_view refusalDetail(int err);
+// Hands the pending bytes to the system.
 void writePending(OutputFile& file);
-// The temporary file's bytes synced to the disk; the rename of a synced
-// temporary over its target, which closes it; the folders of the targets
-// renamed into synced once each, so that the renames themselves last.
+// The temporary file's bytes synced to the disk (once); the rename of a
+// synced temporary over its target, which closes it; the folders of the
+// targets renamed into synced once each, so that the renames themselves last.
 void syncOutput(OutputFile& file);
 void renameOutput(OutputFile& file);
 void syncFoldersOf(const std::vector<std::string>& targetHostPaths);
-// For the host halves: the last component of a host path, and the end of a
+
+// The host's own steps the shared part builds on: a new temporary file made
+// at a host path (0; EEXIST when the name is taken, by another file or by a
+// run that took it for stale; else the host's error code), held for as long
+// as it is open as the mark of a live run; bytes written; the file's bytes
+// synced to disk (0 or the error code).
+int createTemporary(const std::string& hostPath, HostFile& file);
+void writeHostBytes(OutputFile& file, const char* data, std::size_t size);
+int syncToDisk(HostFile file);
+
+// For the host halves: the last component of a host path; the end of a
 // bulletin whose writing failed with a host error code (the temporary file
-// removed, the run stopped naming the bulletin).
+// removed, the run stopped naming the bulletin); the stop on a refused target
+// (err as targetRefusal gives it, at that host path); the temporary file made
+// beside the target under the first free name (folderPrefix ends in the
+// host's separator) and registered for removal should the run be cut short;
+// the temporary no longer to be removed once it is in place or gone.
 std::string baseNameOf(const std::string& hostPath);
 [[noreturn]] void failOutput(OutputFile& file, int err);
+[[noreturn]] void stopOnRefusedTarget(const OutputFile& file, const std::string& hostPath, int err);
+void makeTemporary(OutputFile& file, const std::string& folderPrefix, std::string_view name);
+void forgetTemporary(OutputFile& file);
 
 // ---- Temporary names, the same on every host -------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
-// The console's half of the host: whether the standard streams are
-// terminals, the display's size and colours, the terminal's own control
-// sequences, the keyboard, the clock and a pause.
+// The display: its size and colours, the terminal's own control sequences,
+// the locale's codeset.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,21 +8,12 @@
 
 namespace kestral::platform {
 
-enum class StandardStream { Input, Output, Error };
-
-bool isTerminal(StandardStream stream);
-
-// Whether standard input is the very terminal that standard output shows,
-// with this program in its foreground: only then do the keys typed at the
-// screen reach the program (not with `< /dev/null`, another terminal, or a
-// background job, whose keys go to the shell).
-bool keyboardOnDisplay();
-
-// ---- The display --------------------------------------------------------------
+// The video flag of a colour display, as DOS programs' VideoFlags hold it.
+inline constexpr int kColourDisplay = 0x80;
 
 struct VideoInfo {
     int rows = 25;
-    int flags = 0;  // 0x80 colour
+    int flags = 0;  // kColourDisplay on a colour display
 };
 // The rows of standard output's terminal and whether it shows colours
 // (NO_COLOR set: it does not); 25 rows and no colour when it is no terminal.
@@ -71,31 +61,5 @@ bool localeSpeaksUtf8();
 // Whether the terminal shows code page 437 bytes as they are (the Windows
 // console, set to code page 437 while the description is loaded).
 bool terminalTakesCodePage437();
-
-// ---- The standard streams -------------------------------------------------------
-
-// Standard input, output and error pass bytes as they are, where the host's C
-// runtime would otherwise turn line ends (Windows' text mode).
-void passStandardStreamsAsBytes();
-
-// Text with ANSI colour sequences (select graphic rendition, clear, home) and
-// UTF-8 characters written to standard output: as it is, or on a console
-// that takes no such sequences, carried out through the console's own calls.
-// False when it could not be written.
-bool writeStyledOutput(std::string_view text);
-
-// ---- Keyboard, clock ----------------------------------------------------------
-
-// One waiting key, consumed; false when none. Never waits.
-bool keyWaiting();
-
-// Puts standard input (when it is a terminal) into a mode that gives each key
-// at once, without echo, for the run; restoreTerminal undoes it and is safe
-// to call more than once.
-void prepareKeyboard();
-void restoreTerminal();
-
-double timeOfDay();  // seconds since midnight
-void sleepMilliseconds(long milliseconds);
 
 }  // namespace kestral::platform

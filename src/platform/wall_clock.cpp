@@ -1,7 +1,8 @@
 // The run's wall-clock time: the host's clock, or the fixed time a test sets.
 #include "platform/wall_clock.h"
+#include "platform/clock.h"
 
-#include "platform/dos/host.h"
+#include "platform/dos/host_environment.h"
 
 namespace kestral::platform {
 

@@ -27,7 +27,4 @@ WallClock wallClockNow();
 // that form.
 std::optional<WallClock> parseWallClock(std::string_view text);
 
-// The host's own local time now (the clock alone, no stand-in).
-WallClock hostWallClock();
-
 }  // namespace kestral::platform

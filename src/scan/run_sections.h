@@ -4,6 +4,9 @@
 // opens the hub's own section of the run (GOMail, WILDMail). The skeleton
 // finds the runs of the four columns; the tool's two steps read the lines of
 // a run and of the hub's section and say where the scan stands after each.
+// The transfer dates of such a log: a run in which the hub's id appears is a
+// transfer, dated by its start line.
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +15,8 @@
 #include "scan/scan_context.h"
 #include "scan/traffic_log.h"
 #include "scan/traffic_table.h"
+#include "scan/transfer_record.h"
+#include "shared/configuration.h"
 
 namespace kestral::scan {
 
@@ -51,6 +56,36 @@ void scanRuns(const ScanContext& ctx, LogCursor& log, std::string_view runStart,
                 break;
         }
     }
+}
+
+// A tool's runs as transfers: the run's start and stop line texts, and where
+// the start line holds the date (year, month and day) and the time.
+struct RunDating {
+    std::string_view start;
+    std::string_view stop;
+    std::size_t yearAt = 0;
+    std::size_t monthAt = 0;
+    std::size_t dayAt = 0;
+    std::size_t timeAt = 0;
+};
+
+// The lines of a run that the transfer-date reader looks for: its stop line,
+// and any line naming the hub.
+inline platform::LineFilter runLinesFilter(const RunDating& dating, const HubEntry& hub) {
+    return platform::lineFilter({{dating.stop, platform::TextPlace::LineStart}, {hub.hubId}});
+}
+
+// A line of the log as a possible run start: when it begins with the start
+// text, its run is read to the stop line and recorded as the hub's transfer
+// if the hub's id appears in it; any other line is passed over.
+inline void recordRunStartingAt(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log,
+                                platform::LineFilter& inRun, const RunDating& dating,
+                                std::string_view line) {
+    if (!beginsWith(line, dating.start)) return;
+    // Copied first: the run's lines that follow take the line's place.
+    const std::string date = pickDate(line, dating.yearAt, dating.monthAt, dating.dayAt);
+    const std::string time(mid(line, dating.timeAt, 5));
+    recordIfHubInRun(ctx, hub, log, inRun, dating.stop, date, time);
 }
 
 }  // namespace kestral::scan

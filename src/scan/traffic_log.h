@@ -2,7 +2,7 @@
 // Reading a hub's log line by line in the scans.
 #include <string_view>
 
-#include "platform/dos/host.h"
+#include "platform/dos/text_file.h"
 #include "platform/text/line_reader.h"
 #include "shared/configuration.h"
 #include "shared/run_stop.h"

@@ -34,8 +34,10 @@ struct HubEntry {
 
 struct Configuration {
     std::string bbsName;
-    std::vector<OutputSpec> outputs;  // at most kMaxOutputs, in file order
-    std::vector<HubEntry> hubs;       // at most kMaxHubs, in file order
+    // The output lines as the writers get them: upper-cased, none empty, at
+    // most kMaxOutputs, in file order.
+    std::vector<OutputSpec> outputs;
+    std::vector<HubEntry> hubs;  // at most kMaxHubs, in file order
     ConferenceSet highlight;
     bool highlightGiven = false;
     ConferenceSet exclude;

@@ -69,10 +69,7 @@ std::string_view cp437Utf8(unsigned char byte) {
 }
 
 std::string cp437TextUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) out += cp437Utf8(static_cast<unsigned char>(c));
-    return out;
+    return glyphForGlyph<std::string>(text, cp437Utf8);
 }
 
 std::string utf8TextCp437(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/error_number.h"
 #include "shared/file_failure.h"
 
 namespace kestral {
@@ -33,7 +34,7 @@ enum class ExitStatus : int {
 // the program stops the run with a message of its own.
 struct RunStop {
     StopKind kind;
-    int errorNumber = 0;
+    ErrorNumber errorNumber = ErrorNumber::None;
     // The fatal configuration message, or the error report's ErrorMessage (the
     // text shown above the traceback); a file-error report carries the step it
     // interrupted ("ERROR reading CONFDESC.DAT") but does not show it.
@@ -53,17 +54,17 @@ struct RunStop {
 // A fatal configuration message about a file, which standard error explains.
 [[noreturn]] void stopFatalConfiguration(std::string_view message, FileFailure file);
 [[noreturn]] void stopWithMessage(std::string_view message);  // ErrorMessage, number 0
-[[noreturn]] void stopWithError(int errorNumber);             // an unexpected failure
+[[noreturn]] void stopWithError(ErrorNumber errorNumber);     // an unexpected failure
 // ECode already set (the host state holds it); step names what was being done.
 [[noreturn]] void stopWithFileError(std::string_view step = {});
 // An unexpected failure of a host service on a file, named both ways.
-[[noreturn]] void stopWithFileFailure(int errorNumber, FileFailure failure);
+[[noreturn]] void stopWithFileFailure(ErrorNumber errorNumber, FileFailure failure);
 // A message of the program's own about a file, named both ways (number 0).
 [[noreturn]] void stopWithMessageAbout(std::string_view message, FileFailure file);
 
 // The error number of a failure that reached main unexpectedly: out of memory
 // 7, out of text space 14, index out of range 9, arithmetic overflow 6,
 // anything else 5.
-int errorNumberOfException(const std::exception& failure);
+ErrorNumber errorNumberOfException(const std::exception& failure);
 
 }  // namespace kestral

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "platform/command_line_texts.h"
-#include "platform/terminal.h"
+#include "platform/dos/host_environment.h"
+#include "platform/standard_streams.h"
 #include "shared/version.h"
 #include "view/decode_bulletin.h"
 #include "view/html_output.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     } else {
         TerminalStyle style = chooseTerminalStyle(
             options, kestral::platform::isTerminal(kestral::platform::StandardStream::Output),
-            std::getenv("NO_COLOR"));
+            kestral::platform::colourWishOfEnvironment());
         out = renderTerminal(doc, style);
     }
     if (!kestral::platform::writeStyledOutput(out)) {

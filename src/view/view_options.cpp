@@ -86,10 +86,10 @@ ViewArguments parseViewArguments(const std::vector<std::string>& args) {
 }
 
 TerminalStyle chooseTerminalStyle(const ViewOptions& options, bool stdoutIsTerminal,
-                                  const char* noColor) {
+                                  platform::ColourWish wish) {
     if (options.colour == ColourChoice::Always) return TerminalStyle::Ansi;
-    bool noColourAsked = noColor != nullptr && noColor[0] != '\0';
-    return stdoutIsTerminal && !noColourAsked ? TerminalStyle::Ansi : TerminalStyle::Plain;
+    return stdoutIsTerminal && wish == platform::ColourWish::Colours ? TerminalStyle::Ansi
+                                                                     : TerminalStyle::Plain;
 }
 
 std::string_view viewHelpText() {

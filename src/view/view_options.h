@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/host_environment.h"
 #include "view/terminal_output.h"
 
 namespace kestral::view {
@@ -36,9 +37,9 @@ struct ViewArguments {
 ViewArguments parseViewArguments(const std::vector<std::string>& args);
 
 // The terminal style for the options, given whether stdout is a terminal and
-// the value of NO_COLOR (nullptr when unset).
+// whether the user asks for no colours.
 TerminalStyle chooseTerminalStyle(const ViewOptions& options, bool stdoutIsTerminal,
-                                  const char* noColor);
+                                  platform::ColourWish wish);
 
 std::string_view viewHelpText();
 

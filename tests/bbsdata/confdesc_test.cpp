@@ -156,7 +156,7 @@ TEST(ConferenceName, MissingFileEndsTheRunWithAFileError) {
         FAIL() << "no stop";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
-        EXPECT_EQ(home.host.ecode, 258);
+        EXPECT_EQ(home.host.ecode, platform::ECode::FileNotFound);
         EXPECT_EQ(stop.message, "ERROR reading CONFDESC.DAT");
     }
 }
@@ -174,7 +174,7 @@ TEST(ConferenceName, BothReadersWorkOnAReadOnlyFileSystem) {
         EXPECT_EQ(loaded.names[1], "LOCAL");
         closeConferenceFile(home.file, home.host);
     } catch (const RunStop&) {
-        ADD_FAILURE() << "stopped with ECode " << home.host.ecode;
+        ADD_FAILURE() << "stopped with ECode " << numberOf(home.host.ecode);
         home.file.handle = 0;  // the failed open left no handle
     }
 }

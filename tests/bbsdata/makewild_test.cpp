@@ -110,7 +110,7 @@ TEST(ReadMakewild, TakesVersionNameAndLimitsOrStopsWithItsMessage) {
         if (c.version == 0) {
             ASSERT_TRUE(stop);
             EXPECT_EQ(stop->kind, StopKind::ErrorReport);
-            EXPECT_EQ(stop->errorNumber, 0);
+            EXPECT_EQ(stop->errorNumber, ErrorNumber::None);
             EXPECT_EQ(stop->message, c.stopMessage);
             continue;
         }
@@ -160,7 +160,7 @@ TEST(ReadMakewild, FindsTheHomeDirectoryThroughWchomeTheCurrentDirectoryOrThePat
         f.tree.write(c.fileAt + "/MAKEWILD.DAT", makewildBytes({}));
         auto stop = readOutcome(f, c.wchome ? std::optional(host(*c.wchome)) : std::nullopt,
                                 c.path ? std::optional(host(*c.path)) : std::nullopt);
-        ASSERT_FALSE(stop) << stop->message << " ECode " << f.host.ecode;
+        ASSERT_FALSE(stop) << stop->message << " ECode " << numberOf(f.host.ecode);
         EXPECT_EQ(f.makewild.homeDirectory, c.home);
         EXPECT_EQ(f.makewild.fileName, c.home + "MAKEWILD.DAT");
     }
@@ -176,7 +176,7 @@ TEST(ReadMakewild, FoundNowhereLeavesTheFailedPathSearchInECode) {
         ASSERT_TRUE(stop);
         EXPECT_EQ(stop->kind, StopKind::ErrorReport);
         EXPECT_EQ(stop->message, "Unable to locate MAKEWILD.DAT in the DOS path.");
-        EXPECT_EQ(f.host.ecode, 258);
+        EXPECT_EQ(f.host.ecode, platform::ECode::FileNotFound);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(PrepareOutput, FileNameColourModeAndOptions) {
         EXPECT_EQ(request->cls, c.cls) << c.line;
         EXPECT_EQ(request->pause, c.pause) << c.line;
         EXPECT_EQ(request->enter, c.enter) << c.line;
-        EXPECT_EQ(request->colours.c0E, c.mode == ColourMode::Colour ? "@0E@" : "") << c.line;
+        EXPECT_EQ(request->colours.heading, c.mode == ColourMode::Colour ? "@0E@" : "") << c.line;
         EXPECT_EQ(request->colours.clearScreen, c.mode == ColourMode::Colour ? "@CLS@@07@" : "\f")
             << c.line;
     }

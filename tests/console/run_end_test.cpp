@@ -12,7 +12,6 @@
 
 #include "console/run_end.h"
 #include "console/screen.h"
-#include "platform/dos/host.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {
@@ -45,7 +44,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
     const std::vector<StopCase> cases = {
         {"failure with context message",
          Screen::Framed,
-         {StopKind::ErrorReport, 53, {}},
+         {StopKind::ErrorReport, ErrorNumber::FileNotFound, {}},
          "ERROR reading CONFDESC.DAT",
          0,
          "ERROR reading CONFDESC.DAT",
@@ -56,7 +55,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ERROR reading CONFDESC.DAT", "++ TRACEBACK: 53"}},
         {"stop with a message of its own",
          Screen::Framed,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          "OBSOLETE GOMail version, not supported.",
          0,
          "OBSOLETE GOMail version, not supported.",
@@ -67,7 +66,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"OBSOLETE GOMail version, not supported."}},
         {"MAKEWILD.DAT found nowhere hands over to the file-error report",
          Screen::Bare,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          "Unable to locate MAKEWILD.DAT in the DOS path.",
          258,
          "Unable to locate MAKEWILD.DAT in the DOS path.",
@@ -78,7 +77,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"Unable to locate MAKEWILD.DAT in the DOS path.", "ECode error: 258, Element: 0"}},
         {"failure while ECode is set: traceback blanked, no wait",
          Screen::Framed,
-         {StopKind::ErrorReport, 57, {}},
+         {StopKind::ErrorReport, ErrorNumber::DeviceIoError, {}},
          "",
          261,
          "",
@@ -89,7 +88,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"++ TRACEBACK: 57", "ECode error: 261, Element: 0"}},
         {"access refused: hardware screen",
          Screen::Framed,
-         {StopKind::ErrorReport, 70, {}},
+         {StopKind::ErrorReport, ErrorNumber::PermissionDenied, {}},
          "",
          0,
          "",
@@ -100,7 +99,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"}},
         {"floppy door open, with a message",
          Screen::Framed,
-         {StopKind::ErrorReport, 71, {}},
+         {StopKind::ErrorReport, ErrorNumber::DiskNotReady, {}},
          "ERROR writing bulletin",
          0,
          "ERROR writing bulletin",
@@ -111,7 +110,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ERROR writing bulletin", "FLOPPY DISK DOOR IS OPEN - CLOSE IT, THEN START OVER"}},
         {"hardware screen wins over a set ECode",
          Screen::Framed,
-         {StopKind::ErrorReport, 72, {}},
+         {StopKind::ErrorReport, ErrorNumber::DiskMediaError, {}},
          "",
          258,
          "",
@@ -122,7 +121,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"FAULTY FLOPPY DISK - PLEASE USE ANOTHER"}},
         {"path not found: the traceback names it, no wait",
          Screen::Framed,
-         {StopKind::ErrorReport, 76, {}},
+         {StopKind::ErrorReport, ErrorNumber::PathNotFound, {}},
          "",
          0,
          "",
@@ -133,7 +132,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"++ TRACEBACK: 76"}},
         {"file-error report leaves row 20 and ErrorMessage alone",
          Screen::Framed,
-         {StopKind::FileErrorReport, 0, {}},
+         {StopKind::FileErrorReport, ErrorNumber::None, {}},
          "ERROR reading CONFDESC.DAT",
          258,
          "left over",
@@ -144,7 +143,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ECode error: 258, Element: 0"}},
         {"file-error report on the bare screen",
          Screen::Bare,
-         {StopKind::FileErrorReport, 0, {}},
+         {StopKind::FileErrorReport, ErrorNumber::None, {}},
          "",
          259,
          "",
@@ -155,7 +154,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
          {"ECode error: 259, Element: 0"}},
         {"long message cut to 76",
          Screen::Framed,
-         {StopKind::ErrorReport, 0, {}},
+         {StopKind::ErrorReport, ErrorNumber::None, {}},
          std::string(76, 'M') + "TAIL",
          0,
          std::string(76, 'M'),
@@ -178,7 +177,7 @@ TEST(ErrorEnds, RowsAndExitStatusOfEachReport) {
         // The message a stop carries: the error report shows it above the traceback.
         RunStop stop = c.stop;
         if (!c.errorMessage.empty()) stop.message = c.errorMessage;
-        EXPECT_EQ(reportStop(ctx, stop, c.ecode), c.status);
+        EXPECT_EQ(reportStop(ctx, stop, platform::ECode{c.ecode}), c.status);
         EXPECT_EQ(shownOn(ctx, 20), c.row20);
         EXPECT_EQ(shownOn(ctx, 21), c.row21);
         EXPECT_EQ(shownOn(ctx, 22), c.row22);
@@ -194,7 +193,7 @@ TEST(ErrorEnds, TracebackRowHasOneBlankBeforeThePlusSigns) {
     ConsoleState ctx;
     ConsoleCapture capture(ctx);
     drawFrame(ctx);
-    (void)errorScreen(ctx, 53);
+    (void)errorScreen(ctx, ErrorNumber::FileNotFound);
     const std::string text = " ++ TRACEBACK: 53";
     EXPECT_EQ(rowText(ctx.screen, 21, 40 - 8, 40 - 8 + 16), text);
     EXPECT_EQ(shownOn(ctx, 23), "Program will terminate in 5 seconds - or strike any key");
@@ -205,7 +204,7 @@ TEST(ErrorEnds, FifteenSecondNoticeIsGreyOnBlackSetDirectly) {
     ConsoleCapture capture(ctx, 25, kestral::testsupport::kColour);
     drawFrame(ctx);
     setColours(ctx, 15, 0);
-    (void)errorScreen(ctx, 71);
+    (void)errorScreen(ctx, ErrorNumber::DiskNotReady);
     EXPECT_EQ(coloursAt(ctx, 22, 40), (CellColours{14, 1}));  // the colours last chosen
     EXPECT_EQ(coloursAt(ctx, 23, 40), (CellColours{7, 0}));
 }
@@ -222,9 +221,9 @@ TEST(ErrorEnds, FatalConfigurationMessageOnRow12) {
 
     const ExitStatus status =
         reportStop(ctx,
-                   RunStop{StopKind::FatalConfiguration, 0,
+                   RunStop{StopKind::FatalConfiguration, ErrorNumber::None,
                            "  Configuration file: KESTRAL.CFG not in path.  See documentation.  "},
-                   0);
+                   platform::ECode::Success);
     EXPECT_EQ(status, ExitStatus::FatalConfiguration);
     for (int row = 6; row <= 23; ++row) {
         if (row != 12) {
@@ -254,7 +253,7 @@ TEST(ErrorEnds, UnexpectedFailuresKeepTheNumberOfTheirKind) {
         try {
             std::rethrow_exception(c.failure);
         } catch (const std::exception& failure) {
-            EXPECT_EQ(errorNumberOfException(failure), c.number) << failure.what();
+            EXPECT_EQ(numberOf(errorNumberOfException(failure)), c.number) << failure.what();
         }
     }
 }

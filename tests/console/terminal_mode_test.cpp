@@ -19,7 +19,8 @@
 #include "console/run_end.h"
 #include "console/screen.h"
 #include "platform/interrupts.h"
-#include "platform/terminal.h"
+#include "platform/keyboard.h"
+#include "platform/pending_temporary.h"
 #include "support/console_capture.h"
 
 namespace kestral::console {

@@ -14,7 +14,7 @@ namespace {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
-using testsupport::runProgram;
+using testsupport::runInWc;
 using testsupport::RunResult;
 using testsupport::writeMinimalBbs;
 
@@ -56,7 +56,7 @@ TEST(BadFileNames, EndTheRunWithErrorSixtyFourWritingNothing) {
         const std::string makewildBefore = tree.read("WC/MAKEWILD.DAT");
         const std::string configBefore = tree.read("WC/KESTRAL.CFG");
 
-        RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
+        RunResult r = runInWc(tree);
         EXPECT_EQ(r.status, 2) << r.transcript();
         EXPECT_TRUE(r.hasErrorLine("++ TRACEBACK: 64")) << r.transcript();
         EXPECT_FALSE(r.hasLine("Output file is complete.")) << r.transcript();

@@ -6,9 +6,12 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "scan/mail_tools.h"
 #include "support/bbs_tree.h"
 
 namespace kestral {
@@ -20,17 +23,39 @@ using testsupport::padTo;
 
 const std::string kDashes(70, '-');
 
-const std::string kConfig =
-    "BBSNAME=Kestral Test BBS\r\n"
-    "BULLETIN=C:\\WC\\BULL5.TXT\r\n"
-    "HELLO=C:\\WC\\HELLO.TXT\r\n"
-    "LOGFILE=C:\\LOGS\\TNET.LOG\r\nLOGTYPE=TNET\r\nHUBID=NET1\r\nNETNAME=TNET Net\r\n"
-    "LOGFILE=C:\\LOGS\\WILDMAIL.LOG\r\nLOGTYPE=WILDMAIL\r\nHUBID=NET2\r\nNETNAME=WILDMail Net\r\n"
-    "LOGFILE=C:\\LOGS\\PX.LOG\r\nLOGTYPE=PLATINUM\r\nNETNAME=Platinum Net\r\n"
-    "LOGFILE=C:\\LOGS\\VIAMAIL.LOG\r\nLOGTYPE=VIAMAIL\r\nHUBID=NET4\r\nNETNAME=ViaMail Net\r\n"
-    "LOGFILE=C:\\LOGS\\GOMAIL.LOG\r\nLOGTYPE=GOMAIL\r\nHUBID=NET5\r\nNETNAME=GOMail Net\r\n"
-    "LOGFILE=C:\\LOGS\\UUCP.LOG\r\nLOGTYPE=WCUUCP\r\nNETNAME=UUCP Net\r\n"
-    "LOGFILE=C:\\LOGS\\WCGATE.LOG\r\nLOGTYPE=WCGATE\r\nNETNAME=Gate Net\r\n";
+// The night's hub of each mail tool, by the tool's file under src/scan/tools
+// (wcGATE's file reads wcECHO's logs too: one hub stands for both).
+const std::map<std::string_view, std::string> kHubOfTool = {
+    {"tnet", "LOGFILE=C:\\LOGS\\TNET.LOG\r\nLOGTYPE=TNET\r\nHUBID=NET1\r\nNETNAME=TNET Net\r\n"},
+    {"wildmail",
+     "LOGFILE=C:\\LOGS\\WILDMAIL.LOG\r\nLOGTYPE=WILDMAIL\r\nHUBID=NET2\r\nNETNAME=WILDMail "
+     "Net\r\n"},
+    {"platinum", "LOGFILE=C:\\LOGS\\PX.LOG\r\nLOGTYPE=PLATINUM\r\nNETNAME=Platinum Net\r\n"},
+    {"viamail",
+     "LOGFILE=C:\\LOGS\\VIAMAIL.LOG\r\nLOGTYPE=VIAMAIL\r\nHUBID=NET4\r\nNETNAME=ViaMail Net\r\n"},
+    {"gomail",
+     "LOGFILE=C:\\LOGS\\GOMAIL.LOG\r\nLOGTYPE=GOMAIL\r\nHUBID=NET5\r\nNETNAME=GOMail Net\r\n"},
+    {"wcuucp", "LOGFILE=C:\\LOGS\\UUCP.LOG\r\nLOGTYPE=WCUUCP\r\nNETNAME=UUCP Net\r\n"},
+    {"wcgate", "LOGFILE=C:\\LOGS\\WCGATE.LOG\r\nLOGTYPE=WCGATE\r\nNETNAME=Gate Net\r\n"},
+};
+
+// The configuration: the two outputs, then a hub of each tool in the order
+// of the mail-tool table. A tool of the table without a hub here fails the
+// test, so that every tool's log is counted into the summary below.
+std::string nightConfig() {
+    std::string config =
+        "BBSNAME=Kestral Test BBS\r\n"
+        "BULLETIN=C:\\WC\\BULL5.TXT\r\n"
+        "HELLO=C:\\WC\\HELLO.TXT\r\n";
+    std::set<std::string_view> files;
+    for (const scan::MailTool& tool : scan::mailTools()) {
+        if (!files.insert(tool.file).second) continue;
+        const auto hub = kHubOfTool.find(tool.file);
+        EXPECT_NE(hub, kHubOfTool.end()) << tool.name << " has no hub in the night";
+        if (hub != kHubOfTool.end()) config += hub->second;
+    }
+    return config;
+}
 
 // Logs of 15 April 1996, and a wcGATE run of 14 April 1996.
 void writeLogs(const BbsTree& tree) {
@@ -144,7 +169,7 @@ TEST(EveryLogType, OneHubOfEachToolCountedIntoTheSummary) {
     makewild.maxFileAreas = 10;
     tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes(makewild));
     tree.write("WC/CONFDESC.DAT", testsupport::confdescBytes(conferenceNames()));
-    tree.write("WC/KESTRAL.CFG", kConfig);
+    tree.write("WC/KESTRAL.CFG", nightConfig());
     writeLogs(tree);
 
     testsupport::RunOptions options;

@@ -4,20 +4,20 @@
 // hubs share logs across the year 2000, a BBS whose logs are all missing, and runs that end on each
 // kind of error. Every file of the tree is compared after the run: the expected bulletins must be
 // there, everything else (the BBS's files, the logs, earlier bulletins) must be as it was, and
-// nothing else may appear.
+// nothing else may appear. After a deliberate change of output, make golden writes the golden
+// files anew from these same runs (KESTRAL_WRITE_GOLDEN set); the diff is read before committing.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/bbs_tree.h"
+#include "support/golden_files.h"
 #include "support/headless_chromium.h"
 #include "support/host_kind.h"
 
@@ -26,16 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
-using testsupport::RunOptions;
+using testsupport::readFile;
 using testsupport::RunResult;
+using testsupport::runTool;
 
 const fs::path kSource = KESTRAL_SOURCE_DIR;
-const fs::path kGolden = kSource / "tests/e2e/golden";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const fs::path& kGolden = testsupport::kGoldenFolder;
 
 // Every file under root, by its path relative to root.
 using Snapshot = std::map<std::string, std::string>;
@@ -135,15 +131,6 @@ std::vector<GoldenRun> goldenRuns() {
     };
 }
 
-RunResult runTool(const std::string& program, std::vector<std::string> args,
-                  std::vector<std::string> env = {}, const fs::path& cwd = {}) {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env = std::move(env);
-    options.cwd = cwd;
-    return testsupport::runExecutable(program, options);
-}
-
 // Copies a run's tree and makes its MAKEWILD.DAT and CONFDESC.DAT.
 void prepareTree(const BbsTree& tree, const GoldenRun& run) {
     fs::copy(kSource / run.tree, tree.root, fs::copy_options::recursive);
@@ -163,17 +150,49 @@ RunResult runKestral(const BbsTree& tree, const GoldenRun& run) {
     return runTool(KESTRAL_BINARY, run.args, env, tree.path(run.workFolder));
 }
 
+// The texts that name the tree's host folder (standard error, the night as
+// JSON) with {ROOT} in its place, as their golden files hold them.
+std::string withRootMark(std::string text, const std::string& root) {
+    for (std::size_t at = 0; (at = text.find(root, at)) != std::string::npos; at += 6)
+        text.replace(at, root.size(), "{ROOT}");
+    return text;
+}
+
+// make golden: the run's golden files made anew from what it printed and
+// what it wrote or changed in its tree.
+void writeGoldenRun(const GoldenRun& run, const BbsTree& tree, const Snapshot& before,
+                    const RunResult& result) {
+    const fs::path folder = kGolden / run.name;
+    fs::remove_all(folder / "files");
+    fs::remove(folder / "stderr.txt");
+    const std::string root = tree.root.string();
+    for (const auto& [path, bytes] : snapshot(tree.root)) {
+        const auto old = before.find(path);
+        if (old != before.end() && old->second == bytes) continue;
+        testsupport::writeGoldenFile(folder / "files" / path,
+                                     path.ends_with(".JSN") ? withRootMark(bytes, root) : bytes);
+    }
+    testsupport::writeGoldenFile(folder / "stdout.txt", result.out);
+    if (!result.err.empty())
+        testsupport::writeGoldenFile(folder / "stderr.txt", withRootMark(result.err, root));
+}
+
 TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
     for (const GoldenRun& run : goldenRuns()) {
         SCOPED_TRACE(run.name);
         BbsTree tree(run.name);
         prepareTree(tree, run);
-        Snapshot expected = snapshot(tree.root);
-        for (const auto& [path, bytes] : snapshot(kGolden / run.name / "files"))
-            expected[path] = bytes;
+        const Snapshot before = snapshot(tree.root);
 
         RunResult result = runKestral(tree, run);
         EXPECT_EQ(result.status, run.status) << result.transcript();
+        if (testsupport::writingGolden()) {
+            writeGoldenRun(run, tree, before, result);
+            continue;
+        }
+        Snapshot expected = before;
+        for (const auto& [path, bytes] : snapshot(kGolden / run.name / "files"))
+            expected[path] = bytes;
         // The progress lines on standard output, the lines of an error end on
         // standard error (stderr.txt; a run that completes prints none).
         std::string printed = readFile(kGolden / run.name / "stdout.txt");
@@ -197,23 +216,32 @@ TEST(GoldenRuns, WriteExactlyTheCheckedBulletinsAndNothingElse) {
 
 // kestral-view on the bulletins of those runs: as plain text (standard output
 // is no terminal here) and as an HTML page for the first of them.
+// With make golden the views are written anew from the bulletins the test
+// above has just written.
 TEST(GoldenRuns, BulletinsShowAsTheCallerSeesThem) {
     for (const GoldenRun& run : goldenRuns()) {
         if (run.views.empty()) continue;
         SCOPED_TRACE(run.name);
+        const fs::path views = kGolden / run.name / "view";
+        if (testsupport::writingGolden()) fs::remove_all(views);
+        // A view compared with its golden file, or written as it with make golden.
+        auto expectView = [&](const std::string& viewName, const std::string& shown) {
+            if (testsupport::writingGolden())
+                return testsupport::writeGoldenFile(views / viewName, shown);
+            const std::string golden = readFile(views / viewName);
+            EXPECT_EQ(shown, golden) << firstDifference(golden, shown);
+        };
         for (const std::string& bulletin : run.views) {
             SCOPED_TRACE(bulletin);
             fs::path file = kGolden / run.name / "files" / bulletin;
             std::string name = file.filename().string();
             RunResult text = runTool(KESTRAL_VIEW_BINARY, {file.string()});
             EXPECT_EQ(text.status, 0) << text.transcript();
-            std::string shown = readFile(kGolden / run.name / "view" / (name + ".txt"));
-            EXPECT_EQ(text.out, shown) << firstDifference(shown, text.out);
+            expectView(name + ".txt", text.out);
             if (bulletin != run.views.front()) continue;
             RunResult page = runTool(KESTRAL_VIEW_BINARY, {"--html", file.string()});
             EXPECT_EQ(page.status, 0) << page.transcript();
-            std::string html = readFile(kGolden / run.name / "view" / (name + ".html"));
-            EXPECT_EQ(page.out, html) << firstDifference(html, page.out);
+            expectView(name + ".html", page.out);
         }
     }
 }

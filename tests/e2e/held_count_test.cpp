@@ -14,6 +14,7 @@ namespace {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
+using testsupport::runInWc;
 using testsupport::runProgram;
 using testsupport::RunResult;
 using testsupport::writeMinimalBbs;
@@ -48,7 +49,7 @@ TEST(HeldCounts, OneWarningLineNamesTheLog) {
         log.insert(log.end(), {"IMPORT completed successfully", "Completed on 96-04-15 01:05:00"});
         tree.write("LOGS/TNET.LOG", dosLines(log));
 
-        RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
+        RunResult r = runInWc(tree);
         EXPECT_EQ(r.status, 0) << r.transcript();
         EXPECT_TRUE(r.hasLine("Output file is complete.")) << r.transcript();
         EXPECT_EQ(r.errorLines,

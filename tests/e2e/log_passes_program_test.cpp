@@ -14,13 +14,9 @@ namespace {
 
 using testsupport::BbsTree;
 using testsupport::dosLines;
-using testsupport::runProgram;
+using testsupport::runInWc;
 using testsupport::RunResult;
 using testsupport::writeMinimalBbs;
-
-RunResult runIn(const BbsTree& tree) {
-    return runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
-}
 
 std::vector<std::string> hub(const std::string& log, const std::string& type,
                              const std::string& id) {
@@ -57,7 +53,7 @@ TEST(LogPassesProgram, HubsInOrderAndAMissingLogSkippedInBothPasses) {
                                          "From - NET3 (1:2/3)", "Finished"}));
     tree.write("LOGS/GO2.LOG",
                dosLines({"Started 04/14/96 at 23:10", "From - NET4 (1:2/4)", "Finished"}));
-    RunResult r = runIn(tree);
+    RunResult r = runInWc(tree);
     EXPECT_EQ(r.status, 0) << r.transcript();
     EXPECT_TRUE(
         inOrder(r, {"Reading configuration file", "Scanning logs for transfer dates",
@@ -88,7 +84,7 @@ TEST(LogPassesProgram, AnObsoleteLogEndsTheRunWithItsMessage) {
                                {"HELLO=C:\\WC\\HELLO.BBS"}));
         tree.write("LOGS/TNET.LOG", dosLines({"Hub name: NET1"}));
         tree.write("LOGS/OLD.LOG", dosLines(c.log));
-        RunResult r = runIn(tree);
+        RunResult r = runInWc(tree);
         EXPECT_EQ(r.status, 2) << c.type << r.transcript();
         EXPECT_TRUE(r.hasErrorLine(c.message)) << c.type << r.transcript();
         EXPECT_FALSE(r.hasLine("Reading logs for message traffic")) << c.type << r.transcript();

@@ -10,10 +10,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/bbs_tree.h"
+#include "support/golden_files.h"
 
 namespace kestral {
 namespace {
@@ -21,16 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = KESTRAL_SOURCE_DIR;
-const fs::path kGolden = kSource / "tests/e2e/golden/demo";
+const fs::path kGolden = testsupport::kGoldenFolder / "demo";
+using testsupport::readFile;
 
 bool underWine() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The demo's folders in the root of drive C, removed again at the end.

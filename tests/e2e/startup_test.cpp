@@ -17,6 +17,7 @@ using testsupport::dosLines;
 using testsupport::makewildBytes;
 using testsupport::MakewildSpec;
 using testsupport::runExecutable;
+using testsupport::runInWc;
 using testsupport::RunOptions;
 using testsupport::runProgram;
 using testsupport::RunResult;
@@ -406,7 +407,7 @@ TEST(BbsTreeExample, RunsAsWritten) {
     tree.write("WC/MAKEWILD.DAT", makewildBytes({}));
     tree.write("WC/CONFDESC.DAT", confdescBytes({"Main", "Sysop"}));
     tree.write("WC/KESTRAL.CFG", "BBSNAME=Test\r\n");
-    RunResult r = runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
+    RunResult r = runInWc(tree);
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.hasLine("Output file is complete."));
 }

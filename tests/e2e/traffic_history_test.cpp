@@ -6,15 +6,13 @@
 // sysop's trend page drawn in a browser.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "shared/cp437.h"
+#include "support/golden_files.h"
 #include "support/headless_chromium.h"
 #include "support/nightly_tree.h"
 
@@ -26,12 +24,7 @@ using testsupport::BbsTree;
 using testsupport::RunOptions;
 using testsupport::RunResult;
 
-const fs::path kGolden = fs::path(KESTRAL_SOURCE_DIR) / "tests/e2e/golden/trend";
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+const fs::path kGolden = testsupport::kGoldenFolder / "trend";
 
 // The history the nights 0 to nights - 1 leave, made from the logs' counts.
 std::string expectedHistory(int nights) {
@@ -168,15 +161,11 @@ TEST(TrafficHistory, FirstNightStartsTheHistoryAndTheTrendWaits) {
               "@PAUSE@\r\n");
 }
 
-// Writes the run's files over the golden ones instead of comparing, when
-// KESTRAL_WRITE_GOLDEN is set (after a change of layout checked by eye).
+// Writes the run's files over the golden ones instead of comparing, with
+// make golden.
 void expectGolden(const std::string& name, const std::string& actual) {
-    if (std::getenv("KESTRAL_WRITE_GOLDEN") != nullptr) {
-        fs::create_directories(kGolden);
-        std::ofstream(kGolden / name, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, readFile(kGolden / name)) << name;
+    if (testsupport::writingGolden()) return testsupport::writeGoldenFile(kGolden / name, actual);
+    EXPECT_EQ(actual, testsupport::readFile(kGolden / name)) << name;
 }
 
 TEST(TrendBulletin, ThirtyNightsDrawnInColourAndPlain) {

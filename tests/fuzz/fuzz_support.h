@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "driver/run/run_context.h"
-#include "platform/dos/host.h"
+#include "platform/dos/drive_map.h"
 #include "shared/run_stop.h"
 
 namespace kestral::fuzz {

@@ -103,7 +103,7 @@ for source in sorted((TESTS / "scan" / "tools").glob("*_test.cpp")):
     write(target, "both.log", as_log(dates + counts))
 
 config_lines = []
-for source in sorted((TESTS / "driver").glob("configuration*_test.cpp")):
+for source in sorted((TESTS / "driver" / "configuration").glob("configuration*_test.cpp")):
     config_lines += [l for l in literals(source) if re.match(rb"[A-Z]+=", l)]
 write("configuration", "test_lines.cfg", as_log(config_lines))
 write("configuration", "full.cfg", as_log([

@@ -10,7 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos/host.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/host_state.h"
 #include "platform/interrupts.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
@@ -94,7 +95,7 @@ TEST_F(OutputFileTest, ALinkedBulletinIsReplacedWhereTheLinkLeads) {
     ASSERT_FALSE(writeWhole("C:\\OUT\\BULL.BBS", 1, 2));
     const std::optional<RunStop> dangling = writeWhole("C:\\OUT\\NEW.BBS", 2, 2);
     ASSERT_TRUE(dangling);
-    EXPECT_EQ(dangling->errorNumber, 75);
+    EXPECT_EQ(dangling->errorNumber, ErrorNumber::PathFileAccessError);
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/BULL.BBS")));
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("OUT/NEW.BBS")));
     EXPECT_EQ(tree.read("SHARED/BULL.BBS"), "xx\r\n");
@@ -135,7 +136,7 @@ TEST_F(OutputFileTest, MissingFolderEndsTheRunAndCreatesNothing) {
     const auto stop = writeWhole("C:\\NOWHERE\\BULL.BBS", 1);
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->kind, StopKind::ErrorReport);
-    EXPECT_NE(stop->errorNumber, 0);
+    EXPECT_NE(stop->errorNumber, ErrorNumber::None);
     EXPECT_FALSE(std::filesystem::exists(tree.path("NOWHERE")));
     EXPECT_EQ(entriesIn(tree.path("OUT")), 0);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/wall_clock.h"
 #include "support/host_environment.h"
 

@@ -12,16 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
-using testsupport::RunOptions;
 using testsupport::RunResult;
 
+// cmake --install copies the whole build's programs: slow on a loaded machine.
 RunResult runTool(const std::string& program, std::vector<std::string> args,
                   std::vector<std::string> env = {}) {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env = std::move(env);
-    options.timeoutSeconds = 120;
-    return testsupport::runExecutable(program, options);
+    return testsupport::runTool(program, std::move(args), std::move(env), {}, 120);
 }
 
 TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {

@@ -149,12 +149,14 @@ TEST(Layering, TheRulesThemselves) {
     EXPECT_TRUE(isHostHeader("term.h"));
     EXPECT_FALSE(isHostHeader("string"));
     EXPECT_FALSE(isHostHeader("cstdio"));
-    EXPECT_TRUE(platformMayInclude("platform/posix/host_io_posix.cpp", "platform/dos/host.h"));
+    EXPECT_TRUE(platformMayInclude("platform/posix/host_io_posix.cpp", "platform/dos/dos_path.h"));
     EXPECT_TRUE(platformMayInclude("platform/posix/terminal_posix.cpp",
                                    "platform/posix/interrupt_signals_posix.h"));
-    EXPECT_FALSE(platformMayInclude("platform/dos/drive_map.cpp", "platform/win32/host_win32.h"));
-    EXPECT_FALSE(platformMayInclude("platform/posix/x_posix.cpp", "platform/win32/host_win32.h"));
-    EXPECT_FALSE(platformMayInclude("platform/text/line_reader.cpp", "platform/dos/host.h"));
+    EXPECT_FALSE(
+        platformMayInclude("platform/dos/drive_map.cpp", "platform/win32/wide_name_win32.h"));
+    EXPECT_FALSE(
+        platformMayInclude("platform/posix/x_posix.cpp", "platform/win32/wide_name_win32.h"));
+    EXPECT_FALSE(platformMayInclude("platform/text/line_reader.cpp", "platform/dos/dos_path.h"));
     EXPECT_TRUE(platformMayInclude("platform/text/line_reader.cpp", "platform/host_io.h"));
 }
 

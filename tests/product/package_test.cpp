@@ -14,17 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
-using testsupport::RunOptions;
 using testsupport::RunResult;
 
+// CPack, dpkg and lintian, found on the system's own PATH, are slow on a
+// loaded machine.
 RunResult runTool(const std::string& program, std::vector<std::string> args,
                   std::vector<std::string> env = {"PATH=/usr/bin:/bin"}, const fs::path& cwd = {}) {
-    RunOptions options;
-    options.args = std::move(args);
-    options.env = std::move(env);
-    options.cwd = cwd;
-    options.timeoutSeconds = 180;
-    return testsupport::runExecutable(program, options);
+    return testsupport::runTool(program, std::move(args), std::move(env), cwd, 180);
 }
 
 // Makes the package from this build into a folder of the stage; its path.

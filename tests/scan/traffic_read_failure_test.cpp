@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/error_codes.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "shared/run_stop.h"
 #include "support/scan_fixture.h"

@@ -221,10 +221,30 @@ inline std::vector<std::string> splitLines(std::string_view text) {
 // host_process_posix.cpp and its twin.
 RunResult runExecutable(const std::string& executable, const RunOptions& options);
 
+// Runs a program (cmake, cpack, dpkg, make-demo-data, kestral-view, an
+// installed copy) with these arguments, this whole environment and working
+// folder, given so many seconds before it is killed.
+inline RunResult runTool(const std::string& program, std::vector<std::string> args,
+                         std::vector<std::string> env = {}, const std::filesystem::path& cwd = {},
+                         int timeoutSeconds = RunOptions{}.timeoutSeconds) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    options.cwd = cwd;
+    options.timeoutSeconds = timeoutSeconds;
+    return runExecutable(program, options);
+}
+
 #ifdef KESTRAL_BINARY
 // Runs the built kestral.
 inline RunResult runProgram(const RunOptions& options) {
     return runExecutable(KESTRAL_BINARY, options);
+}
+
+// Runs the built kestral as the sysop's nightly batch does: in the tree's
+// C:\WC, with the tree's environment and nothing more.
+inline RunResult runInWc(const BbsTree& tree) {
+    return runProgram({.args = {}, .env = tree.environment(), .cwd = tree.path("WC")});
 }
 #endif
 

@@ -93,6 +93,17 @@ inline HubEntry& addHub(ScanWorld& ctx, LogType type, const std::string& id,
     return ctx.config.hubs.back();
 }
 
+// A traffic-pass world of one tool: conferences 0 to 20, the column dates
+// given (by default 15 and 14 April 1996), and hub NET1 of the log type,
+// current.
+inline ScanWorld oneHubWorld(LogType type,
+                             std::array<std::int32_t, 4> dates = {960415, 960414, 0, 0}) {
+    ScanWorld ctx = scanContext(20);
+    setColumns(ctx, dates);
+    addHub(ctx, type, "NET1");
+    return ctx;
+}
+
 // ---- Log lines --------------------------------------------------------------
 
 // Text placed at 1-based positions of a blank line: place({{1, "#"}, {4, "5"}}).
@@ -195,6 +206,23 @@ struct TrafficCase {
     std::vector<std::string> log;
     std::vector<Cell> cells;
 };
+
+// Scans each log for hub NET1 of the log type in a fresh world of two dated
+// columns (oneHubWorld), the tool's first-log flag on if it keeps one, and
+// compares the cells it counted; a tool with the flag has turned it off.
+inline void expectTraffic(LogType type, const std::vector<TrafficCase>& cases) {
+    const scan::MailTool* tool = scan::mailTool(type);
+    ASSERT_NE(tool, nullptr);
+    for (const TrafficCase& c : cases) {
+        ScanWorld ctx = oneHubWorld(type);
+        if (tool->firstLog != nullptr) ctx.results.firstLog.*tool->firstLog = true;
+        runScan(ctx, Pass::Traffic, c.log);
+        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
+        if (tool->firstLog != nullptr) {
+            EXPECT_FALSE(ctx.results.firstLog.*tool->firstLog) << c.name;
+        }
+    }
+}
 
 // A table row of a transfer-date test: a log, the hub's last transfer after
 // it and the latest dates it files.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/dos/host_environment.h"
 #include "support/bbs_tree.h"
+#include "support/host_environment.h"
 #include "support/terminal_run.h"
 #include "view/view_options.h"
 
@@ -77,22 +80,25 @@ TEST(ViewArguments, ColoursOnlyOnATerminalWithoutNoColor) {
     ViewOptions automatic;
     ViewOptions forced;
     forced.colour = ColourChoice::Always;
+    // NO_COLOR as the environment gives it, told through the platform's reading.
     struct Case {
         const ViewOptions* options;
         bool terminal;
-        const char* noColor;
+        std::optional<std::string> noColor;
         TerminalStyle style;
     } cases[] = {
-        {&automatic, true, nullptr, TerminalStyle::Ansi},
+        {&automatic, true, std::nullopt, TerminalStyle::Ansi},
         {&automatic, true, "", TerminalStyle::Ansi},
         {&automatic, true, "1", TerminalStyle::Plain},
-        {&automatic, false, nullptr, TerminalStyle::Plain},
-        {&forced, false, nullptr, TerminalStyle::Ansi},
+        {&automatic, false, std::nullopt, TerminalStyle::Plain},
+        {&forced, false, std::nullopt, TerminalStyle::Ansi},
         {&forced, true, "1", TerminalStyle::Ansi},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chooseTerminalStyle(*c.options, c.terminal, c.noColor), c.style)
-            << c.terminal << " " << (c.noColor ? c.noColor : "(unset)");
+        testsupport::ScopedEnv noColor("NO_COLOR", c.noColor);
+        EXPECT_EQ(chooseTerminalStyle(*c.options, c.terminal, platform::colourWishOfEnvironment()),
+                  c.style)
+            << c.terminal << " " << c.noColor.value_or("(unset)");
     }
 }
 

@@ -21,9 +21,13 @@
 #include "driver/configuration/ignored_lines.h"
 #include "driver/passes/link_health.h"
 #include "driver/run/phases.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
-#include "platform/terminal.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
+#include "platform/standard_streams.h"
 #include "platform/wall_clock.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
@@ -48,14 +52,17 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
         case StopKind::FatalConfiguration:
             return "the run would end with " + quoted(trimBlanks(stop.message));
         case StopKind::FileErrorReport:
-            return "the run would end with \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
+            return "the run would end with \"ECode error: " +
+                   std::to_string(numberOf(ctx.host.ecode)) + "\"";
         case StopKind::ErrorReport:
             break;
     }
     std::string text = "the run would end with the error report";
     if (!stop.message.empty()) text += " " + quoted(stop.message);
-    if (stop.errorNumber != 0) text += " (error " + std::to_string(stop.errorNumber) + ")";
-    if (ctx.host.ecode != 0) text += " and \"ECode error: " + std::to_string(ctx.host.ecode) + "\"";
+    if (stop.errorNumber != ErrorNumber::None)
+        text += " (error " + std::to_string(numberOf(stop.errorNumber)) + ")";
+    if (ctx.host.ecode != platform::ECode::Success)
+        text += " and \"ECode error: " + std::to_string(numberOf(ctx.host.ecode)) + "\"";
     return text;
 }
 
@@ -73,7 +80,7 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const st
             if (finding.kind == FindingKind::Problem && finding.text.starts_with(text))
                 text.clear();
         if (text.empty()) {
-            ctx.host.ecode = 0;
+            ctx.host.ecode = platform::ECode::Success;
             ctx.host.failure = {};
             return;
         }
@@ -83,7 +90,7 @@ void addStop(RunContext& ctx, CheckReport& report, const RunStop& stop, const st
         text = stepFile + ": ";
     text += stopInWords(ctx, stop);
     addFinding(report, FindingKind::Problem, text, std::move(fix));
-    ctx.host.ecode = 0;
+    ctx.host.ecode = platform::ECode::Success;
     ctx.host.failure = {};
 }
 
@@ -504,7 +511,7 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
             // that names no file of its own follows from that.
             if (!state.confdescMissing || console::failureBehindStop(ctx.host, *record.stop))
                 addStop(ctx, report, *record.stop, both, log.failure);
-            ctx.host.ecode = 0;
+            ctx.host.ecode = platform::ECode::Success;
             ctx.host.failure = {};
         } else if (log.state == platform::InputState::Missing) {
             addFinding(report, FindingKind::Warning,
@@ -663,7 +670,7 @@ void checkRoom(CheckReport& report, const std::vector<OutputRoom>& rooms) {
 }
 
 void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
-    const std::vector<std::string> lines = outputLines(ctx);
+    const std::vector<std::string>& lines = ctx.config.outputs;
     addSection(report, "Outputs (" + std::to_string(lines.size()) + ")");
     attempt(ctx, report, bothFormsOf(ctx, ctx.configFileName),
             [&] { refuseOutputsOverInputs(ctx, lines); });
@@ -785,6 +792,13 @@ ExitStatus runConfigurationCheck(RunContext& ctx) {
     CheckReport report;
     CheckState state;
     report.lines.push_back("kestral " + std::string(kVersionText) + " configuration test");
+    // The run's own steps (runKestral), in the order the report tells them,
+    // which is not quite the run's: the report gives CONFDESC.DAT beside
+    // MAKEWILD.DAT, the BBS's own files, before the configuration file, while
+    // the run finds the configuration file first and only then requires
+    // CONFDESC.DAT (a run missing both stops on the configuration file). The
+    // test also goes on past a step that would stop the run, so the two walk
+    // their steps each in its own code.
     checkDrives(ctx, report, state);
     const bool makewildRead = checkMakewild(ctx, report);
     if (makewildRead) checkConfdesc(ctx, report, state);

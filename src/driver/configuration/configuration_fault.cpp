@@ -15,7 +15,7 @@ std::string placeAndWhat(const ConfigurationFault& fault) {
 }
 
 void stopOnFault(const ConfigurationFault& fault) {
-    RunStop stop{StopKind::FatalConfiguration, 0, fault.message};
+    RunStop stop{StopKind::FatalConfiguration, ErrorNumber::None, fault.message};
     // "bad format" says nothing of what is wrong; the duplicate message names
     // the hub id itself.
     if (fault.message == kBadFormatMessage) stop.explanation = placeAndWhat(fault);

@@ -7,8 +7,14 @@
 #include "driver/check/check_report.h"
 #include "driver/configuration/configuration_reader.h"
 #include "driver/run/phases.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/path_entry_folder.h"
+#include "platform/dos/path_search.h"
 #include "shared/file_failure.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
@@ -71,13 +77,13 @@ std::string locateConfigurationFile(RunContext& ctx, const std::string& name) {
         int driveNumber = 3;
         directory =
             platform::getCurrentDir(ctx.host, namedDrive ? namedDrive - 'A' + 1 : 0, driveNumber);
-        if (ctx.host.ecode != 0) stopWithFileError();
+        if (ctx.host.ecode != platform::ECode::Success) stopWithFileError();
         drive = namedDrive ? namedDrive : static_cast<char>('A' + driveNumber - 1);
     } else {
         bool found = false;
         for (int search = 0; search < kPathSearches && !found; ++search) {
             directory = platform::findOnPath(ctx.host, name);
-            found = ctx.host.ecode == 0;
+            found = ctx.host.ecode == platform::ECode::Success;
         }
         if (!found)
             stopFatalConfiguration(kNotInPathMessage, configurationNotFound(ctx, name, namedDrive));
@@ -125,9 +131,9 @@ void requireConfdesc(RunContext& ctx) {
     // now, as MAKEWILD.DAT is, before any log is read: not at the first
     // conference name, nor never on a night without traffic.
     int handle = platform::openFile(ctx.host, ctx.confdescFileName, platform::Access::ReadOnly);
-    if (ctx.host.ecode != 0) stopWithFileError();
+    if (ctx.host.ecode != platform::ECode::Success) stopWithFileError();
     platform::closeFile(ctx.host, handle);
-    if (ctx.host.ecode != 0) stopWithFileError();
+    if (ctx.host.ecode != platform::ECode::Success) stopWithFileError();
     ctx.confdesc = bbsdata::confdescFile(ctx.confdescFileName, ctx.makewild);
 }
 

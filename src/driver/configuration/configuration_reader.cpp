@@ -7,7 +7,10 @@
 #include "bulletin/output_kinds.h"
 #include "driver/configuration/bulletin_number.h"
 #include "driver/configuration/conference_list.h"
-#include "platform/dos/host.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "scan/mail_tools.h"
 #include "shared/number_value.h"
 #include "shared/run_stop.h"
@@ -70,8 +73,8 @@ std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::s
         return text.substr(key.size());
     };
 
-    if (is("BBSNAME=")) {
-        config.bbsName = std::string(valueAfter(line, "BBSNAME="));
+    if (is(keyOf(Setting::BbsName))) {
+        config.bbsName = std::string(valueAfter(line, keyOf(Setting::BbsName)));
         return std::nullopt;
     }
     // The output keys, HIGHLIGHT= among them, are read only while fewer than
@@ -94,75 +97,79 @@ std::optional<ConfigurationFault> readLine(ConfigurationReading& reading, std::s
             }
             return std::nullopt;
         }
-        if (is("HIGHLIGHT=")) {
-            ConferenceList list = parseConferenceList(valueAfter(upper, "HIGHLIGHT="));
-            if (list.outcome == ListParse::Overflow) return listFault(number, "HIGHLIGHT=", list);
+        if (is(keyOf(Setting::Highlight))) {
+            ConferenceList list = parseConferenceList(valueAfter(upper, keyOf(Setting::Highlight)));
+            if (list.outcome == ListParse::Overflow)
+                return listFault(number, keyOf(Setting::Highlight), list);
             if (list.outcome == ListParse::BadItem) {
                 if (!reading.highlightFault) {
-                    reading.highlightFault = listFault(number, "HIGHLIGHT=", list);
+                    reading.highlightFault = listFault(number, keyOf(Setting::Highlight), list);
                     reading.highlightFault->message = std::string(kHighlightErrorMessage);
                 }
                 return std::nullopt;
             }
-            notePartRead(reading, number, "HIGHLIGHT=", list);
+            notePartRead(reading, number, keyOf(Setting::Highlight), list);
             config.highlight = list.set;
             config.highlightGiven = true;
             return std::nullopt;
         }
     }
-    if (is("LOGFILE=")) {
+    if (is(keyOf(Setting::LogFile))) {
         if (static_cast<int>(config.hubs.size()) >= kMaxHubs)
             return badFormat(
-                number, "LOGFILE=",
+                number, keyOf(Setting::LogFile),
                 "a hub beyond the " + std::to_string(kMaxHubs) + " a configuration may hold",
                 "remove a hub's block: at most " + std::to_string(kMaxHubs) + " hubs");
         HubEntry hub;
-        hub.logFileName = std::string(trimBlanks(valueAfter(upper, "LOGFILE=")));
+        hub.logFileName = std::string(trimBlanks(valueAfter(upper, keyOf(Setting::LogFile))));
         hub.line = number;
         config.hubs.push_back(std::move(hub));
         return std::nullopt;
     }
-    if (is("LOGTYPE=")) {
+    if (is(keyOf(Setting::LogType))) {
         if (HubEntry* hub = currentHub(config)) {
-            if (const scan::MailTool* tool = scan::mailToolNamed(valueAfter(upper, "LOGTYPE="))) {
+            if (const scan::MailTool* tool =
+                    scan::mailToolNamed(valueAfter(upper, keyOf(Setting::LogType)))) {
                 hub->logType = tool->type;
                 hub->toolName = tool->name;
             }
         }
         return std::nullopt;
     }
-    if (is("HUBID=")) {
+    if (is(keyOf(Setting::HubId))) {
         HubEntry* hub = currentHub(config);
-        std::string_view id = trimBlanks(valueAfter(upper, "HUBID="));
+        std::string_view id = trimBlanks(valueAfter(upper, keyOf(Setting::HubId)));
         // The first HUBID= line with an id wins; a value of blanks only gives
         // no id, so such a hub still needs a real one where its tool asks for it.
         if (hub && hub->hubId.empty() && !id.empty()) hub->hubId = " " + std::string(id) + " ";
         return std::nullopt;
     }
-    if (is("NETNAME=")) {
+    if (is(keyOf(Setting::NetName))) {
         if (HubEntry* hub = currentHub(config))
-            hub->networkName = std::string(trimBlanks(valueAfter(line, "NETNAME=")).substr(0, 58));
+            hub->networkName =
+                std::string(trimBlanks(valueAfter(line, keyOf(Setting::NetName))).substr(0, 58));
         return std::nullopt;
     }
-    if (is("STALEDAYS=")) {
+    if (is(keyOf(Setting::StaleDays))) {
         // A whole number of days and nothing else; blanks around it are allowed.
-        const std::string_view value = trimBlanks(valueAfter(upper, "STALEDAYS="));
+        const std::string_view value = trimBlanks(valueAfter(upper, keyOf(Setting::StaleDays)));
         const bool digits = !value.empty() && value.size() <= 5 &&
                             value.find_first_not_of("0123456789") == std::string_view::npos;
         const std::int32_t days = digits ? static_cast<std::int32_t>(numberValue(value)) : -1;
         if (!digits || !fitsSixteenBits(days))
-            return badFormat(number, "STALEDAYS=",
-                             quoted(trimBlanks(valueAfter(line, "STALEDAYS="))) +
+            return badFormat(number, keyOf(Setting::StaleDays),
+                             quoted(trimBlanks(valueAfter(line, keyOf(Setting::StaleDays)))) +
                                  " is not a whole number of days from 0 to 32767",
                              "write a number of days from 0 to 32767 (0 turns the test off)");
         config.staleDays = days;
         return std::nullopt;
     }
-    if (is("EXCLUDE=")) {
+    if (is(keyOf(Setting::Exclude))) {
         // A bad item only cuts the list short; the run goes on with what was read.
-        ConferenceList list = parseConferenceList(valueAfter(upper, "EXCLUDE="));
-        if (list.outcome == ListParse::Overflow) return listFault(number, "EXCLUDE=", list);
-        notePartRead(reading, number, "EXCLUDE=", list);
+        ConferenceList list = parseConferenceList(valueAfter(upper, keyOf(Setting::Exclude)));
+        if (list.outcome == ListParse::Overflow)
+            return listFault(number, keyOf(Setting::Exclude), list);
+        notePartRead(reading, number, keyOf(Setting::Exclude), list);
         config.exclude = list.set;
         return std::nullopt;
     }

@@ -56,9 +56,15 @@ struct ConfigurationReading {
 ConfigurationReading readWholeConfiguration(const platform::DriveMap& drives,
                                             std::string_view dosName, std::string_view bbsName);
 
-// The keys a line may begin with besides the output kinds' (BULLETIN=, ...).
+// The settings a line may give besides the outputs (BULLETIN=, ...), and the
+// key each begins with: the reader and the configuration test's account of
+// ignored lines both take the keys from kSettingKeys.
+enum class Setting { BbsName, Highlight, LogFile, LogType, HubId, NetName, Exclude, StaleDays };
 inline constexpr std::array<std::string_view, 8> kSettingKeys = {
     "BBSNAME=", "HIGHLIGHT=", "LOGFILE=", "LOGTYPE=",
     "HUBID=",   "NETNAME=",   "EXCLUDE=", "STALEDAYS="};
+constexpr std::string_view keyOf(Setting setting) {
+    return kSettingKeys[static_cast<std::size_t>(setting)];
+}
 
 }  // namespace kestral::driver

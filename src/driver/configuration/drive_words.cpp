@@ -1,6 +1,8 @@
 #include "driver/configuration/drive_words.h"
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::driver {
 

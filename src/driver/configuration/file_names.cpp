@@ -6,11 +6,7 @@
 
 namespace kestral::driver {
 
-namespace {
-
-constexpr int kBadFileName = 64;
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> outputFileName(std::string_view line) {
     auto request = bulletin::outputRequestOf(line);
@@ -43,7 +39,7 @@ std::vector<BadFileName> badFileNames(const Configuration& config) {
 }
 
 void refuseBadFileNames(const Configuration& config) {
-    if (!badFileNames(config).empty()) stopWithError(kBadFileName);
+    if (!badFileNames(config).empty()) stopWithError(ErrorNumber::BadFileName);
 }
 
 }  // namespace kestral::driver

@@ -4,7 +4,9 @@
 
 #include "bulletin/output_kinds.h"
 #include "driver/configuration/configuration_reader.h"
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/text.h"
 
 namespace kestral::driver {
@@ -32,7 +34,8 @@ bool counts(std::string_view upper, std::string_view key) {
 }
 
 bool isHubKey(std::string_view key) {
-    return key == "LOGTYPE=" || key == "HUBID=" || key == "NETNAME=";
+    return key == keyOf(Setting::LogType) || key == keyOf(Setting::HubId) ||
+           key == keyOf(Setting::NetName);
 }
 
 bool isLetter(char c) {

@@ -3,8 +3,11 @@
 #include <chrono>
 
 #include "driver/check/check_report.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "scan/hub_names.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"

@@ -34,9 +34,7 @@ void runLogPasses(RunContext& ctx, std::vector<HubPassRecord>& records);
 
 // Hands every output line to its writer, with the "Writing: " rows.
 void runWritingPhase(RunContext& ctx);  // driver/run/writing_phase.cpp
-// Its first steps: the output lines as the writers get them, and the stop on
-// an output that names one of the run's inputs.
-std::vector<std::string> outputLines(const RunContext& ctx);
+// Its first step: the stop on an output that names one of the run's inputs.
 void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& lines);
 
 }  // namespace kestral::driver

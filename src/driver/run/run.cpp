@@ -12,8 +12,10 @@
 #include "driver/configuration/file_names.h"
 #include "driver/passes/link_health.h"
 #include "driver/run/phases.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
+#include "platform/dos/drive_map.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
 #include "platform/wall_clock.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
@@ -46,7 +48,7 @@ void showCompletion(RunContext& ctx) {
 // shown. Closing leaves ECode as the failure left it: the report still reads it.
 void closeOpenFiles(RunContext& ctx) {
     if (ctx.confdesc.handle == 0) return;
-    const int ecode = ctx.host.ecode;
+    const platform::ECode ecode = ctx.host.ecode;
     platform::closeFile(ctx.host, ctx.confdesc.handle);  // sets the handle to 0
     ctx.confdesc.opened = false;
     ctx.host.ecode = ecode;
@@ -54,6 +56,8 @@ void closeOpenFiles(RunContext& ctx) {
 
 }  // namespace
 
+// The configuration test (runConfigurationCheck) walks the same steps and
+// says what each would do; a step added here belongs there too.
 void runKestral(RunContext& ctx) {
     // One date for the whole run: the link health and the JSON output agree.
     ctx.runTime = platform::wallClockNow();
@@ -67,7 +71,7 @@ void runKestral(RunContext& ctx) {
     // lead off the BBS's drives, so such a run ends before it reads anything.
     int currentDriveNumber = 0;
     platform::getCurrentDir(ctx.host, 0, currentDriveNumber);
-    if (ctx.host.ecode != 0) stopWithFileError();
+    if (ctx.host.ecode != platform::ECode::Success) stopWithFileError();
 
     // Read before anything is drawn: its failures show on the bare screen, on
     // their own rows when that screen is a terminal, so the console starts first.

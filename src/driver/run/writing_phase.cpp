@@ -12,8 +12,8 @@
 #include "console/warnings.h"
 #include "driver/configuration/file_names.h"
 #include "driver/run/phases.h"
+#include "platform/dos/file_identity.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
 
@@ -84,19 +84,8 @@ void refuseOutputsOverInputs(RunContext& ctx, const std::vector<std::string>& li
     }
 }
 
-// The output lines handed to the writers, upper-cased: in configuration order,
-// up to the first empty one and at most the maximum number of outputs.
-std::vector<std::string> outputLines(const RunContext& ctx) {
-    std::vector<std::string> lines;
-    for (const OutputSpec& spec : ctx.config.outputs) {
-        if (spec.empty() || static_cast<int>(lines.size()) >= kMaxOutputs) break;
-        lines.push_back(upperAscii(spec));
-    }
-    return lines;
-}
-
 void runWritingPhase(RunContext& ctx) {
-    const std::vector<std::string> lines = outputLines(ctx);
+    const std::vector<std::string>& lines = ctx.config.outputs;
     refuseOutputsOverInputs(ctx, lines);
     ctx.outputRow = console::kFirstOutputRow;
     // Every output is written complete before any is put in place: a run

@@ -1,9 +1,14 @@
 // Handle-level access to binary files: open, close, size and reads of blocks
 // at byte positions. Every call reports its outcome in ECode.
+#include "platform/dos/binary_file.h"
+
 #include <cerrno>
 #include <cstdint>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {
@@ -39,7 +44,7 @@ void failOnHandle(HostState& host, int handle, int err) {
 }
 
 void succeed(HostState& host) {
-    host.ecode = 0;
+    host.ecode = ECode::Success;
     host.failure = {};
 }
 

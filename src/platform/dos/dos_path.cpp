@@ -1,9 +1,11 @@
 // DOS path texts turned into host paths: drive letters, "\" or "/" separators,
 // relative or absolute, each component matched case-insensitively.
+#include "platform/dos/dos_path.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "shared/text.h"
 
@@ -224,14 +226,24 @@ std::optional<detail::ResolvedFolder> folderOfPath(const DriveMap& drives, std::
     return folder;
 }
 
-}  // namespace
+// What a resolved path is for: a file or folder that must exist, or a file
+// about to be created.
+enum class PathUse { Existing, Create };
 
-HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
+HostPath resolvePath(const DriveMap& drives, std::string_view dosPath, PathUse use) {
     HostPath out;
     const std::optional<detail::ResolvedFolder> folder = folderOfPath(drives, dosPath, out);
     if (!folder) return out;
     if (folder->endsAtFolder) {
         out.path = folder->folder;
+        // A file to create needs a name of its own.
+        if (use == PathUse::Create) out.fault = PathFault::BadName;
+        return out;
+    }
+    if (use == PathUse::Create) {
+        // An existing entry of the same name in another case is the file to replace.
+        auto name = detail::findEntry(folder->folder, folder->lastName);
+        out.path = detail::joinHost(folder->folder, name ? *name : folder->lastName);
         return out;
     }
     PathFault searchFault = PathFault::None;
@@ -246,19 +258,14 @@ HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
     return out;
 }
 
+}  // namespace
+
+HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath) {
+    return resolvePath(drives, dosPath, PathUse::Existing);
+}
+
 HostPath resolveForCreate(const DriveMap& drives, std::string_view dosPath) {
-    HostPath out;
-    const std::optional<detail::ResolvedFolder> folder = folderOfPath(drives, dosPath, out);
-    if (!folder) return out;
-    if (folder->endsAtFolder) {
-        out.path = folder->folder;
-        out.fault = PathFault::BadName;
-        return out;
-    }
-    // An existing entry of the same name in another case is the file to replace.
-    auto name = detail::findEntry(folder->folder, folder->lastName);
-    out.path = detail::joinHost(folder->folder, name ? *name : folder->lastName);
-    return out;
+    return resolvePath(drives, dosPath, PathUse::Create);
 }
 
 }  // namespace kestral::platform

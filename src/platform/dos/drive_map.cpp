@@ -1,10 +1,12 @@
 // The drive map: which host folder each DOS drive letter stands for, and where
 // the host's working directory and folders lie in it.
+#include "platform/dos/drive_map.h"
+
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "shared/text.h"
 

@@ -2,9 +2,11 @@
 // purpose: the "ECode error:" reports have always shown that number) for the
 // file-system services, and as a run error number for the error report. These
 // two tables are the only place where errno values are translated.
+#include "platform/dos/error_codes.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {
@@ -51,6 +53,11 @@ constexpr ErrnoEntry kDosErrorOfErrno[] = {
 };
 constexpr int kGeneralFailure = 31;
 
+struct ErrorNumberEntry {
+    int err;
+    ErrorNumber number;
+};
+
 // errno -> run error number. An errno not listed gives 57 (device I/O error).
 //   7 out of memory                 ENOMEM
 //  52 bad file name or number       EBADF
@@ -63,19 +70,25 @@ constexpr int kGeneralFailure = 31;
 //  75 path or file access error     EISDIR (a folder where a file should be) EEXIST EXDEV
 //  76 path not found                ENOTDIR ELOOP
 //  57 device input/output error     EIO, and every errno not listed
-constexpr ErrnoEntry kErrorNumberOfErrno[] = {
-    {ENOMEM, 7},  {EBADF, 52},        {ENOENT, 53},  {ENOSPC, 61},  {kQuotaExceeded, 61},
-    {EFBIG, 61},  {ENAMETOOLONG, 64}, {EINVAL, 64},  {EILSEQ, 64},  {EMFILE, 67},
-    {ENFILE, 67}, {ENODEV, 68},       {ENXIO, 68},   {EACCES, 70},  {EPERM, 70},
-    {EROFS, 70},  {EBUSY, 70},        {ETXTBSY, 70}, {EAGAIN, 70},  {EWOULDBLOCK, 70},
-    {EISDIR, 75}, {EEXIST, 75},       {EXDEV, 75},   {ENOTDIR, 76}, {ELOOP, 76},
-    {EIO, 57},
+constexpr ErrorNumberEntry kErrorNumberOfErrno[] = {
+    {ENOMEM, ErrorNumber::OutOfMemory},         {EBADF, ErrorNumber::BadFileNameOrNumber},
+    {ENOENT, ErrorNumber::FileNotFound},        {ENOSPC, ErrorNumber::DiskFull},
+    {kQuotaExceeded, ErrorNumber::DiskFull},    {EFBIG, ErrorNumber::DiskFull},
+    {ENAMETOOLONG, ErrorNumber::BadFileName},   {EINVAL, ErrorNumber::BadFileName},
+    {EILSEQ, ErrorNumber::BadFileName},         {EMFILE, ErrorNumber::TooManyFiles},
+    {ENFILE, ErrorNumber::TooManyFiles},        {ENODEV, ErrorNumber::DeviceUnavailable},
+    {ENXIO, ErrorNumber::DeviceUnavailable},    {EACCES, ErrorNumber::PermissionDenied},
+    {EPERM, ErrorNumber::PermissionDenied},     {EROFS, ErrorNumber::PermissionDenied},
+    {EBUSY, ErrorNumber::PermissionDenied},     {ETXTBSY, ErrorNumber::PermissionDenied},
+    {EAGAIN, ErrorNumber::PermissionDenied},    {EWOULDBLOCK, ErrorNumber::PermissionDenied},
+    {EISDIR, ErrorNumber::PathFileAccessError}, {EEXIST, ErrorNumber::PathFileAccessError},
+    {EXDEV, ErrorNumber::PathFileAccessError},  {ENOTDIR, ErrorNumber::PathNotFound},
+    {ELOOP, ErrorNumber::PathNotFound},         {EIO, ErrorNumber::DeviceIoError},
 };
-constexpr int kDeviceIoError = 57;
 
-template <std::size_t N>
-int lookUp(const ErrnoEntry (&table)[N], int err, int otherwise) {
-    for (const ErrnoEntry& entry : table)
+template <typename Entry, std::size_t N, typename Number>
+Number lookUp(const Entry (&table)[N], int err, Number otherwise) {
+    for (const Entry& entry : table)
         if (entry.err == err) return entry.number;
     return otherwise;
 }
@@ -84,18 +97,18 @@ int lookUp(const ErrnoEntry (&table)[N], int err, int otherwise) {
 
 // A host's own error code (one <cerrno> has no name for) is DOS's own number:
 // ECode is 256 + it, kept within ECode's 16 bits.
-int ecodeOfErrno(int err) {
+ECode ecodeOfErrno(int err) {
     if (err >= hostio::kHostCodeBase) {
         const int code = err - hostio::kHostCodeBase;
-        return 256 + (code <= 32767 - 256 ? code : kGeneralFailure);
+        return ecodeOfDosError(code <= 32767 - 256 ? code : kGeneralFailure);
     }
-    return 256 + lookUp(kDosErrorOfErrno, err, kGeneralFailure);
+    return ecodeOfDosError(lookUp(kDosErrorOfErrno, err, kGeneralFailure));
 }
 
-int errorNumberOfErrno(int err) {
+ErrorNumber errorNumberOfErrno(int err) {
     if (err >= hostio::kHostCodeBase)
         return hostio::errorNumberOfHostCode(err - hostio::kHostCodeBase);
-    return lookUp(kErrorNumberOfErrno, err, kDeviceIoError);
+    return lookUp(kErrorNumberOfErrno, err, ErrorNumber::DeviceIoError);
 }
 
 // An unresolvable path is reported as the failure DOS gives for it: a missing
@@ -103,10 +116,10 @@ int errorNumberOfErrno(int err) {
 // as path not found, a name that names no file as path not found. As run error
 // numbers, a drive that is not mapped is a device unavailable (68) and a name
 // that names no file a bad file name (64).
-int ecodeOfFault(PathFault fault) {
+ECode ecodeOfFault(PathFault fault) {
     switch (fault) {
         case PathFault::None:
-            return 0;
+            return ECode::Success;
         case PathFault::NoSuchFile:
             return ecodeOfErrno(ENOENT);
         case PathFault::NoSuchPath:
@@ -119,10 +132,10 @@ int ecodeOfFault(PathFault fault) {
     return ecodeOfErrno(EIO);
 }
 
-int errorNumberOfFault(PathFault fault) {
+ErrorNumber errorNumberOfFault(PathFault fault) {
     switch (fault) {
         case PathFault::None:
-            return 0;
+            return ErrorNumber::None;
         case PathFault::NoSuchFile:
             return errorNumberOfErrno(ENOENT);
         case PathFault::NoSuchPath:

@@ -1,7 +1,12 @@
 // A refused file named both ways, with the host's own words for the reason.
+#include "platform/dos/file_failure.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "platform/path_kind.h"
 #include "shared/text.h"

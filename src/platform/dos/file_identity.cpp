@@ -1,6 +1,9 @@
 // Which host file a DOS name stands for, so that two names of one file are
 // seen to be the same.
-#include "platform/dos/host.h"
+#include "platform/dos/file_identity.h"
+
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "platform/output_file.h"
 

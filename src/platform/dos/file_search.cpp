@@ -1,9 +1,13 @@
 // Directory searches by name or DOS wildcard pattern: the existence test of the
 // whole program (countFiles) and the first-match test (findFirst).
+#include "platform/dos/file_search.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 #include "shared/run_stop.h"
 #include "shared/text.h"
@@ -54,10 +58,9 @@ bool matchesWildcard(std::string_view pattern, std::string_view name) {
 
 SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, EntryKinds kinds,
                             SearchExtent extent) {
-    constexpr int kNoMatch = 258;
     SearchOutcome out;
     if (pattern.empty()) {
-        out.ecode = kNoMatch;
+        out.ecode = ECode::FileNotFound;
         return out;
     }
     ResolvedFolder folder = resolveFolderOf(drives, pattern);
@@ -66,7 +69,7 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
         return out;
     }
     if (folder.endsAtFolder) {
-        out.ecode = kNoMatch;
+        out.ecode = ECode::FileNotFound;
         return out;
     }
     // A link that leads nowhere names no file: it is not found, as a missing
@@ -87,7 +90,8 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
         } else if (name && (reachErr == EACCES || reachErr == EPERM)) {
             out.ecode = ecodeOfFault(PathFault::AccessRefused);  // a link into a closed folder
         } else {
-            out.ecode = searchFault == PathFault::None ? kNoMatch : ecodeOfFault(searchFault);
+            out.ecode =
+                searchFault == PathFault::None ? ECode::FileNotFound : ecodeOfFault(searchFault);
         }
         return out;
     }
@@ -103,7 +107,7 @@ SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, En
         ++out.count;
         if (extent == SearchExtent::FirstOnly) break;
     }
-    if (out.count == 0) out.ecode = kNoMatch;
+    if (out.count == 0) out.ecode = ECode::FileNotFound;
     return out;
 }
 
@@ -124,7 +128,7 @@ void findFirst(HostState& host, std::string_view pattern, EntryKinds kinds) {
     host.ecode =
         detail::searchEntries(host.drives, pattern, kinds, detail::SearchExtent::FirstOnly).ecode;
     host.failure = {};
-    if (host.ecode != 0) {
+    if (host.ecode != ECode::Success) {
         const HostPath found = resolveExisting(host.drives, pattern);
         host.failure = found.fault != PathFault::None ? failureOfPath(host.drives, pattern, found)
                                                       : failureOfError(pattern, found.path, ENOENT);

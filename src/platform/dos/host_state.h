@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/ecode.h"
 #include "platform/host_file.h"
 #include "shared/file_failure.h"
 
@@ -44,7 +45,7 @@ struct HandleName {
 // State of the host services shared by the whole run.
 struct HostState {
     DriveMap drives;
-    int ecode = 0;  // ECode: outcome of the last file-system service, 0 = success
+    ECode ecode = ECode::Success;  // outcome of the last file-system service
     // The files open through openFile: handle n is openFiles[n - 1], a closed
     // one kNoHostFile.
     std::vector<HostFile> openFiles;

@@ -1,10 +1,13 @@
 // The folder a PATH search found a file in, in the DOS form a file name is
 // built on: the folder the search itself looked in, relative entries included.
+#include "platform/dos/path_entry_folder.h"
+
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::platform {
 

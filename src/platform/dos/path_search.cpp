@@ -1,21 +1,23 @@
 // The search along PATH and the BBS home directory from WCHOME.
+#include "platform/dos/path_search.h"
+
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform {
 
 namespace {
 
-constexpr int kNotFound = 258;
-
 bool foundAsFile(const DriveMap& drives, std::string_view name) {
     return detail::searchEntries(drives, name, EntryKinds::FilesOnly,
                                  detail::SearchExtent::FirstOnly)
-               .ecode == 0;
+               .ecode == ECode::Success;
 }
 
 // A DOS PATH has ";" separators, "\" separators or starts with a drive letter
@@ -61,11 +63,11 @@ std::string nameInEntry(std::string_view entry, std::string_view name) {
 }  // namespace
 
 std::string findOnPath(HostState& host, std::string_view name) {
-    host.ecode = kNotFound;
+    host.ecode = ECode::FileNotFound;
     host.failure = {};  // a search, not a file, failed
     if (name.empty()) return {};
     if (foundAsFile(host.drives, name)) {
-        host.ecode = 0;
+        host.ecode = ECode::Success;
         return {};
     }
     const char* path = std::getenv("PATH");
@@ -80,7 +82,7 @@ std::string findOnPath(HostState& host, std::string_view name) {
             std::string_view entry = value.substr(0, semicolon);
             if (entry.empty()) return {};
             if (foundAsFile(host.drives, nameInEntry(entry, name))) {
-                host.ecode = 0;
+                host.ecode = ECode::Success;
                 return std::string(entry);
             }
             if (semicolon == std::string_view::npos) return {};
@@ -89,7 +91,7 @@ std::string findOnPath(HostState& host, std::string_view name) {
     }
     for (const std::string& entry : dosEntriesOfHostPath(host.drives, value)) {
         if (foundAsFile(host.drives, nameInEntry(entry, name))) {
-            host.ecode = 0;
+            host.ecode = ECode::Success;
             return entry;
         }
     }

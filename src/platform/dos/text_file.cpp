@@ -1,8 +1,14 @@
 // Text files opened by DOS name for reading line by line.
+#include "platform/dos/text_file.h"
+
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 
 namespace kestral::platform {

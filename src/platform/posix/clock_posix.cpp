@@ -1,7 +1,7 @@
 // The time of day and a pause on a POSIX host.
 #include <time.h>
 
-#include "platform/terminal.h"
+#include "platform/clock.h"
 #include "platform/wall_clock.h"
 
 namespace kestral::platform {
@@ -19,15 +19,13 @@ WallClock hostWallClock() {
     const time_t now = time(nullptr);
     tm local{};
     localtime_r(&now, &local);
-    WallClock clock;
-    clock.year = local.tm_year + 1900;
-    clock.month = local.tm_mon + 1;
-    clock.day = local.tm_mday;
-    clock.hour = local.tm_hour;
-    clock.minute = local.tm_min;
-    clock.second = local.tm_sec;
-    clock.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
-    return clock;
+    return {local.tm_year + 1900,
+            local.tm_mon + 1,
+            local.tm_mday,
+            local.tm_hour,
+            local.tm_min,
+            local.tm_sec,
+            static_cast<int>(local.tm_gmtoff / 60)};
 }
 
 void sleepMilliseconds(long milliseconds) {

@@ -9,7 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
 
 namespace kestral::platform::hostio {
@@ -151,8 +152,8 @@ std::optional<HostIdentity> identity(const std::string& path) {
                         static_cast<std::uint64_t>(info.st_ino)};
 }
 
-int errorNumberOfHostCode(int) {
-    return 57;  // every failure of a POSIX host has its errno
+ErrorNumber errorNumberOfHostCode(int) {
+    return ErrorNumber::DeviceIoError;  // every failure of a POSIX host has its errno
 }
 
 bool isAbsolutePath(std::string_view path) {

@@ -12,9 +12,10 @@
 #include <string_view>
 
 #include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/pending_temporary.h"
 #include "platform/posix/interrupt_signals_posix.h"
 #include "platform/terminal.h"
-#include "platform/terminal_internal.h"
 
 namespace kestral::platform {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
 
 namespace kestral::platform {
 

@@ -14,12 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
-#include "platform/interrupts.h"
-#include "platform/processes.h"
-#include "shared/run_stop.h"
 
 namespace kestral::platform {
 
@@ -29,18 +25,6 @@ using detail::folderOf;
 
 int fdOf(const OutputFile& file) {
     return static_cast<int>(file.file);
-}
-
-void writeAll(OutputFile& file, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fdOf(file), data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            failOutput(file, errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
 }
 
 // Where a bulletin's bytes go: the regular file at the path, or the one a
@@ -159,13 +143,35 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    discardOutput(*this);
+void writeHostBytes(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fdOf(file), data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            failOutput(file, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
 }
 
-void writePending(OutputFile& file) {
-    writeAll(file, file.pending.data(), file.pending.size());
-    file.pending.clear();
+int syncToDisk(HostFile file) {
+    return ::fsync(static_cast<int>(file)) == 0 ? 0 : errno;
+}
+
+int createTemporary(const std::string& hostPath, HostFile& file) {
+    const int fd =
+        ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    // Held until the file is put in place or removed: the mark of a live
+    // run. Another run's cleanup may have taken the file for stale in the
+    // moment before the lock: then it is gone, and the next name is tried.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && !stillNamed(fd, hostPath)) {
+        ::close(fd);
+        return EEXIST;
+    }
+    file = fd;
+    return 0;
 }
 
 TargetRefusal targetRefusal(const std::string& targetHostPath) {
@@ -175,10 +181,7 @@ TargetRefusal targetRefusal(const std::string& targetHostPath) {
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const Target target = settleTarget(targetHostPath);
-    if (target.err != 0)
-        stopWithFileFailure(
-            errorNumberOfErrno(target.err),
-            failureOfError(file.dosName, target.path, target.err, refusalDetail(target.err)));
+    if (target.err != 0) stopOnRefusedTarget(file, target.path, target.err);
     file.targetPath = target.path;
 
     // A target that is already there lends its owner, group and permission bits
@@ -189,31 +192,7 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     const std::string folder = folderOf(file.targetPath);
     const std::string name = baseNameOf(file.targetPath);
     removeStaleTemporaries(folder, name);
-    for (int attempt = 0;; ++attempt) {
-        std::string candidate = folder + "/" + temporaryNameFor(name, currentProcessId(), attempt);
-        // Made and registered for removal as one step: an interrupt between
-        // the two would leave the file behind.
-        holdInterrupts();
-        int fd =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        int openErr = errno;
-        // Held until the file is put in place or removed: the mark of a live
-        // run. Another run's cleanup may have taken the file for stale in the
-        // moment before the lock: then it is gone, and the next name is tried.
-        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && !stillNamed(fd, candidate)) {
-            ::close(fd);
-            fd = -1;
-            openErr = EEXIST;
-        }
-        if (fd >= 0) {
-            file.file = fd;
-            file.temporaryPath = std::move(candidate);
-            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
-        }
-        releaseInterrupts();
-        if (fd >= 0) break;
-        if (openErr != EEXIST || attempt >= 100) failOutput(file, openErr);
-    }
+    makeTemporary(file, folder + "/", name);
     if (replacing) {
         // Owner first: a change of owner clears the set-id bits that fchmod then restores.
         keepOwnerAndGroup(fdOf(file), existing);
@@ -221,25 +200,9 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-// The file stays open, and so locked, until it is in place.
-void completeOutput(OutputFile& file) {
-    if (file.file == kNoHostFile || file.complete) return;
-    writePending(file);
-    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
-    file.complete = true;
-}
-
-void syncOutput(OutputFile& file) {
-    if (file.file == kNoHostFile || file.onDisk) return;
-    if (::fsync(fdOf(file)) != 0) failOutput(file, errno);
-    file.onDisk = true;
-}
-
 void renameOutput(OutputFile& file) {
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
-    dropPendingTemporary(file.pendingSlot);
-    file.pendingSlot = -1;
-    file.temporaryPath.clear();
+    forgetTemporary(file);
     // The bytes are on disk already: a failing close takes nothing from them.
     (void)::close(fdOf(file));
     file.file = kNoHostFile;
@@ -262,9 +225,7 @@ void discardOutput(OutputFile& file) {
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         ::unlink(file.temporaryPath.c_str());
-        dropPendingTemporary(file.pendingSlot);
-        file.pendingSlot = -1;
-        file.temporaryPath.clear();
+        forgetTemporary(file);
     }
     if (file.file != kNoHostFile) {
         ::close(fdOf(file));

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
 #include "platform/path_kind.h"
 
 namespace kestral::platform {

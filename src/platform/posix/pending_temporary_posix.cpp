@@ -7,9 +7,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/interrupts.h"
+#include "platform/pending_temporary.h"
 #include "platform/posix/interrupt_signals_posix.h"
-#include "platform/terminal_internal.h"
 
 namespace kestral::platform {
 

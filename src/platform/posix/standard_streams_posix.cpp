@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/terminal.h"
+#include "platform/standard_streams.h"
 
 namespace kestral::platform {
 

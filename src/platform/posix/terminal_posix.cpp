@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos/host_environment.h"
 #include "platform/terminal.h"
 
 // terminfo's header defines many short macros; it comes last.
@@ -26,11 +27,6 @@ int terminalColourCount() {
     const int colours = tigetnum("colors");
     if (colours > 0) gColourCount = colours;
     return gColourCount;
-}
-
-bool noColourAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && value[0] != '\0';
 }
 
 const char* capabilityName(TerminalString which) {
@@ -90,7 +86,8 @@ VideoInfo detectVideo() {
     } else if (cur_term != nullptr && tigetnum("lines") > 0) {
         info.rows = tigetnum("lines");
     }
-    if (colours >= 8 && !noColourAsked()) info.flags |= 0x80;
+    if (colours >= 8 && colourWishOfEnvironment() == ColourWish::Colours)
+        info.flags |= kColourDisplay;
     return info;
 }
 

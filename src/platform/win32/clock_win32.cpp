@@ -1,7 +1,7 @@
 // The time of day and a pause on Windows.
 #include <windows.h>
 
-#include "platform/terminal.h"
+#include "platform/clock.h"
 #include "platform/wall_clock.h"
 
 namespace kestral::platform {
@@ -15,13 +15,8 @@ double timeOfDay() {
 WallClock hostWallClock() {
     SYSTEMTIME local{};
     GetLocalTime(&local);
-    WallClock clock;
-    clock.year = local.wYear;
-    clock.month = local.wMonth;
-    clock.day = local.wDay;
-    clock.hour = local.wHour;
-    clock.minute = local.wMinute;
-    clock.second = local.wSecond;
+    WallClock clock{local.wYear,   local.wMonth,  local.wDay, local.wHour,
+                    local.wMinute, local.wSecond, 0};
     // The offset is the local time's distance from UTC, daylight saving included.
     TIME_ZONE_INFORMATION zone{};
     const DWORD kind = GetTimeZoneInformation(&zone);

@@ -7,7 +7,7 @@
 #include <shellapi.h>
 
 #include "platform/command_line_texts.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/wide_name_win32.h"
 #include "shared/cp437.h"
 
 namespace kestral::platform {

@@ -2,14 +2,14 @@
 // SetConsoleCursorPosition, SetConsoleTextAttribute with the PC attribute
 // byte and FillConsoleOutput*, and a text of the few control sequences a
 // terminal takes carried out with them, never sent to the console as text.
+#include "platform/win32/console_calls_win32.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
-
-#include "platform/win32/host_win32.h"
 
 namespace kestral::platform::detail {
 

@@ -1,14 +1,18 @@
 // The host's file operations on Windows, through the wide API: names go from
 // code page 437 to UTF-16, failures come back as errno values where <cerrno>
 // has the same failure and as the system's own code otherwise.
+#include "platform/win32/host_io_win32.h"
+
 #include <windows.h>
 
 #include <cerrno>
 #include <limits>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "platform/host_io.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/path_kind_win32.h"
+#include "platform/win32/wide_name_win32.h"
 
 namespace kestral::platform::hostio {
 
@@ -43,23 +47,27 @@ constexpr CodeEntry kErrnoOfWindows[] = {
 //  75 path or file access    ERROR_ALREADY_EXISTS
 //  76 path not found         ERROR_BAD_NETPATH ERROR_BAD_NET_NAME
 //  57 device I/O error       every other error
-constexpr CodeEntry kErrorNumberOfWindows[] = {
-    {ERROR_OUTOFMEMORY, 7},
-    {ERROR_DISK_FULL, 61},
-    {ERROR_INVALID_NAME, 64},
-    {ERROR_BAD_PATHNAME, 64},
-    {ERROR_FILENAME_EXCED_RANGE, 64},
-    {ERROR_WRITE_PROTECT, 70},
-    {ERROR_USER_MAPPED_FILE, 70},
-    {ERROR_NOT_READY, 71},
-    {ERROR_CRC, 72},
-    {ERROR_SEEK, 72},
-    {ERROR_SECTOR_NOT_FOUND, 72},
-    {ERROR_WRITE_FAULT, 72},
-    {ERROR_READ_FAULT, 72},
-    {ERROR_ALREADY_EXISTS, 75},
-    {ERROR_BAD_NETPATH, 76},
-    {ERROR_BAD_NET_NAME, 76},
+struct ErrorNumberEntry {
+    DWORD windows;
+    ErrorNumber number;
+};
+constexpr ErrorNumberEntry kErrorNumberOfWindows[] = {
+    {ERROR_OUTOFMEMORY, ErrorNumber::OutOfMemory},
+    {ERROR_DISK_FULL, ErrorNumber::DiskFull},
+    {ERROR_INVALID_NAME, ErrorNumber::BadFileName},
+    {ERROR_BAD_PATHNAME, ErrorNumber::BadFileName},
+    {ERROR_FILENAME_EXCED_RANGE, ErrorNumber::BadFileName},
+    {ERROR_WRITE_PROTECT, ErrorNumber::PermissionDenied},
+    {ERROR_USER_MAPPED_FILE, ErrorNumber::PermissionDenied},
+    {ERROR_NOT_READY, ErrorNumber::DiskNotReady},
+    {ERROR_CRC, ErrorNumber::DiskMediaError},
+    {ERROR_SEEK, ErrorNumber::DiskMediaError},
+    {ERROR_SECTOR_NOT_FOUND, ErrorNumber::DiskMediaError},
+    {ERROR_WRITE_FAULT, ErrorNumber::DiskMediaError},
+    {ERROR_READ_FAULT, ErrorNumber::DiskMediaError},
+    {ERROR_ALREADY_EXISTS, ErrorNumber::PathFileAccessError},
+    {ERROR_BAD_NETPATH, ErrorNumber::PathNotFound},
+    {ERROR_BAD_NET_NAME, ErrorNumber::PathNotFound},
 };
 
 HANDLE handleOf(HostFile file) {
@@ -91,10 +99,10 @@ int lastFailure() {
     return failureOfWindows(GetLastError());
 }
 
-int errorNumberOfHostCode(int code) {
-    for (const CodeEntry& entry : kErrorNumberOfWindows)
+ErrorNumber errorNumberOfHostCode(int code) {
+    for (const ErrorNumberEntry& entry : kErrorNumberOfWindows)
         if (entry.windows == static_cast<DWORD>(code)) return entry.number;
-    return 57;
+    return ErrorNumber::DeviceIoError;
 }
 
 int openExisting(const std::string& path, OpenMode mode, HostFile& file) {

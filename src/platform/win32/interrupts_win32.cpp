@@ -10,9 +10,11 @@
 #include <string>
 
 #include "platform/interrupts.h"
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/keyboard.h"
+#include "platform/pending_temporary.h"
+#include "platform/win32/console_calls_win32.h"
+#include "platform/win32/pending_temporary_win32.h"
+#include "platform/win32/terminal_win32.h"
 
 namespace kestral::platform {
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/terminal.h"
-#include "platform/terminal_internal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/interrupts.h"
+#include "platform/keyboard.h"
+#include "platform/win32/terminal_win32.h"
 
 namespace kestral::platform {
 

@@ -8,14 +8,12 @@
 #include <limits>
 #include <vector>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/dos_path.h"
 #include "platform/host_io.h"
-#include "platform/interrupts.h"
 #include "platform/output_file.h"
-#include "platform/processes.h"
-#include "platform/win32/host_win32.h"
-#include "shared/run_stop.h"
+#include "platform/win32/host_io_win32.h"
+#include "platform/win32/path_kind_win32.h"
+#include "platform/win32/wide_name_win32.h"
 
 namespace kestral::platform {
 
@@ -43,17 +41,6 @@ int refusalOf(const std::string& targetHostPath) {
     if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
         return EISDIR;
     return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? kReadOnlyTarget : 0;
-}
-
-void writeAll(OutputFile& file, const char* data, std::size_t size) {
-    while (size > 0) {
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-        DWORD written = 0;
-        if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
-            failOutput(file, hostio::lastFailure());
-        data += written;
-        size -= written;
-    }
 }
 
 // The old bulletin is still open in another program: a caller's door, a
@@ -105,13 +92,34 @@ TargetRefusal targetRefusal(const std::string& targetHostPath) {
     return {refusalOf(targetHostPath), targetHostPath};
 }
 
-OutputFile::~OutputFile() {
-    discardOutput(*this);
+void writeHostBytes(OutputFile& file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (WriteFile(handleOf(file), data, piece, &written, nullptr) == 0)
+            failOutput(file, hostio::lastFailure());
+        data += written;
+        size -= written;
+    }
 }
 
-void writePending(OutputFile& file) {
-    writeAll(file, file.pending.data(), file.pending.size());
-    file.pending.clear();
+int syncToDisk(HostFile file) {
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != 0 ? 0 : hostio::lastFailure();
+}
+
+// Others may read it, and Ctrl-C's handler may delete it while it is open.
+int createTemporary(const std::string& hostPath, HostFile& file) {
+    const HANDLE handle = CreateFileW(detail::widePath(hostPath).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+                   ? EEXIST
+                   : hostio::failureOfWindows(error);
+    }
+    file = reinterpret_cast<HostFile>(handle);
+    return 0;
 }
 
 void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
@@ -119,50 +127,13 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     // Only a file on disk is replaced: a folder or a link is refused (75), a
     // file marked read-only kept (70).
     const int refusal = refusalOf(file.targetPath);
-    if (refusal != 0)
-        stopWithFileFailure(
-            errorNumberOfErrno(refusal),
-            failureOfError(file.dosName, file.targetPath, refusal, refusalDetail(refusal)));
+    if (refusal != 0) stopOnRefusedTarget(file, file.targetPath, refusal);
 
     std::string folder = detail::folderOf(file.targetPath);
     if (folder.back() != '/') folder += '/';
     const std::string name = baseNameOf(file.targetPath);
     removeStaleTemporaries(folder, name);
-    // Others may read it, and Ctrl-C's handler may delete it while it is open.
-    for (int attempt = 0;; ++attempt) {
-        std::string candidate = folder + temporaryNameFor(name, currentProcessId(), attempt);
-        // Made and registered for removal as one step: an interrupt between
-        // the two would leave the file behind.
-        holdInterrupts();
-        const HANDLE handle = CreateFileW(detail::widePath(candidate).c_str(), GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr);
-        const DWORD error = GetLastError();
-        if (handle != INVALID_HANDLE_VALUE) {
-            file.file = reinterpret_cast<HostFile>(handle);
-            file.temporaryPath = std::move(candidate);
-            // Ctrl-C or Ctrl-Break while the file is written removes it too.
-            file.pendingSlot = addPendingTemporary(file.temporaryPath.c_str());
-        }
-        releaseInterrupts();
-        if (handle != INVALID_HANDLE_VALUE) break;
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt >= 100)
-            failOutput(file, hostio::failureOfWindows(error));
-    }
-}
-
-// The file stays open, the mark of a live run, until it is put in place.
-void completeOutput(OutputFile& file) {
-    if (file.file == kNoHostFile || file.complete) return;
-    writePending(file);
-    std::string().swap(file.pending);  // a complete file holds no buffer while others are written
-    file.complete = true;
-}
-
-void syncOutput(OutputFile& file) {
-    if (file.file == kNoHostFile || file.onDisk) return;
-    if (FlushFileBuffers(handleOf(file)) == 0) failOutput(file, hostio::lastFailure());
-    file.onDisk = true;
+    makeTemporary(file, folder, name);
 }
 
 // Windows keeps a folder's entries itself: there is no folder to sync.
@@ -185,9 +156,7 @@ void renameOutput(OutputFile& file) {
     // A target still held after the retries is told as in use, whatever the
     // words Windows had for it.
     if (error != 0) failOutput(file, isBusy(error) ? EBUSY : hostio::failureOfWindows(error));
-    dropPendingTemporary(file.pendingSlot);
-    file.pendingSlot = -1;
-    file.temporaryPath.clear();
+    forgetTemporary(file);
 }
 
 void discardOutput(OutputFile& file) {
@@ -200,9 +169,7 @@ void discardOutput(OutputFile& file) {
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::widePath(file.temporaryPath).c_str());
-        dropPendingTemporary(file.pendingSlot);
-        file.pendingSlot = -1;
-        file.temporaryPath.clear();
+        forgetTemporary(file);
     }
     file.pending.clear();
 }

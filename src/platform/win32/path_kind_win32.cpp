@@ -1,10 +1,12 @@
 // What stands at a host path on Windows.
+#include "platform/win32/path_kind_win32.h"
+
 #include <windows.h>
 
 #include <cerrno>
 
 #include "platform/path_kind.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/wide_name_win32.h"
 #include "shared/text.h"
 
 namespace kestral::platform {

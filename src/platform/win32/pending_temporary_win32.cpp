@@ -1,14 +1,15 @@
 // The bulletin being written, kept where the Ctrl-C handler's thread can
 // remove it when the run is cut short, and that thread held back while the
 // file is made and registered, on Windows.
+#include "platform/win32/pending_temporary_win32.h"
+
 #include <windows.h>
 
 #include <atomic>
 #include <cstring>
 
-#include "platform/interrupts.h"
-#include "platform/terminal_internal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/pending_temporary.h"
+#include "platform/win32/wide_name_win32.h"
 
 namespace kestral::platform {
 

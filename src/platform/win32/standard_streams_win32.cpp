@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "platform/terminal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/standard_streams.h"
+#include "platform/win32/console_calls_win32.h"
 
 namespace kestral::platform {
 

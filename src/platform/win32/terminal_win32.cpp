@@ -4,6 +4,8 @@
 // calls (console_calls_win32.cpp), never sent to the console as text. The
 // characters between them are code page 437 bytes, for which the console's
 // output code page is set to 437 for the run and put back at its end.
+#include "platform/win32/terminal_win32.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -12,8 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos/host_environment.h"
 #include "platform/terminal.h"
-#include "platform/win32/host_win32.h"
+#include "platform/win32/console_calls_win32.h"
 
 namespace kestral::platform {
 
@@ -26,11 +29,6 @@ constexpr WORD kPlainAttribute = 0x07;
 std::atomic<bool> gConsolePrepared{false};
 std::atomic<UINT> gSavedCodePage{0};
 std::atomic<WORD> gSavedAttribute{kPlainAttribute};
-
-bool noColourAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && value[0] != '\0';
-}
 
 }  // namespace
 
@@ -49,7 +47,7 @@ VideoInfo detectVideo() {
     CONSOLE_SCREEN_BUFFER_INFO console{};
     if (!detail::consoleWindow(console)) return info;
     info.rows = console.srWindow.Bottom - console.srWindow.Top + 1;
-    if (!noColourAsked()) info.flags |= 0x80;
+    if (colourWishOfEnvironment() == ColourWish::Colours) info.flags |= kColourDisplay;
     return info;
 }
 

@@ -1,4 +1,6 @@
-#include "platform/win32/host_win32.h"
+#include "platform/win32/wide_name_win32.h"
+
+#include <windows.h>
 
 #include <array>
 #include <map>
@@ -28,10 +30,7 @@ const std::map<wchar_t, char>& byteOfWide() {
 }  // namespace
 
 std::wstring wideName(std::string_view cp437) {
-    std::wstring wide;
-    wide.reserve(cp437.size());
-    for (char c : cp437) wide += wideOfByte(static_cast<unsigned char>(c));
-    return wide;
+    return glyphForGlyph<std::wstring>(cp437, wideOfByte);
 }
 
 std::wstring widePath(std::string_view hostPath) {

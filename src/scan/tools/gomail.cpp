@@ -18,11 +18,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-using platform::TextPlace;
-
 namespace {
 
 enum class Direction { Received, Sent };
@@ -91,22 +86,19 @@ void scanGomailTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& 
 // transfer dated by its start line. The first banner naming GOMail must be of
 // a 92- release.
 void scanGomailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    constexpr RunDating kDating{"Started", "Finished", 15, 9, 12, 21};
     auto& kept = ctx.scanState;
-    std::string date, time;
     std::string_view line;
     // Until the version is checked a banner matters too.
-    LineFilter uncheckedStarts = lineFilter({{"GOMail"}, {"Started", TextPlace::LineStart}});
-    LineFilter starts = lineFilter({{"Started", TextPlace::LineStart}});
-    LineFilter inRun = lineFilter({{"Finished", TextPlace::LineStart}, {hub.hubId}});
+    LineFilter uncheckedStarts = lineFilter({{"GOMail"}, {kDating.start, TextPlace::LineStart}});
+    LineFilter starts = lineFilter({{kDating.start, TextPlace::LineStart}});
+    LineFilter inRun = runLinesFilter(kDating, hub);
     while (nextLogLineWith(log, kept.gomailVersionChecked ? starts : uncheckedStarts, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
             if (!contains(line, "92-")) stopWithMessage("OBSOLETE GOMail version, not supported.");
             kept.gomailVersionChecked = true;
         }
-        if (!beginsWith(line, "Started")) continue;
-        date = pickDate(line, 15, 9, 12);
-        time.assign(mid(line, 21, 5));
-        recordIfHubInRun(ctx, hub, log, inRun, "Finished", date, time);
+        recordRunStartingAt(ctx, hub, log, inRun, kDating, line);
     }
 }
 

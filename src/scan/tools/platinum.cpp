@@ -12,11 +12,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-using platform::TextPlace;
-
 namespace {
 
 constexpr std::string_view kBullet = "\xFE (";

@@ -14,11 +14,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-using platform::TextPlace;
-
 bool tnetHubNameIs(std::string_view line, std::string_view hubId) {
     if (hubId.size() < 2 || hubId.front() != ' ' || hubId.back() != ' ') return false;
     std::string_view name = trimBlanks(from(line, 11));

@@ -18,6 +18,12 @@
 
 namespace kestral::scan {
 
+// The line reader's names, which every tool's readers use.
+using platform::LineFilter;
+using platform::lineFilter;
+using platform::LineReader;
+using platform::TextPlace;
+
 // TNET: the import and export sections of the hub's runs.
 void scanTnetTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log);
 void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log);

@@ -13,11 +13,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-using platform::TextPlace;
-
 namespace {
 
 struct ViamailScan {

@@ -11,11 +11,7 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
 using platform::TextCase;
-using platform::TextPlace;
 
 namespace {
 

@@ -13,10 +13,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-
 namespace {
 
 struct WcuucpScan {

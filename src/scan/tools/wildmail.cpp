@@ -18,11 +18,6 @@
 
 namespace kestral::scan {
 
-using platform::LineFilter;
-using platform::lineFilter;
-using platform::LineReader;
-using platform::TextPlace;
-
 namespace {
 
 // The count of a "#" line whose conference field (at conferenceAt, conferenceLength
@@ -94,12 +89,13 @@ void scanWildmailTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader
 // appears is a transfer dated by its start line. The version line that follows
 // the first start line of the run must show a version above 4.
 void scanWildmailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
+    constexpr RunDating kDating{" Start Time", " Stop Time", 32, 24, 27, 14};
     auto& kept = ctx.scanState;
-    std::string startLine, date, time;
+    std::string startLine;
     std::string_view line;
     // Both the version check and a run start need "Start Time" in the line.
     LineFilter starts = lineFilter({{"Start Time"}});
-    LineFilter inRun = lineFilter({{" Stop Time", TextPlace::LineStart}, {hub.hubId}});
+    LineFilter inRun = runLinesFilter(kDating, hub);
     while (nextLogLineWith(log, starts, line)) {
         if (!kept.wildmailVersionChecked && contains(line, "Start Time")) {
             startLine.assign(line);
@@ -110,10 +106,7 @@ void scanWildmailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader
             kept.wildmailVersionChecked = true;
             line = startLine;
         }
-        if (!beginsWith(line, " Start Time")) continue;
-        date = pickDate(line, 32, 24, 27);
-        time.assign(mid(line, 14, 5));
-        recordIfHubInRun(ctx, hub, log, inRun, " Stop Time", date, time);
+        recordRunStartingAt(ctx, hub, log, inRun, kDating, line);
     }
 }
 

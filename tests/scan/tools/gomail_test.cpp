@@ -13,12 +13,13 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::nonZeroCells;
+using testsupport::oneHubWorld;
 using testsupport::Pass;
 using testsupport::runScan;
 using testsupport::scanContext;
-using testsupport::setColumns;
 using testsupport::TrafficCase;
 
 TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
@@ -88,22 +89,12 @@ TEST(GomailTraffic, ReceivedSectionsOfTheHubAndSentSectionsOfTheFirstLog) {
           "From - NET1 x", "CONF 1: A Toss : 2", "Finished"},
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = scanContext(20);
-        setColumns(ctx, {960415, 960414, 0, 0});
-        ctx.results.firstLog.gomail = true;
-        addHub(ctx, LogType::Gomail, "NET1");
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        EXPECT_FALSE(ctx.results.firstLog.gomail) << c.name;
-    }
+    expectTraffic(LogType::Gomail, cases);
 }
 
 TEST(GomailTraffic, SentSectionsOnlyFromTheFirstLogOfThePass) {
-    ScanWorld ctx = scanContext(20);
-    setColumns(ctx, {960415, 0, 0, 0});
+    ScanWorld ctx = oneHubWorld(LogType::Gomail, {960415, 0, 0, 0});
     ctx.results.firstLog.gomail = true;
-    addHub(ctx, LogType::Gomail, "NET1");
     runScan(ctx, Pass::Traffic,
             {"Started 04/15/96", "From - NET1 x", "CONF 1: A Toss : 5", "Creating", "Scanned",
              "CONF 3: A Fwrd : 7", "Finished"});

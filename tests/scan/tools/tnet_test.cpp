@@ -12,23 +12,16 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
+using testsupport::oneHubWorld;
 using testsupport::Pass;
 using testsupport::place;
 using testsupport::runScan;
 using testsupport::scanContext;
-using testsupport::setColumns;
 using testsupport::TrafficCase;
-
-// Column 1 is 04-15, column 2 is 04-14; conferences 0 to 20; hub NET1.
-ScanWorld tnetContext() {
-    ScanWorld ctx = scanContext(20);
-    setColumns(ctx, {960415, 960414, 0, 0});
-    addHub(ctx, LogType::Tnet, "NET1");
-    return ctx;
-}
 
 std::vector<std::string> importRun(const std::string& date, std::vector<std::string> counts,
                                    const std::string& hub = "NET1") {
@@ -97,15 +90,11 @@ TEST(TnetTraffic, ImportAndExportSectionsOfTheHubsDatedRuns) {
          {"Hub name: NET1", "TNET started 04-15", "IMPORT started", "2 into #1"},
          {{1, 1, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = tnetContext();
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-    }
+    expectTraffic(LogType::Tnet, cases);
 }
 
 TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {
-    ScanWorld ctx = tnetContext();
+    ScanWorld ctx = oneHubWorld(LogType::Tnet);
     insert(ctx.config.exclude, 5);
     runScan(ctx, Pass::Traffic, importRun("04-15", {"12 into #5", "3 into #6", "9 into #25"}));
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{{6, 1, 3, 0}}));
@@ -116,9 +105,7 @@ TEST(TnetTraffic, CurrentConferenceAndExcludeSet) {
 }
 
 TEST(TnetTraffic, UndatedColumnsMatchNothing) {
-    ScanWorld ctx = scanContext(20);
-    setColumns(ctx, {960415, 0, 0, 0});
-    addHub(ctx, LogType::Tnet, "NET1");
+    ScanWorld ctx = oneHubWorld(LogType::Tnet, {960415, 0, 0, 0});
     runScan(ctx, Pass::Traffic,
             {"Hub name: NET1", "TNET started 0", "IMPORT started", "2 into #1", "IMPORT done"});
     EXPECT_TRUE(nonZeroCells(ctx).empty());

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/scan_fixture.h"
@@ -202,7 +203,7 @@ TEST(WcuucpTraffic, MoreThan998ConferencesEndsTheRun) {
             ADD_FAILURE() << "no stop for " << maxConference;
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-            EXPECT_EQ(stop.errorNumber, 0);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::None);
             EXPECT_EQ(stop.message, "Unable to handle wcUUCP on a system with " +
                                         std::to_string(maxConference) + " conferences.");
         }

@@ -13,14 +13,15 @@ using testsupport::ScanWorld;
 
 using testsupport::addHub;
 using testsupport::Cell;
+using testsupport::expectTraffic;
 using testsupport::expectTransfers;
 using testsupport::joined;
 using testsupport::nonZeroCells;
+using testsupport::oneHubWorld;
 using testsupport::Pass;
 using testsupport::place;
 using testsupport::runScan;
 using testsupport::scanContext;
-using testsupport::setColumns;
 using testsupport::TrafficCase;
 
 std::string start(const std::string& date) {
@@ -110,15 +111,7 @@ TEST(WildmailTraffic, ReceivedBlocksOfTheHubAndSentLinesOfTheFirstLog) {
                  {start("04/14/1996"), "@  From: NET1 x", kHeading, entry("1", "2"), "", kStop}}),
          {{1, 1, 1, 0}, {1, 2, 2, 0}}},
     };
-    for (const auto& c : cases) {
-        ScanWorld ctx = scanContext(20);
-        setColumns(ctx, {960415, 960414, 0, 0});
-        ctx.results.firstLog.wildmail = true;
-        addHub(ctx, LogType::Wildmail, "NET1");
-        runScan(ctx, Pass::Traffic, c.log);
-        EXPECT_EQ(nonZeroCells(ctx), c.cells) << c.name;
-        EXPECT_FALSE(ctx.results.firstLog.wildmail) << c.name;
-    }
+    expectTraffic(LogType::Wildmail, cases);
 }
 
 TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
@@ -133,10 +126,8 @@ TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
                                              entry("2", "6"),
                                              "",
                                              kStop};
-    ScanWorld ctx = scanContext(20);
-    setColumns(ctx, {960415, 0, 0, 0});
+    ScanWorld ctx = oneHubWorld(LogType::Wildmail, {960415, 0, 0, 0});
     ctx.results.firstLog.wildmail = true;
-    addHub(ctx, LogType::Wildmail, "NET1");
     runScan(ctx, Pass::Traffic, shared);
     addHub(ctx, LogType::Wildmail, "NET2");
     runScan(ctx, Pass::Traffic, shared);
@@ -146,9 +137,7 @@ TEST(WildmailTraffic, SentLinesOnlyFromTheFirstLogOfThePass) {
 }
 
 TEST(WildmailTraffic, ConferenceCarriesIntoTheNextLog) {
-    ScanWorld ctx = scanContext(20);
-    setColumns(ctx, {960415, 0, 0, 0});
-    addHub(ctx, LogType::Wildmail, "NET1");
+    ScanWorld ctx = oneHubWorld(LogType::Wildmail, {960415, 0, 0, 0});
     runScan(ctx, Pass::Traffic,
             {start("04/15/1996"), "@  From: NET1 x", kHeading, entry("9", "0")});
     EXPECT_EQ(ctx.results.currentConference, 9);

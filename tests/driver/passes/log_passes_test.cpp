@@ -211,7 +211,7 @@ TEST_F(LogPasses, ALogThatCannotBeReadEndsTheRun) {
         ADD_FAILURE() << "the run went on";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::ErrorReport);
-        EXPECT_EQ(stop.errorNumber, 75);
+        EXPECT_EQ(stop.errorNumber, ErrorNumber::PathFileAccessError);
     }
 }
 

@@ -10,8 +10,17 @@
 #include <string>
 #include <thread>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/current_directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_identity.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/path_search.h"
+#include "platform/dos/text_file.h"
 #include "platform/output_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/drive_letters_win32.h"
@@ -98,11 +107,11 @@ TEST(PathsOnWindows, DosNamesResolveThroughTheMapAndFailuresKeepTheSystemsCodes)
         SCOPED_TRACE(c.name);
         int handle = 0;
         openFile(t.host, c.name, Access::ReadOnly, handle);
-        EXPECT_EQ(t.host.ecode, c.ecode);
+        EXPECT_EQ(t.host.ecode, platform::ECode{c.ecode});
         if (handle != 0) closeFile(t.host, handle);
     }
     findFirst(t.host, "C:\\NOPE\\*.*");
-    EXPECT_EQ(t.host.ecode, 259);
+    EXPECT_EQ(t.host.ecode, platform::ECode::PathNotFound);
     EXPECT_EQ(countFiles(t.host.drives, "C:\\WC\\*.DAT"), 1);
 }
 
@@ -143,7 +152,7 @@ TEST(PathsOnWindows, WchomeAndPathAreDosTexts) {
 
     ScopedEnv path("PATH", "C:\\DOS;C:\\WC");
     EXPECT_EQ(findOnPath(t.host, "MAKEWILD.DAT"), "C:\\WC");
-    EXPECT_EQ(t.host.ecode, 0);
+    EXPECT_EQ(t.host.ecode, platform::ECode::Success);
 }
 
 TEST(PathsOnWindows, TwoNamesOfOneFileAreOneFile) {
@@ -197,7 +206,7 @@ TEST(OutputOnWindows, ABulletinHeldOpenIsReplacedOnceItsReaderLetsGo) {
         writeOutputLine(out, "new bulletin");
         commitOutput(out);
     } catch (const RunStop& stop) {
-        ADD_FAILURE() << "the run stopped with error " << stop.errorNumber;
+        ADD_FAILURE() << "the run stopped with error " << numberOf(stop.errorNumber);
     }
     release.join();
     EXPECT_EQ(t.tree.read("WC/DISP/BULL5.BBS"), "new bulletin\r\n");
@@ -215,7 +224,7 @@ TEST(OutputOnWindows, ABulletinNeverLetGoEndsTheRunAndKeepsTheOldOne) {
         commitOutput(out);
         ADD_FAILURE() << "the bulletin was replaced while held open";
     } catch (const RunStop& stop) {
-        EXPECT_EQ(stop.errorNumber, 70);  // permission denied
+        EXPECT_EQ(stop.errorNumber, ErrorNumber::PermissionDenied);  // permission denied
         EXPECT_EQ(stop.file.reason, "in use by another program");
     }
     CloseHandle(reader);
@@ -237,7 +246,7 @@ TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
             commitOutput(out);
             ADD_FAILURE() << "a device was written as a bulletin";
         } catch (const RunStop& stop) {
-            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::PathFileAccessError);
             EXPECT_EQ(stop.file.reason, "a device name, not a file");
         }
         EXPECT_EQ(entriesIn(t.tree.path("WC/DISP")), 1u) << "a temporary file is left";
@@ -250,7 +259,7 @@ TEST(OutputOnWindows, ADeviceNameIsRefusedAsNoFile) {
             openText(t.host.drives, name, reader);
             ADD_FAILURE() << "a device was opened as a log";
         } catch (const RunStop& stop) {
-            EXPECT_EQ(stop.errorNumber, 75);
+            EXPECT_EQ(stop.errorNumber, ErrorNumber::PathFileAccessError);
             EXPECT_EQ(stop.file.reason, "a device name, not a file");
         }
         closeLines(reader);

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/error_codes.h"
 
 namespace kestral::platform {
 namespace {
@@ -36,7 +37,7 @@ TEST(ErrorCodes, ECodeOfErrno) {
         {EPROTO, 287},
         {0x7fff, 287},
     };
-    for (const auto& c : cases) EXPECT_EQ(ecodeOfErrno(c.err), c.ecode) << c.err;
+    for (const auto& c : cases) EXPECT_EQ(numberOf(ecodeOfErrno(c.err)), c.ecode) << c.err;
 }
 
 TEST(ErrorCodes, ErrorNumberOfErrno) {
@@ -49,7 +50,7 @@ TEST(ErrorCodes, ErrorNumberOfErrno) {
             {ENFILE, 67}, {ENOMEM, 7},   {EBADF, 52},          {ENAMETOOLONG, 64}, {EPROTO, 57},
             {0x7fff, 57}, {EXDEV, 75},  // a rename across file systems: a path or file access error
         };
-    for (const auto& c : cases) EXPECT_EQ(errorNumberOfErrno(c.err), c.number) << c.err;
+    for (const auto& c : cases) EXPECT_EQ(numberOf(errorNumberOfErrno(c.err)), c.number) << c.err;
 }
 
 TEST(ErrorCodes, UnresolvablePaths) {
@@ -62,8 +63,8 @@ TEST(ErrorCodes, UnresolvablePaths) {
         {PathFault::BadName, 259, 64},    {PathFault::AccessRefused, 261, 70},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ecodeOfFault(c.fault), c.ecode);
-        EXPECT_EQ(errorNumberOfFault(c.fault), c.number);
+        EXPECT_EQ(numberOf(ecodeOfFault(c.fault)), c.ecode);
+        EXPECT_EQ(numberOf(errorNumberOfFault(c.fault)), c.number);
     }
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/run_end.h"
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/host_state.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
@@ -219,7 +221,7 @@ TEST(RunKestral, ACurrentDirectoryOutsideTheDrivesEndsWithTheFileErrorReport) {
         ADD_FAILURE() << "the run went on: " << capture.printed();
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.kind, StopKind::FileErrorReport);
-        EXPECT_EQ(ctx.host.ecode, 259);
+        EXPECT_EQ(ctx.host.ecode, platform::ECode::PathNotFound);
     }
 }
 
@@ -239,8 +241,8 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
     const int fd =
         static_cast<int>(ctx.host.openFiles.at(static_cast<std::size_t>(ctx.confdesc.handle - 1)));
     ctx.confdesc.opened = true;
-    ctx.host.ecode = 258;
-    EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, 53, {}}),
+    ctx.host.ecode = platform::ECode::FileNotFound;
+    EXPECT_EQ(reportStoppedRun(ctx, RunStop{StopKind::ErrorReport, ErrorNumber::FileNotFound, {}}),
               ExitStatus::FileErrorReport);
     EXPECT_EQ(ctx.confdesc.handle, 0);
     EXPECT_FALSE(ctx.confdesc.opened);
@@ -249,7 +251,7 @@ TEST(ReportStoppedRun, OpenConferenceFileIsClosedAndECodeKept) {
 #else
     (void)fd;  // a closed Windows handle cannot be told from a reused one
 #endif
-    EXPECT_EQ(ctx.host.ecode, 258);
+    EXPECT_EQ(ctx.host.ecode, platform::ECode::FileNotFound);
     EXPECT_EQ(shownOn(ctx.console, 22), "ECode error: 258, Element: 0");
 }
 

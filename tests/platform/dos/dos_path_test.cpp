@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"

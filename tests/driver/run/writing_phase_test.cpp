@@ -38,8 +38,8 @@ struct WritingPhase : ::testing::Test {
 TEST_F(WritingPhase, EveryOutputInOrderWithItsWritingRow) {
     ctx.config.outputs = {
         "WCMAIL=C:\\OUT\\W.TXT ENTER",
-        "hello=c:\\out\\h.txt",  // upper-cased before it is handed over
-        "TOMCAT=X",              // too short: skipped, but still shown
+        "HELLO=C:\\OUT\\H.TXT",
+        "TOMCAT=X",  // too short: skipped, but still shown
         "TOMCAT=C:\\OUT\\T.TXT",
     };
     runWritingPhase(ctx);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/dos/host.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/file_failure.h"
+#include "platform/dos/host_environment.h"
+#include "platform/dos/host_state.h"
 
 namespace kestral::driver {
 namespace {

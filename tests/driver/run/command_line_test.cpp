@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
+#include "platform/host_io.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 

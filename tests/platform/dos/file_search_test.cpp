@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "platform/dos/host.h"
-#include "platform/dos/host_internal.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"
@@ -80,9 +81,9 @@ TEST(CountFiles, CountsMatchesFoldersIncludedAndLeavesECodeAlone) {
         {"", 0},
     };
     for (const auto& c : cases) {
-        t.host.ecode = 999;
+        t.host.ecode = platform::ECode{999};
         EXPECT_EQ(countFiles(t.host.drives, c.pattern), c.count) << c.pattern;
-        EXPECT_EQ(t.host.ecode, 999) << c.pattern;
+        EXPECT_EQ(t.host.ecode, platform::ECode{999}) << c.pattern;
     }
 }
 
@@ -114,9 +115,9 @@ TEST(FindFirst, ECodeOfTheSearch) {
         {"C:\\NOPE\\*.*", EntryKinds::All, 259},
     };
     for (const auto& c : cases) {
-        t.host.ecode = 999;
+        t.host.ecode = platform::ECode{999};
         findFirst(t.host, c.pattern, c.kinds);
-        EXPECT_EQ(t.host.ecode, c.ecode) << c.pattern;
+        EXPECT_EQ(t.host.ecode, platform::ECode{c.ecode}) << c.pattern;
     }
 }
 

@@ -3,7 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/host.h"
+#include "platform/dos/current_directory.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/path_entry_folder.h"
+#include "platform/dos/path_search.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 #include "support/host_kind.h"
@@ -72,9 +77,9 @@ TEST(FindOnPath, DosAndHostPathValues) {
     for (const auto& c : cases) {
         ScopedEnv path("PATH", c.path);
         SCOPED_TRACE(c.path.value_or("(unset)") + " / " + c.name);
-        t.host.ecode = 999;
+        t.host.ecode = platform::ECode{999};
         EXPECT_EQ(findOnPath(t.host, c.name), c.directory);
-        EXPECT_EQ(t.host.ecode, c.ecode);
+        EXPECT_EQ(t.host.ecode, platform::ECode{c.ecode});
     }
 }
 
@@ -130,15 +135,15 @@ TEST(GetCurrentDir, DriveAndDirectoryOfTheWorkingDirectory) {
     for (const auto& c : cases) {
         ScopedCwd here(tree.path(c.cwd));
         int drive = -1;
-        host.ecode = 999;
+        host.ecode = platform::ECode{999};
         EXPECT_EQ(getCurrentDir(host, c.askedDrive, drive), c.directory) << c.cwd;
         EXPECT_EQ(drive, c.drive) << c.cwd;
-        EXPECT_EQ(host.ecode, c.ecode) << c.cwd;
+        EXPECT_EQ(host.ecode, platform::ECode{c.ecode}) << c.cwd;
     }
     ScopedCwd outside("/");
     int drive = -1;
     EXPECT_EQ(getCurrentDir(host, 0, drive), "");
-    EXPECT_EQ(host.ecode, 259);
+    EXPECT_EQ(host.ecode, platform::ECode::PathNotFound);
 }
 
 TEST(WchomeValue, HostFoldersInDosFormOtherValuesAsWritten) {

@@ -1,12 +1,43 @@
 #pragma once
-// Pieces shared by the host services' own files; not for the rest of the program.
+// DOS paths turned into host paths through the drive map, each component
+// matched case-insensitively.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
 
+namespace kestral::platform {
+
+// Why a DOS path could not be turned into a host path.
+// BadName: the path names no file at all (empty, holding a byte below 32, or ending in a separator
+// where a file name is needed). AccessRefused: a folder on the way may not be searched.
+enum class PathFault { None, NoSuchFile, NoSuchPath, BadDrive, BadName, AccessRefused };
+
+struct HostPath {
+    // The host path; the last component may not exist (see fault). When a
+    // folder on the way could not be found, the path as far as it was found
+    // with the rest as written, and blockedAt names that folder.
+    std::string path;
+    PathFault fault = PathFault::None;
+    std::string blockedAt;
+};
+
+// An existing file or folder, each component matched case-insensitively: the
+// exact name first, else the first case-insensitive match in byte order. A path
+// ending in a separator names its folder. A relative path with no drive letter,
+// while the working directory lies under no mapped drive, is taken relative to
+// the working directory itself.
+HostPath resolveExisting(const DriveMap& drives, std::string_view dosPath);
+// A file about to be created: its folder must exist; the last component takes
+// the name of an existing entry that matches case-insensitively, else the name as given.
+HostPath resolveForCreate(const DriveMap& drives, std::string_view dosPath);
+
+}  // namespace kestral::platform
+
+// Pieces the host services share among their own files; not for the rest of
+// the program.
 namespace kestral::platform::detail {
 
 // A DOS path split into its parts; "\" and "/" both separate components.
@@ -17,18 +48,6 @@ struct DosPathParts {
     bool trailingSeparator = false;
 };
 DosPathParts parseDosPath(std::string_view dosPath);
-
-// Where the working directory lies in the drive map: its drive and the host
-// path below the drive's folder ("" at the root, components joined by "/").
-struct HostLocation {
-    char drive = 'C';
-    std::string relative;
-};
-std::optional<HostLocation> hostLocation(const DriveMap& drives);
-
-// The drive whose folder holds an absolute host path (the longest folder wins)
-// and the rest of the path below it.
-std::optional<HostLocation> locateHostPath(const DriveMap& drives, const std::string& hostPath);
 
 // The host folder that holds the last component of a DOS path, and that last
 // component as written. A fault means the folder itself could not be found.
@@ -57,19 +76,5 @@ std::string folderOf(const std::string& path);
 bool isDirectory(const std::string& hostPath);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
-bool hasWildcards(std::string_view name);
-// DOS wildcard match of a whole name, case-insensitive (see countFiles).
-bool matchesWildcard(std::string_view pattern, std::string_view name);
-
-// One search of a name or pattern: how many entries match (stopping after the
-// first for SearchExtent::FirstOnly) and the ECode of the search (0 when one
-// matched).
-enum class SearchExtent { FirstOnly, Every };
-struct SearchOutcome {
-    int count = 0;
-    int ecode = 0;
-};
-SearchOutcome searchEntries(const DriveMap& drives, std::string_view pattern, EntryKinds kinds,
-                            SearchExtent extent);
 
 }  // namespace kestral::platform::detail

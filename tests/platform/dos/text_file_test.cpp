@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/host.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
@@ -45,16 +48,16 @@ TEST(OpenText, FailuresEndTheRunWithTheirErrorNumber) {
     };
     for (const auto& c : cases) {
         LineReader reader;
-        host.ecode = 0;
+        host.ecode = platform::ECode::Success;
         try {
             openText(host.drives, c.dos, reader);
             ADD_FAILURE() << c.dos << " opened";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.kind, StopKind::ErrorReport) << c.dos;
-            EXPECT_EQ(stop.errorNumber, c.errorNumber) << c.dos;
+            EXPECT_EQ(numberOf(stop.errorNumber), c.errorNumber) << c.dos;
         }
         EXPECT_EQ(reader.file, kNoHostFile) << c.dos;
-        EXPECT_EQ(host.ecode, 0) << c.dos;
+        EXPECT_EQ(host.ecode, platform::ECode::Success) << c.dos;
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "platform/dos/host.h"
+#include "platform/dos/binary_file.h"
+#include "platform/dos/drive_map.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 #include "support/host_environment.h"
 
@@ -30,10 +32,10 @@ struct BlockFile {
 TEST(BinaryFile, ReadsBlocksAtPositions) {
     BlockFile f;
     int handle = openFile(f.host, "c:\\data\\BLOCKS.DAT", Access::ReadOnly);
-    ASSERT_EQ(f.host.ecode, 0);
+    ASSERT_EQ(f.host.ecode, platform::ECode::Success);
     ASSERT_NE(handle, 0);
     EXPECT_EQ(fileSize(f.host, handle), 1000);
-    EXPECT_EQ(f.host.ecode, 0);
+    EXPECT_EQ(f.host.ecode, platform::ECode::Success);
 
     struct Case {
         std::int32_t position, count, expected;
@@ -45,20 +47,20 @@ TEST(BinaryFile, ReadsBlocksAtPositions) {
     };
     for (const auto& c : cases) {
         std::string buffer(static_cast<std::size_t>(c.count), '\x7f');
-        f.host.ecode = 999;
+        f.host.ecode = platform::ECode{999};
         std::int32_t got = readBlock(f.host, handle, c.position, buffer.data(), c.count);
         EXPECT_EQ(got, c.expected) << c.position;
-        EXPECT_EQ(f.host.ecode, 0) << c.position;
+        EXPECT_EQ(f.host.ecode, platform::ECode::Success) << c.position;
         if (got != c.expected || got == 0) continue;
         auto n = static_cast<std::size_t>(got);
         EXPECT_EQ(buffer.substr(0, n), f.bytes.substr(static_cast<std::size_t>(c.from), n))
             << c.position;
     }
     closeFile(f.host, handle);
-    EXPECT_EQ(f.host.ecode, 0);
+    EXPECT_EQ(f.host.ecode, platform::ECode::Success);
     EXPECT_EQ(handle, 0);
     closeFile(f.host, handle);
-    EXPECT_EQ(f.host.ecode, 262);
+    EXPECT_EQ(f.host.ecode, platform::ECode::InvalidHandle);
 }
 
 TEST(BinaryFile, AFailedOpenLeavesTheHandleAsItWas) {
@@ -74,9 +76,9 @@ TEST(BinaryFile, AFailedOpenLeavesTheHandleAsItWas) {
     };
     for (const auto& c : cases) {
         int handle = 77;
-        f.host.ecode = 0;
+        f.host.ecode = platform::ECode::Success;
         openFile(f.host, c.name, Access::ReadOnly, handle);
-        EXPECT_EQ(f.host.ecode, c.ecode) << c.name;
+        EXPECT_EQ(f.host.ecode, platform::ECode{c.ecode}) << c.name;
         EXPECT_EQ(handle, 77) << c.name;
         EXPECT_EQ(openFile(f.host, c.name, Access::ReadWrite), 0) << c.name;
     }

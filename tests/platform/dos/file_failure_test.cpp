@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/dos_path.h"
+#include "platform/dos/file_failure.h"
 #include "platform/dos/file_probe.h"
-#include "platform/dos/host.h"
+#include "platform/dos/host_state.h"
 #include "support/bbs_tree.h"
 
 namespace kestral::platform {
