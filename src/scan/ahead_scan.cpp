@@ -41,7 +41,7 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table, std::size_
     if (table == TrafficTableKind::Own)
         createTrafficTable(ahead.results.traffic, run.results.traffic.maxConference);
     if (table == TrafficTableKind::Sparse) {
-        ahead.results.traffic.sparse = true;
+        ahead.results.traffic.kept = TrafficRows::CountedInto;
         ahead.results.traffic.mostSparseRows = mostSparseRows;
         ahead.results.traffic.sparseRows.reserve(mostSparseRows);
     }

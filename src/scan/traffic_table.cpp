@@ -40,7 +40,7 @@ std::size_t slot(int column) {
 
 // The rows a table stands for: a sparse one, all from 0 to the maximum.
 std::size_t rowCount(const TrafficTable& table) {
-    if (!table.sparse) return table.rows.size();
+    if (table.kept == TrafficRows::Whole) return table.rows.size();
     return static_cast<std::size_t>(std::max<std::int32_t>(table.maxConference, 0)) + 1;
 }
 
@@ -55,7 +55,7 @@ bool countable(const ScanContext& ctx, int conference) {
 // most rows has run out of the memory it was given, as a scan ahead may: the
 // hub is then scanned in its turn.
 std::array<TrafficCell, 4>& rowOf(TrafficTable& table, int conference) {
-    if (!table.sparse) return table.rows[static_cast<std::size_t>(conference)];
+    if (table.kept == TrafficRows::Whole) return table.rows[static_cast<std::size_t>(conference)];
     const auto [row, added] = table.sparseRows.try_emplace(conference);
     if (added && table.sparseRows.size() > table.mostSparseRows) {
         table.sparseRows.erase(row);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -14,14 +15,17 @@ struct TrafficCell {
     std::int32_t out = 0;
 };
 
-// Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3).
-// A scan made ahead of its turn on a BBS of many conferences keeps only the
-// rows it counts into (sparse), at most mostSparseRows of them, in place of
-// the whole table.
+// Which rows a traffic table holds: all of them, or only those counted into
+// (a scan made ahead of its turn on a BBS of many conferences).
+enum class TrafficRows { Whole, CountedInto };
+
+// Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3);
+// a table of TrafficRows::CountedInto keeps at most mostSparseRows rows, in
+// sparseRows, and nothing in rows.
 struct TrafficTable {
     std::int32_t maxConference = 0;
     std::vector<std::array<TrafficCell, 4>> rows;
-    bool sparse = false;
+    TrafficRows kept = TrafficRows::Whole;
     std::size_t mostSparseRows = 0;
     std::unordered_map<std::int32_t, std::array<TrafficCell, 4>> sparseRows;
 };
