@@ -113,8 +113,9 @@ constexpr std::string_view kOwnDrivesRun =
     "  C:\\WC\\KESTRAL.EXE > C:\\WC\\KESTRAL.LOG 2>&1\n"
     "\n"
     "Exit status (ERRORLEVEL): 0 done; 1 configuration message; 2 error report;\n"
-    "3 file-error report (\"ECode error: ...\"); 130 Ctrl-C or Ctrl-Break. After a\n"
-    "report caused by a file, standard error names it in DOS and Windows form.\n"
+    "3 file-error report (\"ECode error: ...\"); 130 Ctrl-C or Ctrl-Break; 143\n"
+    "the console window closed, a log-off or a shutdown. After a report caused\n"
+    "by a file, standard error names it in DOS and Windows form.\n"
     "See KESTRAL.TXT, beside KESTRAL.EXE, for every message and what to do\n"
     "about it.\n";
 

@@ -101,8 +101,8 @@ TEST(CommandLine, HelpSpeaksOfTheHostsDrivesRunsAndManual) {
         {platform::DriveLetters::HostsOwn,
          {"C=D:\\BBS", "every letter is the drive of", "CD /D C:\\WC\n",
           "C:\\WC\\KESTRAL.EXE > C:\\WC\\KESTRAL.LOG 2>&1\n", "ERRORLEVEL",
-          "130 Ctrl-C or Ctrl-Break", "See KESTRAL.TXT"},
-         {"/srv/bbs", "drive C is /", "cron", "143", "kestral(1)", "terminal"}},
+          "130 Ctrl-C or Ctrl-Break", "a log-off or a shutdown", "See KESTRAL.TXT"},
+         {"/srv/bbs", "drive C is /", "cron", "SIGTERM", "kestral(1)", "terminal"}},
     };
     for (const auto& c : cases) {
         const std::string help = helpText(c.host);
