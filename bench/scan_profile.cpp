@@ -10,7 +10,7 @@
 #include "bbsdata/confdesc.h"
 #include "bbsdata/makewild.h"
 #include "driver/configuration/configuration_reader.h"
-#include "driver/run/phases.h"
+#include "driver/passes/log_passes.h"
 #include "driver/run/run_context.h"
 #include "platform/dos/drive_map.h"
 #include "scan/traffic_table.h"
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
                             withTraffic);
             }
         } catch (const kestral::RunStop& stop) {
-            std::printf("run stopped: %d %s\n", stop.errorNumber, stop.message.c_str());
+            std::printf("run stopped: %d %s\n", static_cast<int>(stop.errorNumber),
+                        stop.message.c_str());
             return 1;
         }
     }

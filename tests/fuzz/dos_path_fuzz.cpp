@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/dos/dos_path.h"
+#include "platform/dos/file_search.h"
+#include "platform/dos/path_entry_folder.h"
+#include "platform/dos/path_search.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the traffic of those dates. Two hubs of the tool share the log, so the state
 // carried from one log to the next is read as well. Built once per file of
 // src/scan/tools, the file's name given as KESTRAL_FUZZ_TOOL.
-#include "driver/run/phases.h"
+#include "driver/passes/log_passes.h"
 #include "fuzz/fuzz_support.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"

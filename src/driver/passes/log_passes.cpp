@@ -12,8 +12,8 @@
 
 #include "console/screen.h"
 #include "driver/passes/log_pass_steps.h"
+#include "driver/passes/log_passes.h"
 #include "driver/passes/log_passes_ahead.h"
-#include "driver/run/phases.h"
 #include "platform/processors.h"
 #include "platform/text/line_reader.h"
 #include "scan/hub_scan.h"

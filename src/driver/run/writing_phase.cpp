@@ -11,7 +11,7 @@
 #include "console/screen.h"
 #include "console/warnings.h"
 #include "driver/configuration/file_names.h"
-#include "driver/run/phases.h"
+#include "driver/run/writing_phase.h"
 #include "platform/dos/file_identity.h"
 #include "platform/dos/file_probe.h"
 #include "shared/run_stop.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run/phases.h"
+#include "driver/passes/log_passes.h"
 #include "scan/traffic_table.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"

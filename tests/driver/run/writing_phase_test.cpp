@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
-#include "driver/run/phases.h"
+#include "driver/run/writing_phase.h"
 #include "shared/run_stop.h"
 #include "support/bbs_tree.h"
 #include "support/console_capture.h"
