@@ -130,18 +130,21 @@ fuzz-smoke: fuzz
 	tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
 # The benchmark: generated logs (cached under $(BUILD)/bench by size and seed),
-# a whole run against wc -l at a quarter, a half and the full size; writes
+# whole runs of several shapes against reading the logs' bytes once and twice
+# (BENCH_SHAPES_ONLY=1: those alone), a whole run against wc -l at a quarter,
+# a half and the full size; writes
 # bench/results.md. BENCH_SIZE=256M make bench for a quicker look;
 # BENCH_THREADS=N runs kestral on N threads (0: as many as it chooses).
 BENCH_SIZE ?= 1G
 BENCH_SEED ?= 1
 BENCH_REPEAT ?= 5
 BENCH_THREADS ?= 0
+BENCH_SHAPES_ONLY ?= 0
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestral kestral_bench
 	$(BUILD)/kestral_bench --kestral $(BUILD)/kestral --out $(BUILD)/bench \
 		--size $(BENCH_SIZE) --seed $(BENCH_SEED) --repeat $(BENCH_REPEAT) \
-		--threads $(BENCH_THREADS) \
+		--threads $(BENCH_THREADS) --shapes-only $(BENCH_SHAPES_ONLY) \
 		--results bench/results.md
 
 # Google Benchmark micro-benchmarks of the line reader.

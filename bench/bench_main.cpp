@@ -1,7 +1,10 @@
-// kestral_bench: times a whole kestral run over generated logs against `wc -l`
-// reading the same files in the same order, at a quarter, a half and the full
-// size, times the traffic summary of a BBS with 32,760 conferences, and the
-// merge of the night into ten years of traffic history.
+// kestral_bench: times a whole kestral run against the machine's reading
+// limit on trees of several shapes (the logs' bytes read from the page cache
+// once and twice, on the same threads, by a read tool of the benchmark's
+// own), against `wc -l` reading the same files in the same order at a
+// quarter, a half and the full size, times the traffic summary of a BBS with
+// 32,760 conferences, and the merge of the night into ten years of traffic
+// history.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -10,12 +13,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -39,6 +44,7 @@ struct Options {
     int repeat = 5;
     int threads = 0;  // KESTRAL_THREADS for the runs; 0 leaves the choice to the program
     bool conferenceBench = true;
+    bool shapesOnly = false;  // only the shapes against the reading limit
 };
 
 std::uint64_t parseSize(const std::string& text) {
@@ -72,6 +78,8 @@ Options parseOptions(int argc, char** argv) {
             o.threads = std::max(0, std::stoi(value));
         else if (key == "--conference-bench")
             o.conferenceBench = value != "0";
+        else if (key == "--shapes-only")
+            o.shapesOnly = value != "0";
         else
             throw std::runtime_error("unknown option " + key);
     }
@@ -152,6 +160,62 @@ int spawnMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 6 + envCount, argv + argc);
     Timing t = runDirect(args, cwd, env, outPath);
     std::printf("%.6f %ld %d\n", t.seconds, t.peakKiB, t.status);
+    return 0;
+}
+
+// The read tool: this program started again as
+//   kestral_bench --read THREADS PASSES FILE...
+// reads every file PASSES times on THREADS threads, each with a 256 KiB
+// buffer filled by pread and nothing else done with the bytes: the reading
+// limit of the machine. The jobs are the files in order, a file larger than
+// 64 MiB cut into ranges of that size, so that one large log does not leave
+// the other threads idle; a pass ends when every job of it has.
+constexpr std::size_t kReadBuffer = 256 * 1024;
+constexpr std::uint64_t kReadRange = 64ull << 20;
+
+int readMain(int argc, char** argv) {
+    const int threads = std::max(1, std::atoi(argv[2]));
+    const int passes = std::max(1, std::atoi(argv[3]));
+    struct Range {
+        int fd;
+        std::uint64_t from, to;
+    };
+    std::vector<Range> ranges;
+    for (int i = 4; i < argc; ++i) {
+        const int fd = ::open(argv[i], O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) return 1;
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        for (std::uint64_t from = 0; from < size; from += kReadRange)
+            ranges.push_back({fd, from, std::min(size, from + kReadRange)});
+    }
+    std::atomic<std::uint64_t> total{0};
+    for (int pass = 0; pass < passes; ++pass) {
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            // Page-aligned, as the kernel copies fastest into it.
+            std::unique_ptr<char, decltype(&std::free)> buffer(
+                static_cast<char*>(std::aligned_alloc(4096, kReadBuffer)), &std::free);
+            std::uint64_t got = 0;
+            for (std::size_t job = next++; job < ranges.size(); job = next++) {
+                const Range& range = ranges[job];
+                for (std::uint64_t at = range.from; at < range.to;) {
+                    const std::size_t want = static_cast<std::size_t>(
+                        std::min<std::uint64_t>(kReadBuffer, range.to - at));
+                    const ssize_t n = ::pread(range.fd, buffer.get(), want, static_cast<off_t>(at));
+                    if (n <= 0) break;
+                    at += static_cast<std::uint64_t>(n);
+                    got += static_cast<std::uint64_t>(n);
+                }
+            }
+            total += got;
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+        for (std::thread& thread : pool) thread.join();
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(total.load()));
     return 0;
 }
 
@@ -292,6 +356,65 @@ Row measure(const Options& o, const std::string& kestral, std::uint64_t size) {
     return row;
 }
 
+// One shape of tree against the reading limit: per round the read tool
+// reading every log once, then twice, then kestral, all on the same threads;
+// medians of the times and of the per-round ratios, kestral's peak memory.
+struct ShapeRow {
+    std::string shape;
+    std::uint64_t bytes = 0;
+    int threads = 1;
+    double onceSeconds = 0, twiceSeconds = 0, kestralSeconds = 0;
+    double twiceRatio = 0, onceRatio = 0;
+    long peakKiB = 0;
+};
+
+std::string treeRoot(const Options& o, const std::string& kind, std::uint64_t size) {
+    return o.out + "/" + kind + "-" + std::to_string(size) + "-seed" + std::to_string(o.seed) +
+           "-v" + std::to_string(kestral::bench::kTreeVersion);
+}
+
+ShapeRow measureShape(const Options& o, const std::string& kestral, const std::string& shape,
+                      TreeSpec spec, int threads) {
+    cachedTree(spec);
+    spec.root = absolute(spec.root);
+    const TreeInfo tree = kestral::bench::listTree(spec);
+    const std::string self = absolute("/proc/self/exe");
+    auto reading = [&](int passes) {
+        std::vector<std::string> args = {self, "--read", std::to_string(threads),
+                                         std::to_string(passes)};
+        args.insert(args.end(), tree.logPaths.begin(), tree.logPaths.end());
+        return args;
+    };
+    const auto once = reading(1), twice = reading(2);
+    const std::string readOut = spec.root + "/read.out", cwd = spec.root + "/WC",
+                      out = spec.root + "/kestral.out";
+    const auto env = kestralEnvironment(spec.root, threads);
+    checkedRun(twice, "", {}, readOut);
+    checkedRun({kestral}, cwd, env, out);
+    std::vector<double> onceTimes, twiceTimes, kestralTimes, twiceRatios, onceRatios;
+    ShapeRow row;
+    row.shape = shape;
+    row.bytes = tree.logBytes;
+    row.threads = threads;
+    for (int round = 0; round < o.repeat; ++round) {
+        const Timing r1 = checkedRun(once, "", {}, readOut);
+        const Timing r2 = checkedRun(twice, "", {}, readOut);
+        const Timing k = checkedRun({kestral}, cwd, env, out);
+        onceTimes.push_back(r1.seconds);
+        twiceTimes.push_back(r2.seconds);
+        kestralTimes.push_back(k.seconds);
+        twiceRatios.push_back(k.seconds / r2.seconds);
+        onceRatios.push_back(k.seconds / r1.seconds);
+        row.peakKiB = std::max(row.peakKiB, k.peakKiB);
+    }
+    row.onceSeconds = median(onceTimes);
+    row.twiceSeconds = median(twiceTimes);
+    row.kestralSeconds = median(kestralTimes);
+    row.twiceRatio = median(twiceRatios);
+    row.onceRatio = median(onceRatios);
+    return row;
+}
+
 // The merge of a night into ten years of the tree's traffic history: the run
 // with a HISTORY= line against the same run without it.
 struct HistoryRow {
@@ -399,10 +522,62 @@ std::string fixed(double value, int digits) {
 
 int main(int argc, char** argv) {
     if (argc > 5 && std::strcmp(argv[1], "--spawn") == 0) return spawnMain(argc, argv);
+    if (argc > 4 && std::strcmp(argv[1], "--read") == 0) return readMain(argc, argv);
     try {
         Options o = parseOptions(argc, argv);
         std::string kestral = absolute(o.kestral);
         ::mkdir(o.out.c_str(), 0755);
+
+        // The shapes: fifteen equal logs, one log holding 90% of the bytes, a
+        // BBS of 32,760 conferences all with traffic, and a tiny night of 1.9 MB.
+        std::vector<ShapeRow> shapes;
+        {
+            TreeSpec equal;
+            equal.totalBytes = o.size;
+            equal.seed = o.seed;
+            equal.root = treeRoot(o, "logs", o.size);
+            TreeSpec skewed = equal;
+            skewed.largestSharePercent = 90;
+            skewed.root = treeRoot(o, "skew90", o.size);
+            TreeSpec conferences = equal;
+            conferences.maxConference = 32760;
+            conferences.everyConference = true;
+            conferences.root = treeRoot(o, "conf32760", o.size);
+            TreeSpec tiny = equal;
+            tiny.totalBytes = 1900000;
+            tiny.root = treeRoot(o, "logs", tiny.totalBytes);
+            const std::string size = fixed(static_cast<double>(o.size) / (1 << 20), 0) + " MiB";
+            shapes.push_back(measureShape(o, kestral, "15 equal hubs, " + size, equal, 1));
+            shapes.push_back(measureShape(o, kestral, "15 equal hubs, " + size, equal, 8));
+            shapes.push_back(measureShape(o, kestral, "15 equal hubs, " + size, equal, 15));
+            shapes.push_back(measureShape(o, kestral, "one hub holds 90% of " + size, skewed, 8));
+            shapes.push_back(
+                measureShape(o, kestral, "32,760 conferences, " + size, conferences, 8));
+            shapes.push_back(
+                measureShape(o, kestral, "32,760 conferences, " + size, conferences, 15));
+            shapes.push_back(measureShape(o, kestral, "15 tiny hubs, 1.9 MB", tiny, 8));
+        }
+        std::ostringstream shapeTable;
+        shapeTable << "| shape | logs (MiB) | threads | reading once (s) | reading twice (s) | "
+                      "kestral (s) | kestral / reading twice | kestral / reading once | "
+                      "peak RSS (MiB) |\n"
+                   << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+        for (const ShapeRow& r : shapes)
+            shapeTable << "| " << r.shape << " | "
+                       << fixed(static_cast<double>(r.bytes) / (1 << 20), 1) << " | " << r.threads
+                       << " | " << fixed(r.onceSeconds, 4) << " | " << fixed(r.twiceSeconds, 4)
+                       << " | " << fixed(r.kestralSeconds, 4) << " | " << fixed(r.twiceRatio, 2)
+                       << " | " << fixed(r.onceRatio, 2) << " | "
+                       << fixed(static_cast<double>(r.peakKiB) / 1024, 1) << " |\n";
+        const std::string shapesIntro =
+            "Against the machine's reading limit: the benchmark's own read tool reads the "
+            "same logs from the page cache with the same threads (pread into a 256 KiB "
+            "buffer and nothing else; a log above 64 MiB read in ranges of that size, as "
+            "jobs of their own), every byte once and every byte twice. A ratio is "
+            "kestral's time over the read tool's in the same round; medians of " +
+            std::to_string(o.repeat) + " rounds.\n\n";
+        std::cout << "\n" << shapesIntro << shapeTable.str();
+        if (o.shapesOnly) return 0;
 
         std::vector<Row> rows;
         for (std::uint64_t size : {o.size / 4, o.size / 2, o.size})
@@ -518,6 +693,7 @@ int main(int argc, char** argv) {
                << o.seed << "; medians of " << o.repeat
                << " rounds of paired warm runs (page cache hot); load average " << load
                << " when the benchmark ended.\n\n"
+               << shapesIntro << shapeTable.str() << "\n"
                << "kestral runs in plain mode over 15 hubs (all eight mail tools): the "
                   "transfer-date pass and the traffic pass each read every log once, on "
                << threads

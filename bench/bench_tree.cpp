@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "bbsdata/makewild_layout.h"
+#include "scan/mail_tools.h"
+#include "shared/log_type.h"
 
 namespace kestral::bench {
 
@@ -140,10 +144,15 @@ std::string conferenceNameFor(int n) {
 
 // ---- Everything a log writer needs -----------------------------------------
 
-enum class Tool { Tnet, Wildmail, Platinum, Viamail, Gomail, Wcuucp, Wcgate, Wcecho };
+// A tool of the mail-tool table, by the name it calls itself.
+const scan::MailTool* tool(std::string_view name) {
+    for (const scan::MailTool& each : scan::mailTools())
+        if (each.name == name) return &each;
+    throw std::runtime_error("no mail tool named " + std::string(name));
+}
 
 struct HubSpec {
-    Tool tool;
+    const scan::MailTool* tool;
     const char* logType;
     const char* hubId;  // empty where none is needed
     const char* netName;
@@ -228,8 +237,9 @@ std::vector<int> sectionConferences(Rng& rng, const LogJob& job, bool newest, in
     if (newest && !job.sweep.empty()) return job.sweep;
     std::vector<int> list;
     for (int i = 0; i < count; ++i)
-        list.push_back(job.hub.tool == Tool::Wcuucp ? pickUucpConference(rng, job)
-                                                    : pickConference(rng, job.maxConference));
+        list.push_back(job.hub.tool->type == LogType::Wcuucp
+                           ? pickUucpConference(rng, job)
+                           : pickConference(rng, job.maxConference));
     return list;
 }
 
@@ -470,14 +480,14 @@ void wcUucpDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int r
 }
 
 void wcGateDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int runs) {
-    const char* tool = job.hub.tool == Tool::Wcecho ? "wcECHO" : "wcGATE";
+    const std::string tool(job.hub.tool->name);
     for (int r = 0; r < runs; ++r) {
         Clock t{r * (1440 / runs) + rng.below(30), rng.below(60)};
         bool last = newest && r == runs - 1;
         out.line(
             "%02d/%02d/%02d %02d:%02d:%02d %s v4.10 starting (IMPORT) %02d/%02d/%02d "
             "%02d:%02d:%02d",
-            d.month, d.day, d.year % 100, t.h(), t.m(), t.seconds, tool, d.month, d.day,
+            d.month, d.day, d.year % 100, t.h(), t.m(), t.seconds, tool.c_str(), d.month, d.day,
             d.year % 100, t.h(), t.m(), t.seconds);
         auto confs = sectionConferences(rng, job, last, rng.between(2, 6));
         for (int c : confs) {
@@ -488,12 +498,12 @@ void wcGateDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int r
             if (rng.chance(10)) out.line("  > Exporting message to: %s.1", rng.pick(kNodes));
         }
         out.line("%02d/%02d/%02d %02d:%02d:%02d %s Ending (IMPORT)", d.month, d.day, d.year % 100,
-                 t.h(), t.m(), t.seconds, tool);
+                 t.h(), t.m(), t.seconds, tool.c_str());
         t.tick(rng);
         out.line(
             "%02d/%02d/%02d %02d:%02d:%02d %s v4.10 starting (EXPORT) %02d/%02d/%02d "
             "%02d:%02d:%02d",
-            d.month, d.day, d.year % 100, t.h(), t.m(), t.seconds, tool, d.month, d.day,
+            d.month, d.day, d.year % 100, t.h(), t.m(), t.seconds, tool.c_str(), d.month, d.day,
             d.year % 100, t.h(), t.m(), t.seconds);
         auto outConfs = sectionConferences(rng, job, false, rng.between(1, 4));
         for (int c : outConfs) {
@@ -501,33 +511,34 @@ void wcGateDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest, int r
             out.line("  - Exported %6d msgs from conference %6d", rng.between(1, 40), c);
         }
         out.line("%02d/%02d/%02d %02d:%02d:%02d %s Ending (EXPORT)", d.month, d.day, d.year % 100,
-                 t.h(), t.m(), t.seconds, tool);
+                 t.h(), t.m(), t.seconds, tool.c_str());
     }
 }
 
 void writeDay(Out& out, Rng& rng, const LogJob& job, Date d, bool newest) {
-    switch (job.hub.tool) {
-        case Tool::Tnet:
+    switch (job.hub.tool->type) {
+        case LogType::Tnet:
             tnetDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Wildmail:
+        case LogType::Wildmail:
             wildmailDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Platinum:
+        case LogType::Platinum:
             platinumDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Viamail:
+        case LogType::Viamail:
             viaMailDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Gomail:
+        case LogType::Gomail:
             goMailDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Wcuucp:
+        case LogType::Wcuucp:
             wcUucpDay(out, rng, job, d, newest, 4);
             break;
-        case Tool::Wcgate:
-        case Tool::Wcecho:
+        case LogType::Wcgate:
             wcGateDay(out, rng, job, d, newest, 4);
+            break;
+        case LogType::None:
             break;
     }
 }
@@ -602,26 +613,26 @@ std::vector<std::string> confdescBytes(int maxConference, std::string& bytes) {
 
 std::vector<HubSpec> hubsFor(const TreeSpec& spec) {
     std::vector<HubSpec> hubs = {
-        {Tool::Tnet, "TNET", "FIDONET", "FidoNet Zone 1", "TNET1.LOG"},
-        {Tool::Wildmail, "WILDMAIL", "WNET1", "WildNet", "WILDM1.LOG"},
-        {Tool::Platinum, "PLATINUM", "", "PlatNet East", "PLAT1.LOG"},
-        {Tool::Viamail, "VIAMAIL", "VNET1", "ViaNet", "VIAMAIL1.LOG"},
-        {Tool::Gomail, "GOMAIL", "GNET1", "GoNet", "GOMAIL1.LOG"},
-        {Tool::Wcuucp, "WCUUCP", "", "Usenet News", "WCUUCP1.LOG"},
-        {Tool::Wcgate, "WCGATE", "", "Internet Gateway", "WCGATE1.LOG"},
-        {Tool::Wcecho, "WCECHO", "", "EchoNet", "WCECHO1.LOG"},
-        {Tool::Tnet, "TNET", "RIMENET", "RIME Network", "TNET2.LOG"},
-        {Tool::Wildmail, "WILDMAIL", "WNET2", "WildNet West", "WILDM2.LOG"},
-        {Tool::Platinum, "PLATINUM", "", "PlatNet West", "PLAT2.LOG"},
-        {Tool::Viamail, "VIAMAIL", "VNET2", "ViaNet South", "VIAMAIL2.LOG"},
-        {Tool::Gomail, "GOMAIL", "GNET2", "GoNet North", "GOMAIL2.LOG"},
-        {Tool::Wcuucp, "WCUUCP", "", "Usenet Mail", "WCUUCP2.LOG"},
-        {Tool::Wcgate, "WCGATE", "", "Internet Mail", "WCGATE2.LOG"},
+        {tool("TNET"), "TNET", "FIDONET", "FidoNet Zone 1", "TNET1.LOG"},
+        {tool("WILDMail"), "WILDMAIL", "WNET1", "WildNet", "WILDM1.LOG"},
+        {tool("Platinum Xpress"), "PLATINUM", "", "PlatNet East", "PLAT1.LOG"},
+        {tool("ViaMail"), "VIAMAIL", "VNET1", "ViaNet", "VIAMAIL1.LOG"},
+        {tool("GOMail"), "GOMAIL", "GNET1", "GoNet", "GOMAIL1.LOG"},
+        {tool("wcUUCP"), "WCUUCP", "", "Usenet News", "WCUUCP1.LOG"},
+        {tool("wcGATE"), "WCGATE", "", "Internet Gateway", "WCGATE1.LOG"},
+        {tool("wcECHO"), "WCECHO", "", "EchoNet", "WCECHO1.LOG"},
+        {tool("TNET"), "TNET", "RIMENET", "RIME Network", "TNET2.LOG"},
+        {tool("WILDMail"), "WILDMAIL", "WNET2", "WildNet West", "WILDM2.LOG"},
+        {tool("Platinum Xpress"), "PLATINUM", "", "PlatNet West", "PLAT2.LOG"},
+        {tool("ViaMail"), "VIAMAIL", "VNET2", "ViaNet South", "VIAMAIL2.LOG"},
+        {tool("GOMail"), "GOMAIL", "GNET2", "GoNet North", "GOMAIL2.LOG"},
+        {tool("wcUUCP"), "WCUUCP", "", "Usenet Mail", "WCUUCP2.LOG"},
+        {tool("wcGATE"), "WCGATE", "", "Internet Mail", "WCGATE2.LOG"},
     };
     // wcUUCP handles at most 998 conferences: a bigger BBS carries no wcUUCP hub.
     if (spec.maxConference >= 999) {
-        hubs[5] = {Tool::Wcecho, "WCECHO", "", "EchoNet Two", "WCECHO2.LOG"};
-        hubs[13] = {Tool::Wcecho, "WCECHO", "", "EchoNet Three", "WCECHO3.LOG"};
+        hubs[5] = {tool("wcECHO"), "WCECHO", "", "EchoNet Two", "WCECHO2.LOG"};
+        hubs[13] = {tool("wcECHO"), "WCECHO", "", "EchoNet Three", "WCECHO3.LOG"};
     }
     return hubs;
 }
@@ -685,13 +696,19 @@ TreeInfo generateTree(const TreeSpec& spec) {
         }
         jobs.push_back(std::move(job));
     }
-    std::uint64_t perLog = spec.totalBytes / hubs.size();
+    // Equal shares, or the first hub's share given and the rest split evenly.
+    std::vector<std::uint64_t> logBytes(hubs.size(), spec.totalBytes / hubs.size());
+    if (spec.largestSharePercent > 0) {
+        logBytes[0] = spec.totalBytes / 100 * static_cast<std::uint64_t>(spec.largestSharePercent);
+        for (std::size_t i = 1; i < hubs.size(); ++i)
+            logBytes[i] = (spec.totalBytes - logBytes[0]) / (hubs.size() - 1);
+    }
     std::vector<std::thread> workers;
     std::vector<std::string> errors(jobs.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         workers.emplace_back([&, i] {
             try {
-                writeLog(jobs[i], spec.root + "/LOGS/" + jobs[i].hub.fileName, perLog);
+                writeLog(jobs[i], spec.root + "/LOGS/" + jobs[i].hub.fileName, logBytes[i]);
             } catch (const std::exception& e) {
                 errors[i] = e.what();
             }

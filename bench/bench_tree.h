@@ -17,6 +17,9 @@ struct TreeSpec {
     int maxConference = 500;
     // Every conference 0..maxConference gets traffic on the newest log date.
     bool everyConference = false;
+    // The share of the bytes in the first hub's log, in percent; 0 for
+    // fifteen equal logs.
+    int largestSharePercent = 0;
 };
 
 struct TreeInfo {

@@ -128,22 +128,33 @@ ConferenceNames loadConferenceNames(platform::HostState& host, std::string_view 
     // records are longer than a version 3 file's, by the number of file areas.
     const std::int32_t recordSize =
         conferenceRecordSize(makewild.packageVersion, makewild.maxFileAreas);
-    std::vector<char> record(static_cast<std::size_t>(recordSize));
-    // Records are read one after another from the start of the file just opened.
-    for (std::int32_t i = 0;; ++i) {
+    // Whole records are read many at a time, one block after another from the
+    // start of the file just opened, to its end: a part of a record at the end
+    // is no record.
+    const std::int32_t perBlock = std::max<std::int32_t>(1, kWindowBytes / recordSize);
+    std::vector<char> block(static_cast<std::size_t>(perBlock) * recordSize);
+    for (std::int32_t first = 0;; first += perBlock) {
         // Positions stay within the 32 bits a block read takes.
-        const std::int64_t position = static_cast<std::int64_t>(i) * recordSize;
-        if (position > std::numeric_limits<std::int32_t>::max() - recordSize) break;
+        const std::int64_t position = static_cast<std::int64_t>(first) * recordSize;
+        const std::int64_t room = std::numeric_limits<std::int32_t>::max() - position;
+        const std::int32_t records =
+            static_cast<std::int32_t>(std::min<std::int64_t>(perBlock, room / recordSize));
+        if (records <= 0) break;
+        const std::int32_t want = records * recordSize;
         const std::int32_t got = platform::readBlock(
-            host, handle, static_cast<std::int32_t>(position), record.data(), recordSize);
+            host, handle, static_cast<std::int32_t>(position), block.data(), want);
         stopOnFileError(host);
-        if (got < recordSize) break;
-        if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
-        std::string name =
-            countedText(std::string_view(record.data(), record.size()), 0, kMaxNameLength);
-        if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
-        table[static_cast<std::size_t>(i)] = std::move(name);
-        loaded.highestStored = std::max(loaded.highestStored, static_cast<int>(i));
+        for (std::int32_t k = 0; k < got / recordSize; ++k) {
+            const std::int32_t i = first + k;
+            if (i > maxConference || i >= static_cast<std::int32_t>(table.size())) continue;
+            const std::string_view record(block.data() + static_cast<std::size_t>(k) * recordSize,
+                                          static_cast<std::size_t>(recordSize));
+            std::string name = countedText(record, 0, kMaxNameLength);
+            if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
+            table[static_cast<std::size_t>(i)] = std::move(name);
+            loaded.highestStored = std::max(loaded.highestStored, static_cast<int>(i));
+        }
+        if (got < want) break;
     }
 
     platform::closeFile(host, handle);

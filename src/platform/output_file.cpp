@@ -41,8 +41,28 @@ OutputFile& addOutput(OutputBatch& batch) {
     return *batch.files.back();
 }
 
+void placeOutput(OutputFile& file) {
+    completeOutput(file);
+    if (file.temporaryPath.empty()) return;
+    syncOutput(file);
+    renameOutput(file);
+    syncFoldersOf({file.targetPath});
+}
+
+// Every file on the disk before the first rename, so that no rename puts a
+// file in place whose bytes a power cut could still lose; a folder is synced
+// once, after the last rename into it, however many outputs it holds.
 void putInPlace(OutputBatch& batch) {
-    for (const std::unique_ptr<OutputFile>& file : batch.files) placeOutput(*file);
+    for (const std::unique_ptr<OutputFile>& file : batch.files) completeOutput(*file);
+    for (const std::unique_ptr<OutputFile>& file : batch.files)
+        if (!file->temporaryPath.empty()) syncOutput(*file);
+    std::vector<std::string> targets;
+    for (const std::unique_ptr<OutputFile>& file : batch.files) {
+        if (file->temporaryPath.empty()) continue;
+        renameOutput(*file);
+        targets.push_back(file->targetPath);
+    }
+    syncFoldersOf(targets);
     batch.files.clear();
 }
 
@@ -69,8 +89,13 @@ void completeOutput(OutputFile& file) {
     if (file.file == kNoHostFile || file.complete) return;
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
-    if (const int err = syncToDisk(file.file); err != 0) failOutput(file, err);
     file.complete = true;
+}
+
+void syncOutput(OutputFile& file) {
+    if (file.file == kNoHostFile || file.onDisk) return;
+    if (const int err = syncToDisk(file.file); err != 0) failOutput(file, err);
+    file.onDisk = true;
 }
 
 void stopOnRefusedTarget(const OutputFile& file, const std::string& hostPath, int err) {

@@ -21,7 +21,8 @@ struct OutputFile {
     std::string pending;          // bytes not yet handed to the system
     std::string dosName;          // the name the bulletin was asked for, for naming a failure
     int pendingSlot = -1;         // where the interrupt handlers find the temporary file
-    bool complete = false;        // all written and on disk, the file still open until placed
+    bool complete = false;        // all written, the file still open until placed
+    bool onDisk = false;          // and synced to the disk
 
     OutputFile() = default;
     OutputFile(const OutputFile&) = delete;
@@ -46,17 +47,19 @@ void writeOutputBytes(OutputFile& file, std::string_view bytes);
 // completeOutput and then placeOutput.
 void commitOutput(OutputFile& file);
 
-// The two halves of commitOutput. completeOutput writes what is pending and
-// syncs the temporary file, which stays beside the target, open and locked as
-// the mark of a live run (and is removed if the run is cut short or the file
-// discarded); placeOutput renames it over the target, an atomic replace, and
-// closes it. A failure of either removes the temporary file and ends the run.
+// The two halves of commitOutput. completeOutput writes what is pending to
+// the temporary file, which stays beside the target, open and locked as the
+// mark of a live run (and is removed if the run is cut short or the file
+// discarded); placeOutput syncs it to the disk, renames it over the target,
+// an atomic replace, closes it and syncs the folder. A failure of either
+// removes the temporary file and ends the run.
 void completeOutput(OutputFile& file);
 void placeOutput(OutputFile& file);
 
 // The night's outputs, put in place together: each is written complete to its
-// temporary file first, and only when all of them are does putInPlace rename
-// them over their targets, in the order they were added. A run that stops
+// temporary file first, and only when all of them are does putInPlace sync
+// them all to the disk, then rename them over their targets, in the order
+// they were added, then sync each of their folders once. A run that stops
 // before then leaves every earlier bulletin as it was: the batch removes the
 // temporaries it still holds when it goes. Only a power cut during the final
 // renames, a moment, can leave some bulletins new and the others old.
@@ -98,6 +101,12 @@ inline constexpr int kReadOnlyTarget = EACCES;  // the run's error 70
 std::string_view refusalDetail(int err);
 // Hands the pending bytes to the system.
 void writePending(OutputFile& file);
+// The temporary file's bytes synced to the disk (once); the rename of a
+// synced temporary over its target, which closes it; the folders of the
+// targets renamed into synced once each, so that the renames themselves last.
+void syncOutput(OutputFile& file);
+void renameOutput(OutputFile& file);
+void syncFoldersOf(const std::vector<std::string>& targetHostPaths);
 
 // The host's own steps the shared part builds on: a new temporary file made
 // at a host path (0; EEXIST when the name is taken, by another file or by a

@@ -1,6 +1,8 @@
 #include "scan/ahead_scan.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "scan/mail_tools.h"
@@ -31,13 +33,18 @@ void leaveCarried(CarriedValue<T>& into, const CarriedValue<T>& from) {
 
 }  // namespace
 
-AheadState aheadState(const ScanContext& run, TrafficTableKind table) {
+AheadState aheadState(const ScanContext& run, TrafficTableKind table, std::size_t mostSparseRows) {
     AheadState ahead;
     ahead.host.drives = run.host.drives;
     ahead.results.columnDate = run.results.columnDate;
     ahead.results.traffic.maxConference = run.results.traffic.maxConference;
     if (table == TrafficTableKind::Own)
         createTrafficTable(ahead.results.traffic, run.results.traffic.maxConference);
+    if (table == TrafficTableKind::Sparse) {
+        ahead.results.traffic.kept = TrafficRows::CountedInto;
+        ahead.results.traffic.mostSparseRows = mostSparseRows;
+        ahead.results.traffic.sparseRows.reserve(mostSparseRows);
+    }
     ahead.scanState = run.scanState;
     ahead.exclude = &run.exclude;
     ahead.confdescFileName = run.confdescFileName;
@@ -94,6 +101,13 @@ HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
         hub.rows.emplace_back(static_cast<std::int32_t>(c), rows[c]);
         rows[c] = {};
     }
+    // A sparse table's rows in conference order, as a whole table gives them.
+    const std::size_t dense = hub.rows.size();
+    for (const auto& [conference, cells] : ahead.traffic.sparseRows)
+        if (anyCount(cells)) hub.rows.emplace_back(conference, cells);
+    std::sort(hub.rows.begin() + static_cast<std::ptrdiff_t>(dense), hub.rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    ahead.traffic.sparseRows.clear();
     hub.dailyTotals = ahead.dailyTotals;
     hub.autoResponseCounts = ahead.autoResponseCounts;
     hub.forwardedCounts = ahead.forwardedCounts;

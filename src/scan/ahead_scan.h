@@ -32,12 +32,14 @@ struct AheadState {
     const MakewildInfo* makewild = nullptr;
 };
 
-// Whether the state gets a traffic table of its own, of the run's size.
-enum class TrafficTableKind { None, Own };
+// Whether the state gets a traffic table of its own: none, one of the run's
+// size, or one that keeps at most mostSparseRows rows, those counted into.
+enum class TrafficTableKind { None, Own, Sparse };
 
 // State for scans ahead, from the run's: its drives, column dates, scanner
 // state, exclude set and limits; results otherwise empty.
-AheadState aheadState(const ScanContext& run, TrafficTableKind table);
+AheadState aheadState(const ScanContext& run, TrafficTableKind table,
+                      std::size_t mostSparseRows = 0);
 
 ScanContext forScan(AheadState& ahead);
 

@@ -19,9 +19,10 @@ struct ScanState {
     bool gomailVersionChecked = false;
     std::string platinumVersionText;
     bool platinumNewFormat = false;
-    // wcUUCP: the conference names loaded before each of its logs is read,
-    // and the highest stored entry of any load, kept for the run.
+    // wcUUCP: the conference names, read once, before its first log is read,
+    // and the highest stored entry, kept for the run.
     std::vector<std::string> wcuucpNames;
+    bool wcuucpNamesRead = false;
     int highestStoredConference = 0;
     // A transfer was recorded with a kept text still kUnknownKeptText.
     bool unknownTextUsed = false;

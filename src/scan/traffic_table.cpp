@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "shared/dates.h"
@@ -37,11 +38,30 @@ std::size_t slot(int column) {
     return static_cast<std::size_t>(column - 1);
 }
 
+// The rows a table stands for: a sparse one, all from 0 to the maximum.
+std::size_t rowCount(const TrafficTable& table) {
+    if (table.kept == TrafficRows::Whole) return table.rows.size();
+    return static_cast<std::size_t>(std::max<std::int32_t>(table.maxConference, 0)) + 1;
+}
+
 // Whether a conference may be counted: in the table and not excluded.
 bool countable(const ScanContext& ctx, int conference) {
     if (conference < 0 || conference > ctx.results.traffic.maxConference) return false;
-    if (static_cast<std::size_t>(conference) >= ctx.results.traffic.rows.size()) return false;
+    if (static_cast<std::size_t>(conference) >= rowCount(ctx.results.traffic)) return false;
     return !contains(ctx.exclude, conference);
+}
+
+// The cells of a countable conference. A sparse table that would pass its
+// most rows has run out of the memory it was given, as a scan ahead may: the
+// hub is then scanned in its turn.
+std::array<TrafficCell, 4>& rowOf(TrafficTable& table, int conference) {
+    if (table.kept == TrafficRows::Whole) return table.rows[static_cast<std::size_t>(conference)];
+    const auto [row, added] = table.sparseRows.try_emplace(conference);
+    if (added && table.sparseRows.size() > table.mostSparseRows) {
+        table.sparseRows.erase(row);
+        throw std::bad_alloc();
+    }
+    return row->second;
 }
 
 // The last two characters of a number's decimal text, a blank in front of a
@@ -77,8 +97,7 @@ void countImported(const ScanContext& ctx, int column, int conference, std::int3
     if (!validColumn(column) || !countable(ctx, conference)) return;
     ScanResults& results = ctx.results;
     noteHeldCount(results, count);
-    addTo(results, results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].in,
-          count);
+    addTo(results, rowOf(results.traffic, conference)[slot(column)].in, count);
     addTo(results, results.dailyTotals[slot(column)].in, count);
 }
 
@@ -86,8 +105,7 @@ void countExported(const ScanContext& ctx, int column, int conference, std::int3
     if (!validColumn(column) || !countable(ctx, conference)) return;
     ScanResults& results = ctx.results;
     noteHeldCount(results, count);
-    addTo(results, results.traffic.rows[static_cast<std::size_t>(conference)][slot(column)].out,
-          count);
+    addTo(results, rowOf(results.traffic, conference)[slot(column)].out, count);
     addTo(results, results.dailyTotals[slot(column)].out, count);
 }
 

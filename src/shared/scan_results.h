@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestral {
@@ -13,10 +15,19 @@ struct TrafficCell {
     std::int32_t out = 0;
 };
 
-// Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3).
+// Which rows a traffic table holds: all of them, or only those counted into
+// (a scan made ahead of its turn on a BBS of many conferences).
+enum class TrafficRows { Whole, CountedInto };
+
+// Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3);
+// a table of TrafficRows::CountedInto keeps at most mostSparseRows rows, in
+// sparseRows, and nothing in rows.
 struct TrafficTable {
     std::int32_t maxConference = 0;
     std::vector<std::array<TrafficCell, 4>> rows;
+    TrafficRows kept = TrafficRows::Whole;
+    std::size_t mostSparseRows = 0;
+    std::unordered_map<std::int32_t, std::array<TrafficCell, 4>> sparseRows;
 };
 
 struct DailyTotal {

@@ -226,6 +226,25 @@ TEST(LoadConferenceNames, FillsTheTableFromWholeRecords) {
     }
 }
 
+// A file of many records is read in blocks of whole records: each name lands
+// in its own entry across the blocks' edges, and the part of a record at the
+// end is none.
+TEST(LoadConferenceNames, ManyRecordsReadInBlocks) {
+    constexpr int kRecords = 250;
+    std::string file;
+    std::vector<std::string> table(kRecords + 11);
+    for (int i = 0; i < kRecords; ++i) {
+        table[static_cast<std::size_t>(i)] = "CONF " + std::to_string(i);
+        file += record(600, static_cast<int>(table[static_cast<std::size_t>(i)].size()),
+                       table[static_cast<std::size_t>(i)]);
+    }
+    file += record(300, 4, "HALF");
+    Home home(file, 3, 8, kRecords + 10);
+    const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);
+    EXPECT_EQ(loaded.names, table);
+    EXPECT_EQ(loaded.highestStored, kRecords - 1);
+}
+
 TEST(LoadConferenceNames, TheTableCoversEveryConferenceBeyondTheFile) {
     Home home(record(600, 1, "A") + record(600, 1, "B"), 3, 8, 10);
     const ConferenceNames loaded = loadConferenceNames(home.host, kFileName, home.makewild);

@@ -3,7 +3,8 @@
 // flags, the kept date texts and version checks, counts that only add up in
 // order), run many times with several thread counts, give the serial run's
 // bulletins, screen lines and exit status byte for byte; so does a run that
-// ends at a hub in the middle, and one whose host gives fewer workers, or none.
+// ends at a hub in the middle, one whose log a failing disk cuts short, and
+// one whose host gives fewer workers, or none.
 #if !defined(_WIN32)
 #include <unistd.h>
 #endif
@@ -162,7 +163,9 @@ struct Outcome {
 Outcome runWith(const BbsTree& tree, int threads, testsupport::RunOptions options = {},
                 const std::string& executable = KESTRAL_BINARY) {
     for (const auto& entry : fs::directory_iterator(tree.path("WC/DISP"))) fs::remove(entry.path());
-    options.env = tree.environment();
+    std::vector<std::string> env = tree.environment();
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    options.env = std::move(env);
     options.env.push_back("KESTRAL_THREADS=" + std::to_string(threads));
     options.cwd = tree.path("WC");
     const RunResult r = testsupport::runExecutable(executable, options);
@@ -173,10 +176,11 @@ Outcome runWith(const BbsTree& tree, int threads, testsupport::RunOptions option
     return outcome;
 }
 
-void expectSameAsSerial(const BbsTree& tree, const Outcome& serial) {
+void expectSameAsSerial(const BbsTree& tree, const Outcome& serial,
+                        const testsupport::RunOptions& options = {}) {
     for (const int threads : {2, 3, 8, 16}) {
         for (int round = 0; round < 8; ++round) {
-            const Outcome parallel = runWith(tree, threads);
+            const Outcome parallel = runWith(tree, threads, options);
             ASSERT_EQ(parallel.status, serial.status) << threads << " threads\n" << parallel.out;
             ASSERT_EQ(parallel.out, serial.out) << threads << " threads";
             ASSERT_EQ(parallel.err, serial.err) << threads << " threads";
@@ -203,6 +207,39 @@ TEST(ParallelPasses, ManyHubsHandingStateOnGiveTheSerialBulletins) {
     ASSERT_NE(summary.find("@0B@Conference 7              @0F@     0@0F@   2 @0B@     4@0B@   0 "),
               std::string::npos)
         << summary;
+    expectSameAsSerial(tree, serial);
+}
+
+// A BBS of 32,760 conferences, whose traffic tables are too large for every
+// worker to have one of its own: the workers keep only the rows they count
+// into. WIDE.LOG counts into 4,000 conferences, more than a worker's share
+// of rows on 16 threads, so that there it is scanned in its turn. (No wcUUCP
+// hub: wcUUCP cannot serve so many conferences.)
+TEST(ParallelPasses, ABbsOfManyConferencesGivesTheSerialBulletins) {
+    BbsTree tree("many-conferences");
+    writeManyHubTree(tree);
+    testsupport::MakewildSpec makewild;
+    makewild.layout = 4;
+    makewild.versionText = "4.10";
+    makewild.maxConference = 32760;
+    makewild.maxFileAreas = 10;
+    tree.write("WC/MAKEWILD.DAT", testsupport::makewildBytes(makewild));
+    std::vector<std::string> names;
+    for (int i = 0; i <= 20; ++i) names.push_back("Conference " + std::to_string(i));
+    tree.write("WC/CONFDESC.DAT",
+               testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 10)));
+    std::string config = manyHubConfig();
+    const std::string uucp = hub("UUCP.LOG", "WCUUCP");
+    config.replace(config.find(uucp), uucp.size(), hub("WIDE.LOG", "WCGATE"));
+    tree.write("WC/KESTRAL.CFG", config);
+    std::vector<std::string> wide = {"wcGATE v4.0 starting (IMPORT) 04/15/96 03:00:00"};
+    for (int conference = 30000; conference > 26000; --conference)
+        wide.push_back("  - Imported 1 msgs into " + std::to_string(conference));
+    wide.push_back("wcGATE Ending");
+    tree.write("LOGS/WIDE.LOG", dosLines(wide));
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out << serial.err;
+    ASSERT_NE(serial.bulletins.at("BULL5.BBS").find("@0F@26,001 "), std::string::npos);
     expectSameAsSerial(tree, serial);
 }
 
@@ -306,6 +343,77 @@ INSTANTIATE_TEST_SUITE_P(
                              " Start Time: 01:00     04/15/1996\r\n Version 4\r\n", 2},
                     StopCase{"LogIsAFolder", "", 2}),
     [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
+
+#if !defined(_WIN32)
+
+// A disk that fails part-way through one log: a log of 3 MB whose reading
+// fails a little short of its first megabyte, well after the first reads, as
+// the fourth of seven hubs; the later hubs' logs exist but one, whose line
+// must not be shown. Each row is a hub of another kind of job: a tool whose
+// hubs are each scanned on their own, one whose hubs are scanned one after the
+// other (GOMail: its later hub waits), and one that reads CONFDESC.DAT first.
+struct ReadFailureCase {
+    const char* name;
+    const char* type;
+    const char* id;
+    std::vector<std::string> run;  // repeated to fill the log
+};
+
+void PrintTo(const ReadFailureCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ParallelReadFailure : public testing::TestWithParam<ReadFailureCase> {};
+
+TEST_P(ParallelReadFailure, EndsAtTheSameHubAsOneThread) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the failing disk cannot be loaded ahead of AddressSanitizer's runtime";
+#endif
+    const ReadFailureCase& row = GetParam();
+    BbsTree tree("read-failure");
+    writeManyHubTree(tree);
+    tree.write("WC/KESTRAL.CFG",
+               kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
+                   hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("BAD.LOG", row.type, row.id) +
+                   hub("GONE.LOG", "TNET", "NET8") + hub("PLAT1.LOG", "PLATINUM") +
+                   hub("GOMAIL2.LOG", "GOMAIL", "NET6"));
+    std::string log;
+    while (log.size() < (3u << 20)) log += dosLines(row.run);
+    tree.write("LOGS/BAD.LOG", log);
+    testsupport::RunOptions failing;
+    failing.env = {std::string("LD_PRELOAD=") + KESTRAL_FAILING_READ_LIBRARY,
+                   "FAILING_READ_FILE=BAD.LOG", "FAILING_READ_AT=1000003"};
+    const Outcome serial = runWith(tree, 1, failing);
+    ASSERT_EQ(serial.status, 2) << serial.out;
+    EXPECT_NE(serial.err.find("BAD.LOG"), std::string::npos) << serial.err;
+    EXPECT_EQ(serial.out.find("GONE.LOG"), std::string::npos) << serial.out;
+    EXPECT_TRUE(serial.bulletins.empty());
+    expectSameAsSerial(tree, serial, failing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ParallelReadFailure,
+    testing::Values(ReadFailureCase{"TnetOnItsOwn",
+                                    "TNET",
+                                    "NET3",
+                                    {"Hub name: NET3", "TNET started 04-15-96 01:00",
+                                     "IMPORT started", "1 messages into #1",
+                                     "IMPORT completed successfully",
+                                     "Completed on 96-04-15 01:05:00"}},
+                    ReadFailureCase{"GomailBeforeItsLaterHub",
+                                    "GOMAIL",
+                                    "NET9",
+                                    {"Started 04/15/96 at 01:00", "From - NET9 (1:2/9)",
+                                     "CONF 6: General  Toss : 1", "Creating packets", "Finished"}},
+                    ReadFailureCase{"WcuucpByItsNames",
+                                    "WCUUCP",
+                                    "",
+                                    {"wcUUCP Starting Import at 01:00:00 on 04/15/96",
+                                     "  * Imported 1 messages into conference UUCP News (alt.bbs)",
+                                     "wcUUCP Import Ending"}}),
+    [](const testing::TestParamInfo<ReadFailureCase>& row) { return std::string(row.param.name); });
+
+#endif
 
 }  // namespace
 }  // namespace kestral

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "scan/hub_scan.h"
 #include "support/scan_fixture.h"
 
 namespace kestral {
@@ -94,6 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "-3 messages into #1", "IMPORT completed successfully"},
                   false}),
     [](const testing::TestParamInfo<AheadCase>& p) { return std::string(p.param.name); });
+
+// On a BBS of many conferences a scan ahead keeps only the rows it counts
+// into: it takes what a whole table takes, in conference order, and leaves
+// its table empty for the next hub; one that would count into more rows than
+// it was given runs out of memory, so that the hub is scanned in its turn.
+TEST(AheadTraffic, ASparseTableTakesWhatAWholeTableTakes) {
+    const std::vector<std::string> log = {"wcGATE v4.0 starting (IMPORT) 04/15/96 02:00:00",
+                                          "  - Imported 5 msgs into 30000",
+                                          "  - Imported 3 msgs into 2",
+                                          "  - Imported 4 msgs into 9",
+                                          "  - Imported 1 msgs into 30000",
+                                          "wcGATE Ending"};
+    ScanWorld run = trafficContext(32760);
+    HubEntry hub;
+    hub.logType = LogType::Wcgate;
+    auto scanAhead = [&](scan::TrafficTableKind kind, std::size_t mostRows) {
+        scan::AheadState ahead = scan::aheadState(testsupport::forScan(run), kind, mostRows);
+        testsupport::OpenLog opened(log);
+        scan::startAheadTraffic(ahead.results, run.results.firstLog);
+        scan::scanTraffic(scan::forScan(ahead), hub, opened.reader);
+        const scan::HubTraffic taken = scan::takeHubTraffic(ahead.results, run.results.firstLog);
+        EXPECT_TRUE(ahead.results.traffic.sparseRows.empty());
+        std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // conference, in of column 1
+        for (const auto& [conference, cells] : taken.rows)
+            rows.emplace_back(conference, cells[0].in);
+        return rows;
+    };
+    const auto whole = scanAhead(scan::TrafficTableKind::Own, 0);
+    EXPECT_EQ(whole,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 3}, {9, 4}, {30000, 6}}));
+    EXPECT_EQ(scanAhead(scan::TrafficTableKind::Sparse, 3), whole);
+    EXPECT_THROW(scanAhead(scan::TrafficTableKind::Sparse, 2), std::bad_alloc);
+}
 
 }  // namespace
 }  // namespace kestral

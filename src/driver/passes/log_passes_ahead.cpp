@@ -12,8 +12,9 @@
 //   if its counts turn out to depend on them (or on the order of its counts)
 //   it is scanned again in its turn. The first-log flags are known ahead: a
 //   tool's flag is on for its first hub with a log and off after. wcUUCP
-//   reads the conference names before each log: the run reads them again in
-//   the hub's turn, and a scan ahead that went by other names is made again.
+//   reads the conference names once, before its first log, on each worker
+//   that scans one and on the run's own thread in the hub's turn; a scan
+//   ahead that went by other names is made again.
 #include "driver/passes/log_passes_ahead.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ namespace {
 
 // At most this much memory for the traffic tables of the workers.
 constexpr std::size_t kAheadTableBudget = 4u << 20;
+
+// What a row of a sparse traffic table takes, its share of the index
+// included, about.
+constexpr std::size_t kSparseRowBytes = 80;
 
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
@@ -197,14 +202,22 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         jobOfHub[index] = hubOfJob.size();
         hubOfJob.push_back(index);
     }
+    // Each worker a whole table of its own while they all fit the budget;
+    // else, on a BBS of many conferences, a sparse one each, of the rows its
+    // hub counts into, as many as the budget gives it. A hub that counts
+    // into more is scanned in its turn.
     const std::size_t tableBytes =
         ctx.results.traffic.rows.size() * sizeof(ctx.results.traffic.rows[0]);
-    const std::size_t byMemory =
-        std::max<std::size_t>(1, kAheadTableBudget / std::max<std::size_t>(tableBytes, 1));
-    const std::size_t workerCount = std::min({threads, hubOfJob.size(), byMemory});
+    const std::size_t byMemory = kAheadTableBudget / std::max<std::size_t>(tableBytes, 1);
+    const std::size_t workerCount = std::min(threads, hubOfJob.size());
+    const bool sparse = byMemory < workerCount;
+    const std::size_t mostSparseRows =
+        sparse ? kAheadTableBudget / std::max<std::size_t>(workerCount, 1) / kSparseRowBytes : 0;
     std::vector<scan::AheadState> states;
     for (std::size_t worker = 0; worker < workerCount; ++worker)
-        states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::Own));
+        states.push_back(scan::aheadState(
+            forScan(ctx), sparse ? scan::TrafficTableKind::Sparse : scan::TrafficTableKind::Own,
+            mostSparseRows));
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TrafficFound> found(hubOfJob.size());
 

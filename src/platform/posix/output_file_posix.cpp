@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <utility>
@@ -199,16 +200,24 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     }
 }
 
-void placeOutput(OutputFile& file) {
-    completeOutput(file);
-    if (file.temporaryPath.empty()) return;
+void renameOutput(OutputFile& file) {
     if (::rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) failOutput(file, errno);
     forgetTemporary(file);
     // The bytes are on disk already: a failing close takes nothing from them.
     (void)::close(fdOf(file));
     file.file = kNoHostFile;
     file.complete = false;
-    syncFolder(folderOf(file.targetPath));
+    file.onDisk = false;
+}
+
+void syncFoldersOf(const std::vector<std::string>& targetHostPaths) {
+    std::vector<std::string> folders;
+    for (const std::string& path : targetHostPaths) {
+        std::string folder = folderOf(path);
+        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+        syncFolder(folder);
+        folders.push_back(std::move(folder));
+    }
 }
 
 void discardOutput(OutputFile& file) {
@@ -223,6 +232,7 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     file.complete = false;
+    file.onDisk = false;
     file.pending.clear();
 }
 

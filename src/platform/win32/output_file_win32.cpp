@@ -136,13 +136,15 @@ void openTemporaryFor(OutputFile& file, const std::string& targetHostPath) {
     makeTemporary(file, folder, name);
 }
 
-void placeOutput(OutputFile& file) {
-    completeOutput(file);
-    if (file.temporaryPath.empty()) return;
+// Windows keeps a folder's entries itself: there is no folder to sync.
+void syncFoldersOf(const std::vector<std::string>&) {}
+
+void renameOutput(OutputFile& file) {
     // Closed just before the replace, which takes a file no one holds.
     const HANDLE handle = handleOf(file);
     file.file = kNoHostFile;
     file.complete = false;
+    file.onDisk = false;
     if (CloseHandle(handle) == 0) failOutput(file, hostio::lastFailure());
     const std::wstring target = detail::widePath(file.targetPath);
     const std::wstring temporary = detail::widePath(file.temporaryPath);
@@ -163,6 +165,7 @@ void discardOutput(OutputFile& file) {
         file.file = kNoHostFile;
     }
     file.complete = false;
+    file.onDisk = false;
     if (!file.temporaryPath.empty()) {
         // Removed before it is let go: an interrupt in between still removes it.
         DeleteFileW(detail::widePath(file.temporaryPath).c_str());

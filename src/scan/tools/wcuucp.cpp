@@ -98,10 +98,13 @@ void prepareWcuucpTraffic(const ScanContext& ctx) {
     if (maxConference > kWcuucpConferenceLimit)
         stopWithMessage("Unable to handle wcUUCP on a system with " +
                         std::to_string(maxConference) + " conferences.");
+    // The names are the same for every wcUUCP hub: CONFDESC.DAT is read once.
+    ScanState& kept = ctx.scanState;
+    if (kept.wcuucpNamesRead) return;
     bbsdata::ConferenceNames loaded =
         bbsdata::loadConferenceNames(ctx.host, ctx.confdescFileName, ctx.makewild);
-    ScanState& kept = ctx.scanState;
     kept.wcuucpNames = std::move(loaded.names);
+    kept.wcuucpNamesRead = true;
     kept.highestStoredConference = std::max(kept.highestStoredConference, loaded.highestStored);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,9 @@ TEST(WcuucpTraffic, LoadsTheNamesAndScansTheHubsLog) {
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 12);
     EXPECT_EQ(bbs.ctx.results.traffic.rows[7][0].out, 2);
     EXPECT_EQ(bbs.ctx.results.dailyTotals[0].in, 19);
-    // A second wcUUCP hub reads the names again and counts its log again.
+    // A second wcUUCP hub counts its log again by the names read for the
+    // first: CONFDESC.DAT is read once a run, so its going now changes nothing.
+    std::filesystem::remove(bbs.tree.path("WC/CONFDESC.DAT"));
     bbs.scan();
     EXPECT_EQ(bbs.ctx.results.traffic.rows[1][0].in, 24);
 }
