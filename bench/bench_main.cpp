@@ -711,6 +711,8 @@ int main(int argc, char** argv) {
                   "total, the 15 hubs, the conferences with traffic); merge time = run with the "
                   "HISTORY= line minus the same run without it:\n\n"
                << historyTable.str();
+        // What the shapes mean is written by hand, beside the tables this run rewrites.
+        report << "\nWhat these shapes say, and what is still to do: `bench/findings.md`.\n";
         std::cout << "\n" << report.str();
         std::ofstream(o.results) << report.str();
         std::cout << "\nwritten to " << o.results << "\n";
