@@ -22,6 +22,11 @@ namespace kestral::scan {
 // Whether the tool's log lines are given to a hub by its HUBID=.
 enum class HubIdUse { Required, NotUsed };
 
+// What the tool's traffic scan follows between runs besides their start
+// lines: nothing, or the hub-name lines (hubNameMark, hubNameIs) that say
+// whose runs follow.
+enum class BetweenRuns { StartLinesOnly, FollowsHubNames };
+
 using TransferDateReader = void (*)(const ScanContext&, HubEntry&, platform::LineReader&);
 using TrafficPreparation = void (*)(const ScanContext&);
 using TrafficScanner = void (*)(const ScanContext&, const HubEntry&, platform::LineReader&);
@@ -67,6 +72,13 @@ struct MailTool {
     // once); nullptr for none, in which case each of the tool's hubs can be
     // scanned for transfer dates ahead of the earlier ones, each on its own.
     CarriedStateTake takeCarriedState = nullptr;
+    // The text of the lines on which the traffic scan, between runs, may
+    // start a run of a column, and where it stands in them: the log index the
+    // transfer-date pass builds records the dates on these lines, so that the
+    // traffic pass passes over the stretches that hold no run of a column.
+    std::string_view runStart = {};
+    platform::MarkPlace runStartPlace = platform::MarkPlace::LineStart;
+    BetweenRuns betweenRuns = BetweenRuns::StartLinesOnly;
 };
 
 // Every tool, in the order the configuration reader tries their names.
@@ -85,5 +97,8 @@ std::string_view toolNameOf(const HubEntry& hub);
 
 // Every tool's first-log flag set, for the start of the traffic pass.
 FirstLogFlags everyFirstLog();
+
+// What the log index of a hub's log records, by the hub's tool.
+platform::RunMarks runMarksOf(const HubEntry& hub);
 
 }  // namespace kestral::scan

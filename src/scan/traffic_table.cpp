@@ -194,6 +194,19 @@ ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateSt
     return keys;
 }
 
+platform::MonthDays columnMonthDays(const std::array<std::string, 4>& columnDates) {
+    platform::MonthDays dates;
+    for (const std::string& date : columnDates) {
+        if (!isDated(date)) {
+            dates.addUndatedKey();
+            continue;
+        }
+        dates.add(roundedValue(std::string_view(date).substr(2, 2)),
+                  roundedValue(std::string_view(date).substr(4, 2)));
+    }
+    return dates;
+}
+
 int matchColumn(std::string_view line, const ColumnKeys& keys) {
     // The dash and slash keys ("04-15", "04/15") are five characters with
     // their separator in the middle: one walk over the separators in the line

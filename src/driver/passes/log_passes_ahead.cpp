@@ -228,7 +228,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
                      const std::size_t index = hubOfJob[job];
                      scan::startAheadTraffic(ahead.results, expected[index]);
                      try {
-                         rewindLog(logs.readers[index]);
+                         rewindForTraffic(logs.readers[index]);
                          scan::scanTraffic(scan::forScan(ahead), hubs[index], logs.readers[index]);
                      } catch (...) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
@@ -252,7 +252,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         ctx.results.countHeld = false;
         if (failed) {
             // Met again, and shown as it is, by the scan in turn.
-            rewindLog(log);
+            rewindForTraffic(log);
             scan::scanTraffic(forScan(ctx), hub, log);
         } else {
             scan::prepareTraffic(forScan(ctx), hub);
@@ -261,7 +261,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
             if (samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results)) {
                 scan::addHubTraffic(ctx.results, found[job].traffic);
             } else {
-                rewindLog(log);
+                rewindForTraffic(log);
                 scan::scanPreparedTraffic(forScan(ctx), hub, log);
             }
         }

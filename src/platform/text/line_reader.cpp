@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/host_io.h"
 
@@ -42,11 +43,13 @@ bool refill(LineReader& r) {
     }
     if (n == 0) {
         r.eof = true;
+        indexBytes(r.index, r.buffer.data(), r.bufferOffset, r.begin, r.end, true);
         return false;
     }
     // A cached "none in the buffer" now means "none before the new bytes".
     std::size_t oldEnd = r.end;
     r.end += n;
+    indexBytes(r.index, r.buffer.data(), r.bufferOffset, r.begin, r.end, false);
     if (r.nextCr != kStale && r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
     if (r.nextLf != kStale && r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
     return true;
@@ -109,6 +112,7 @@ void startAtFirstLine(LineReader& reader) {
     reader.skipLf = false;
     reader.dropping = false;
     reader.readErrno = 0;
+    restartIndex(reader.index);
 }
 
 }  // namespace
@@ -119,6 +123,7 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
         return err;
     reader.file = file;
+    reader.index = {};
     startAtFirstLine(reader);
     return 0;
 }
@@ -322,6 +327,40 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             return false;
         }
     }
+}
+
+void buildLogIndex(LineReader& reader, RunMarks marks, unsigned firstChunkShift) {
+    startIndex(reader.index, std::move(marks), firstChunkShift);
+}
+
+void skipByLogIndex(LineReader& reader) {
+    if (reader.index.use == IndexUse::Building) reader.index.use = IndexUse::Skipping;
+}
+
+void skipToRuns(LineReader& r, const MonthDays& wanted, HubLineState& hubLine) {
+    hubLine = HubLineState::None;
+    if (r.file == kNoHostFile || r.index.use != IndexUse::Skipping) return;
+    const std::uint64_t at = r.bufferOffset + r.begin;
+    const std::uint64_t target = skipTarget(r.index, at, wanted, hubLine);
+    if (target <= at) return;
+    r.index.passedOver += target - at;
+    if (target < r.bufferOffset + r.end) {
+        r.begin = static_cast<std::size_t>(target - r.bufferOffset);
+    } else {
+        if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(target)); err != 0) {
+            r.readErrno = err;
+            r.eof = true;
+            hubLine = HubLineState::None;
+            return;
+        }
+        r.bufferOffset = target;
+        r.begin = r.end = 0;
+        r.nextCr = r.nextLf = 0;
+        r.eof = false;
+    }
+    r.skipLf = false;
+    r.dropping = false;
+    ++r.serial;  // the filters search afresh from the new place
 }
 
 void closeLines(LineReader& reader) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host_file.h"
+#include "platform/text/log_index.h"
 #include "platform/text/text_finder.h"
 
 namespace kestral::platform {
@@ -37,6 +38,9 @@ struct LineReader {
     std::uint64_t serial = 0;        // which opening of a file the reader is on
     std::string dosName;             // the names it was opened by, for naming a failure
     std::string hostName;
+    // Built from the bytes read while it is being built; read again from the
+    // first line, the reader builds it anew.
+    LogIndex index;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.
@@ -56,6 +60,22 @@ void setAsideLines(LineReader& reader);
 bool nextLine(LineReader& reader, std::string_view& line);
 
 void closeLines(LineReader& reader);
+
+// ---- Passing over the stretches of a log that hold no run of a date --------
+
+// The reads of the reader's file from its first line on build an index of
+// where its runs start (see log_index.h).
+void buildLogIndex(LineReader& reader, RunMarks marks, unsigned firstChunkShift = kFirstChunkShift);
+
+// The index built so far is used from now on to pass over stretches, and no
+// longer built: for the pass after the one that read the whole log.
+void skipByLogIndex(LineReader& reader);
+
+// Between runs, with the reader at a line start (or within a line it is
+// passing over): moves it to the first line of the first stretch that may
+// hold a run start with one of `wanted`'s dates, when that lies further on.
+// hubLine gets what the last hub-name line passed over said (None if none was).
+void skipToRuns(LineReader& reader, const MonthDays& wanted, HubLineState& hubLine);
 
 // Whether the line nextLine just gave ran to the end of the file, with no CR
 // or LF after it: the file's last byte is the line's last.

@@ -95,14 +95,15 @@ struct PlatinumScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a header matters; after one, only a section start.
         platform::LineFilter headers =
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
         platform::LineFilter sections = platform::lineFilter({{"BEGIN SCANNER"}, {"BEGIN TOSSER"}});
-        bool haveLine = log.nextWith(headers);
+        bool haveLine = log.nextRunStart(headers, columns);
         while (haveLine) {
             if (!isHeader() || !takeRunColumn(ctx, log.line, keys)) {
-                haveLine = log.nextWith(headers);
+                haveLine = log.nextRunStart(headers, columns);
                 continue;
             }
             // Lines up to the first section are passed over, headers of other

@@ -60,9 +60,10 @@ struct WcuucpScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" Starting "}});
-        while (log.nextWith(starts)) {
+        while (log.nextRunStart(starts, columns)) {
             if (!contains(log.line, " Starting ") || !takeRunColumn(ctx, log.line, keys)) continue;
             if (contains(log.line, "Starting Import")) importSection();
             if (contains(log.line, "Starting Export")) exportSection();

@@ -1,0 +1,205 @@
+// The log index: the dates it takes from a run-start line, the same index
+// however the reads cut the bytes, and a reader that passes over what the
+// index shows to hold no run of the wanted dates finding every run-start line
+// of those dates that reading every line finds, in logs of every line end,
+// over-long lines and lines longer than the reader's buffer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/line_reader.h"
+#include "platform/text/log_index.h"
+#include "support/bbs_tree.h"
+
+namespace kestral::platform {
+namespace {
+
+MonthDays days(std::initializer_list<std::pair<int, int>> pairs) {
+    MonthDays d;
+    for (const auto& [month, day] : pairs) d.add(month, day);
+    return d;
+}
+
+TEST(LogIndexDates, TakesEveryDateTextOfALine) {
+    struct Case {
+        const char* line;
+        MonthDays dates;
+    };
+    MonthDays undated;
+    undated.addUndatedKey();
+    const Case cases[] = {
+        {"TNET started 04-15-1996 01:00:00", days({{4, 15}})},
+        {"04/15/96 01:00:05 wcGATE v4.0 starting (IMPORT) 04/15/96", days({{4, 15}})},
+        {"----------  Mon 15 Apr 1996", days({{4, 15}})},
+        {"104/155", days({{4, 15}})},  // within other digits
+        {"12/31 and 01-01", days({{12, 31}, {1, 1}})},
+        {"13/01 00/05 04/32 04/00", days({})},  // no such month or day
+        {"4/15 04/5 04:15", days({})},
+        {"15 APR 1996 15 Apr", days({})},  // not as a key names it
+        {"", days({})},
+        {"x\xFD\xFD\xFD\xFDx", undated},
+    };
+    for (const Case& c : cases) {
+        const MonthDays got = dateTextsIn(c.line);
+        EXPECT_EQ(got.bits, c.dates.bits) << c.line;
+    }
+}
+
+bool namesNet1(std::string_view line, std::string_view) {
+    return line.find("NET1") != std::string_view::npos;
+}
+
+RunMarks marks(MarkPlace place) {
+    RunMarks m;
+    m.runStart = "RUN";
+    m.runStartPlace = place;
+    m.hubLine = "Hub name:";
+    m.hubLineIs = namesNet1;
+    m.hubId = " NET1 ";
+    return m;
+}
+
+void expectSameIndex(const LogIndex& a, const LogIndex& b, const std::string& what) {
+    ASSERT_EQ(a.chunkShift, b.chunkShift) << what;
+    ASSERT_EQ(a.chunks.size(), b.chunks.size()) << what;
+    EXPECT_EQ(a.indexedTo, b.indexedTo) << what;
+    for (std::size_t c = 0; c < a.chunks.size(); ++c) {
+        EXPECT_EQ(a.chunks[c].dates.bits, b.chunks[c].dates.bits) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].firstLineAt, b.chunks[c].firstLineAt) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].hubLine, b.chunks[c].hubLine) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].unknown, b.chunks[c].unknown) << what << " chunk " << c;
+    }
+}
+
+TEST(LogIndexBuild, IsTheSameWhereverTheReadsCutTheBytes) {
+    const std::string text =
+        "Hub name: NET1\r\nRUN 04/13\r\n\r\nx RUN 04/14\rHub name: NET2\nRUN 04/15\r\r\n"
+        "\n RUN 05/01\r\nRUN 05/02";
+    for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere}) {
+        LogIndex whole;
+        startIndex(whole, marks(place), 2);
+        indexBytes(whole, text.data(), 0, 0, text.size(), false);
+        indexBytes(whole, text.data() + whole.indexedTo, whole.indexedTo, 0,
+                   text.size() - whole.indexedTo, true);
+        for (std::size_t cut = 1; cut < text.size(); ++cut) {
+            LogIndex split;
+            startIndex(split, marks(place), 2);
+            indexBytes(split, text.data(), 0, 0, cut, false);
+            // The reader keeps the bytes from the first it has not given.
+            const std::uint64_t kept = std::min<std::uint64_t>(split.indexedTo, cut);
+            indexBytes(split, text.data() + kept, kept, 0, text.size() - kept, false);
+            const std::uint64_t rest = std::min<std::uint64_t>(split.indexedTo, text.size());
+            indexBytes(split, text.data() + rest, rest, 0, text.size() - rest, true);
+            expectSameIndex(split, whole, "cut at " + std::to_string(cut));
+        }
+    }
+}
+
+// ---- A reader passing over stretches ---------------------------------------
+
+// A log of random lines: run starts of random dates (at a line start or
+// within a line), hub-name lines, filler, with CR LF, LF or CR line ends;
+// some lines longer than a reader keeps, one longer than its buffer.
+std::string randomLog(std::uint32_t seed, std::size_t bytes) {
+    std::mt19937 twister(seed);
+    auto rng = [&] { return static_cast<unsigned>(twister()); };
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string log;
+    while (log.size() < bytes) {
+        const std::uint32_t kind = rng() % 100;
+        char date[16];
+        std::snprintf(date, sizeof date, "%02u/%02u", 1 + rng() % 3, 1 + rng() % 4);
+        if (kind < 10) {
+            log += "RUN " + std::string(date);
+        } else if (kind < 14) {
+            log += "x RUN started " + std::string(date);
+        } else if (kind < 18) {
+            log += rng() % 2 ? "Hub name: NET1" : "Hub name: NET2";
+        } else if (kind < 19) {
+            log += (rng() % 2 ? "RUN " : "y RUN ") + std::string(40000, 'z') + date;
+        } else if (seed % 4 == 0 && kind == 19 && log.size() > bytes / 2) {
+            log += "RUN " + std::string(300000, 'w') + " RUN " + date;
+        } else {
+            log += std::string(rng() % 120, 'f') + (rng() % 9 == 0 ? date : "");
+        }
+        log += ends[seed % 5 == 0 ? rng() % 3 : 0];
+    }
+    return log;
+}
+
+enum class FirstRead { EveryLine, Filtered };
+
+struct Found {
+    std::vector<std::string> runs;  // each with the hub-name state it was found in
+    std::uint64_t passedOver = 0;
+};
+
+// The run-start lines of the wanted dates a scan between runs finds, reading
+// every line or passing over what the index, built by a first read, shows
+// may be passed over.
+Found runsFound(const std::string& path, MarkPlace place, const MonthDays& wanted,
+                FirstRead firstRead, bool skip) {
+    LineReader reader;
+    EXPECT_EQ(openLines(reader, path), 0);
+    buildLogIndex(reader, marks(place), 6);
+    std::string_view line;
+    if (firstRead == FirstRead::EveryLine) {
+        while (nextLine(reader, line)) {
+        }
+    } else {
+        LineFilter rare = lineFilter({{"Hub name:", TextPlace::LineStart}});
+        while (nextLineWith(reader, rare, line)) {
+        }
+    }
+    EXPECT_EQ(reader.readErrno, 0);
+    if (skip) skipByLogIndex(reader);
+    EXPECT_EQ(rewindLines(reader), 0);
+    LineFilter between = lineFilter(
+        {{"Hub name:", TextPlace::LineStart},
+         {"RUN", place == MarkPlace::LineStart ? TextPlace::LineStart : TextPlace::Anywhere}});
+    Found found;
+    bool inHub = false;
+    for (;;) {
+        HubLineState passed = HubLineState::None;
+        skipToRuns(reader, wanted, passed);
+        if (passed != HubLineState::None) inHub = passed == HubLineState::NamesHub;
+        if (!nextLineWith(reader, between, line)) break;
+        if (line.rfind("Hub name:", 0) == 0) {
+            inHub = namesNet1(line, {});
+            continue;
+        }
+        if (dateTextsIn(line).meets(wanted) && line.find("RUN") != std::string_view::npos &&
+            (place == MarkPlace::Anywhere || line.rfind("RUN", 0) == 0))
+            found.runs.push_back(std::string(inHub ? "NET1 " : "other ") +
+                                 std::string(line.substr(0, 60)));
+    }
+    found.passedOver = reader.index.passedOver;
+    closeLines(reader);
+    return found;
+}
+
+TEST(LogIndexSkip, FindsEveryRunOfTheWantedDatesThatReadingEveryLineFinds) {
+    testsupport::BbsTree tree("logindex");
+    std::uint64_t passedOver = 0;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        tree.write("RANDOM.LOG", randomLog(seed, 700000));
+        const std::string path = tree.path("RANDOM.LOG").string();
+        for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere})
+            for (const FirstRead first : {FirstRead::EveryLine, FirstRead::Filtered})
+                for (const MonthDays& wanted : {days({{2, 3}}), days({{1, 1}, {3, 4}}), days({})}) {
+                    const Found reading = runsFound(path, place, wanted, first, false);
+                    const Found skipping = runsFound(path, place, wanted, first, true);
+                    EXPECT_EQ(skipping.runs, reading.runs) << "seed " << seed;
+                    EXPECT_EQ(reading.passedOver, 0u);
+                    passedOver += skipping.passedOver;
+                }
+    }
+    EXPECT_GT(passedOver, 0u);
+}
+
+}  // namespace
+}  // namespace kestral::platform
