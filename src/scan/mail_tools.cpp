@@ -57,7 +57,8 @@ constexpr std::array kMailTools{
              .firstLog = &FirstLogFlags::viamail,
              .hubNameMark = "  From: ",
              .runStart = "------",
-             .runStartPlace = platform::MarkPlace::LineStart},
+             .runStartPlace = platform::MarkPlace::LineStart,
+             .runDates = platform::DateForms::NumericAndNamedMonth},
     MailTool{.name = "GOMail",
              .type = LogType::Gomail,
              .configurationName = "GOMAI",
@@ -134,6 +135,7 @@ platform::RunMarks runMarksOf(const HubEntry& hub) {
     if (tool == nullptr) return marks;
     marks.runStart = std::string(tool->runStart);
     marks.runStartPlace = tool->runStartPlace;
+    marks.dateForms = tool->runDates;
     if (tool->betweenRuns == BetweenRuns::FollowsHubNames) {
         marks.hubLine = std::string(tool->hubNameMark);
         marks.hubLineIs = tool->hubNameIs;

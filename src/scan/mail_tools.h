@@ -78,6 +78,8 @@ struct MailTool {
     // traffic pass passes over the stretches that hold no run of a column.
     std::string_view runStart = {};
     platform::MarkPlace runStartPlace = platform::MarkPlace::LineStart;
+    // Whether the start lines' dates name the month ("15 Apr 1996").
+    platform::DateForms runDates = platform::DateForms::Numeric;
     BetweenRuns betweenRuns = BetweenRuns::StartLinesOnly;
 };
 

@@ -12,6 +12,8 @@ namespace kestral::platform {
 namespace {
 // Large reads keep the system-call count low; the buffer stays in the cache.
 constexpr std::size_t kInitialBuffer = 256 * 1024;
+// The first read after the log index moved the reader past the buffer.
+constexpr std::size_t kFirstReadAfterMove = 16 * 1024;
 // A cached line-end position that lies behind the reader and must be found anew.
 constexpr std::size_t kStale = ~std::size_t{0};
 
@@ -34,9 +36,12 @@ bool refill(LineReader& r) {
     }
     if (r.end == r.buffer.size()) r.buffer.resize(std::max<std::size_t>(r.buffer.size() * 2, 64));
     std::size_t n = 0;
-    if (const int err =
-            hostio::readSome(r.file, r.buffer.data() + r.end, r.buffer.size() - r.end, n);
-        err != 0) {
+    std::size_t room = r.buffer.size() - r.end;
+    if (r.readLimit > 0) {
+        room = std::min(room, r.readLimit);
+        r.readLimit = r.readLimit * 2 >= r.buffer.size() ? 0 : r.readLimit * 2;
+    }
+    if (const int err = hostio::readSome(r.file, r.buffer.data() + r.end, room, n); err != 0) {
         r.readErrno = err;
         r.eof = true;
         return false;
@@ -112,6 +117,7 @@ void startAtFirstLine(LineReader& reader) {
     reader.skipLf = false;
     reader.dropping = false;
     reader.readErrno = 0;
+    reader.readLimit = 0;
     restartIndex(reader.index);
 }
 
@@ -357,6 +363,7 @@ void skipToRuns(LineReader& r, const MonthDays& wanted, HubLineState& hubLine) {
         r.begin = r.end = 0;
         r.nextCr = r.nextLf = 0;
         r.eof = false;
+        r.readLimit = kFirstReadAfterMove;
     }
     r.skipLf = false;
     r.dropping = false;

@@ -41,6 +41,10 @@ struct LineReader {
     // Built from the bytes read while it is being built; read again from the
     // first line, the reader builds it anew.
     LogIndex index;
+    // After the index moved the reader, its first read takes this much at
+    // most and each read after it twice as much, up to the buffer: the
+    // stretch a move lands on is often short. 0: no limit.
+    std::size_t readLimit = 0;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.

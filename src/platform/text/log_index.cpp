@@ -1,6 +1,7 @@
 #include "platform/text/log_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "shared/month_names.h"
@@ -54,8 +55,7 @@ bool lineStartAfter(const char* data, std::size_t end, std::size_t available, bo
 
 IndexChunk merged(const IndexChunk& first, const IndexChunk& second) {
     IndexChunk chunk = first;
-    for (std::size_t w = 0; w < chunk.dates.bits.size(); ++w)
-        chunk.dates.bits[w] |= second.dates.bits[w];
+    chunk.dates.add(second.dates);
     if (chunk.firstLineAt == kNone) chunk.firstLineAt = second.firstLineAt;
     if (second.hubLine != HubLineState::None) {
         chunk.hubLine = second.hubLine;
@@ -121,9 +121,7 @@ void indexMarks(LogIndex& index, const TextFinder& finder, MarkPlace place, bool
                                 : HubLineState::NamesOther;
             chunk.hubLineAt = dataOffset + start;
         } else {
-            const MonthDays dates = dateTextsIn(line);
-            for (std::size_t w = 0; w < dates.bits.size(); ++w)
-                chunk.dates.bits[w] |= dates.bits[w];
+            chunk.dates.add(dateTextsIn(line, index.marks.dateForms));
         }
         at = end + 1;
     }
@@ -148,28 +146,73 @@ bool MonthDays::meets(const MonthDays& other) const {
     return false;
 }
 
+void ChunkDates::add(const MonthDays& dates) {
+    for (std::size_t w = 0; w < dates.bits.size() && !many; ++w) {
+        for (std::uint64_t word = dates.bits[w]; word != 0; word &= word - 1) {
+            const auto day = static_cast<std::uint16_t>(w * 64 + std::countr_zero(word));
+            if (std::find(days.begin(), days.begin() + count, day) != days.begin() + count)
+                continue;
+            if (count == days.size()) {
+                many = true;
+                return;
+            }
+            days[count++] = day;
+        }
+    }
+}
+
+void ChunkDates::add(const ChunkDates& other) {
+    if (other.many) many = true;
+    for (std::size_t i = 0; i < other.count && !many; ++i) {
+        if (std::find(days.begin(), days.begin() + count, other.days[i]) != days.begin() + count)
+            continue;
+        if (count == days.size()) {
+            many = true;
+            return;
+        }
+        days[count++] = other.days[i];
+    }
+}
+
+bool ChunkDates::meets(const MonthDays& wanted) const {
+    if (many) return true;
+    for (std::size_t i = 0; i < count; ++i)
+        if ((wanted.bits[days[i] / 64] >> (days[i] % 64)) & 1) return true;
+    return false;
+}
+
 bool MonthDays::empty() const {
     return std::all_of(bits.begin(), bits.end(), [](std::uint64_t w) { return w == 0; });
 }
 
-MonthDays dateTextsIn(std::string_view line) {
+MonthDays dateTextsIn(std::string_view line, DateForms forms) {
     MonthDays dates;
     if (line.find(kUndatedColumnKey) != std::string_view::npos) dates.addUndatedKey();
     const char* text = line.data();
     const std::size_t size = line.size();
-    for (std::size_t s = 2; s + 2 < size; ++s) {
-        const char c = text[s];
-        if (c == '-' || c == '/') {
-            if (isDigit(text[s - 2]) && isDigit(text[s - 1]) && isDigit(text[s + 1]) &&
-                isDigit(text[s + 2]))
-                dates.add(twoDigits(text + s - 2), twoDigits(text + s + 1));
-        } else if (c == ' ' && s >= 2 && s + 4 < size && text[s + 4] == ' ' &&
-                   isDigit(text[s - 2]) && isDigit(text[s - 1])) {
-            // "dd Mon ": the month's name between two blanks after the day.
-            const std::string_view name(text + s + 1, 3);
-            for (int month = 1; month <= 12; ++month)
-                if (name == monthName(month)) dates.add(month, twoDigits(text + s - 2));
+    if (size < 5) return dates;
+    // "mm/dd" and "mm-dd": two digits each side of the mark, which stands
+    // from the third byte to the third from the end.
+    const char* const lastMark = text + size - 3;
+    for (const char mark : {'/', '-'}) {
+        const char* at = text + 2;
+        while (at <= lastMark) {
+            at = static_cast<const char*>(
+                std::memchr(at, mark, static_cast<std::size_t>(lastMark - at) + 1));
+            if (at == nullptr) break;
+            if (isDigit(at[-2]) && isDigit(at[-1]) && isDigit(at[1]) && isDigit(at[2]))
+                dates.add(twoDigits(at - 2), twoDigits(at + 1));
+            ++at;
         }
+    }
+    if (forms == DateForms::Numeric) return dates;
+    for (std::size_t s = 2; s + 4 < size; ++s) {
+        if (text[s] != ' ' || text[s + 4] != ' ' || !isDigit(text[s - 2]) || !isDigit(text[s - 1]))
+            continue;
+        // "dd Mon ": the month's name between two blanks after the day.
+        const std::string_view name(text + s + 1, 3);
+        for (int month = 1; month <= 12; ++month)
+            if (name == monthName(month)) dates.add(month, twoDigits(text + s - 2));
     }
     return dates;
 }

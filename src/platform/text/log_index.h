@@ -5,14 +5,14 @@
 // reading them again.
 //
 // The log is cut into chunks (a few KiB at first, twice as large each time
-// their number would pass kMostIndexChunks). For each chunk the index keeps
-// the month and day of every date text on a run-start line that begins in
-// it, where its first line begins, and the last hub-name line in it. A date
-// text is any "mm-dd" or "mm/dd" (two digits, the mark, two digits) or
-// "dd Mon yyyy" in the line (and the undated column's key): whatever form the tool's start lines
-// give, a run whose start line holds a column's date has that month and day in its chunk's set. A
-// chunk the index could not follow (a run-start line longer than any line kept, bytes the reader
-// passed over unread) is read in any case.
+// their number would pass kMostIndexChunks; 40 bytes each). For each chunk the
+// index keeps the month and day of every date text on a run-start line that
+// begins in it (up to eight different ones), where its first line begins, and the last hub-name
+// line in it. A date text is any "mm-dd" or "mm/dd" (two digits, the mark, two digits) or "dd Mon
+// yyyy" in the line (and the undated column's key): whatever form the tool's start lines give, a
+// run whose start line holds a column's date has that month and day in its chunk's set. A chunk the
+// index could not follow (a run-start line longer than any line kept, bytes the reader passed over
+// unread) is read in any case.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +41,10 @@ struct MonthDays {
 // Where a run-start text must stand in its line.
 enum class MarkPlace { Anywhere, LineStart };
 
+// How a tool's run-start lines give their dates: "mm-dd" or "mm/dd" texts,
+// or "dd Mon yyyy" ones as well.
+enum class DateForms { Numeric, NumericAndNamedMonth };
+
 // What a tool's traffic scan acts on between runs: the lines that may start a
 // run, and, for a tool that follows the hub the runs belong to, the lines
 // that name it and the test of the name.
@@ -48,6 +52,7 @@ using HubLineTest = bool (*)(std::string_view line, std::string_view hubId);
 struct RunMarks {
     std::string runStart;
     MarkPlace runStartPlace = MarkPlace::LineStart;
+    DateForms dateForms = DateForms::Numeric;
     std::string hubLine;  // empty for none; always at a line start
     HubLineTest hubLineIs = nullptr;
     std::string hubId;
@@ -56,15 +61,26 @@ struct RunMarks {
 // What the last hub-name line of a chunk said of the hub, if it had one.
 enum class HubLineState : std::uint8_t { None, NamesHub, NamesOther };
 
+// The dates of a chunk's run-start lines: up to eight kept, as their bit
+// numbers; a chunk of more is read whatever the dates wanted.
+struct ChunkDates {
+    std::array<std::uint16_t, 8> days{};
+    std::uint8_t count = 0;
+    bool many = false;
+    void add(const MonthDays& dates);
+    void add(const ChunkDates& other);
+    bool meets(const MonthDays& wanted) const;
+};
+
 struct IndexChunk {
-    MonthDays dates;
+    ChunkDates dates;
     std::uint64_t firstLineAt = ~std::uint64_t{0};  // none known
     std::uint64_t hubLineAt = 0;                    // where the last hub-name line begins
     HubLineState hubLine = HubLineState::None;
     bool unknown = false;
 };
 
-inline constexpr std::size_t kMostIndexChunks = 1024;
+inline constexpr std::size_t kMostIndexChunks = 4096;
 inline constexpr unsigned kFirstChunkShift = 12;  // 4 KiB
 
 enum class IndexUse { None, Building, Skipping };
@@ -108,7 +124,8 @@ void indexBytes(LogIndex& index, const char* data, std::uint64_t dataOffset, std
 std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDays& wanted,
                          HubLineState& hubLine);
 
-// The month and day pairs of every date text in a line, as the index takes them.
-MonthDays dateTextsIn(std::string_view line);
+// The month and day pairs of every date text of the forms in a line, as the
+// index takes them.
+MonthDays dateTextsIn(std::string_view line, DateForms forms = DateForms::NumericAndNamedMonth);
 
 }  // namespace kestral::platform

@@ -47,6 +47,9 @@ TEST(LogIndexDates, TakesEveryDateTextOfALine) {
         const MonthDays got = dateTextsIn(c.line);
         EXPECT_EQ(got.bits, c.dates.bits) << c.line;
     }
+    // A tool whose dates are all numbers: a month's name gives none.
+    EXPECT_TRUE(dateTextsIn("----------  Mon 15 Apr 1996", DateForms::Numeric).empty());
+    EXPECT_EQ(dateTextsIn("15 Apr 1996 04/14", DateForms::Numeric).bits, days({{4, 14}}).bits);
 }
 
 bool namesNet1(std::string_view line, std::string_view) {
@@ -68,7 +71,9 @@ void expectSameIndex(const LogIndex& a, const LogIndex& b, const std::string& wh
     ASSERT_EQ(a.chunks.size(), b.chunks.size()) << what;
     EXPECT_EQ(a.indexedTo, b.indexedTo) << what;
     for (std::size_t c = 0; c < a.chunks.size(); ++c) {
-        EXPECT_EQ(a.chunks[c].dates.bits, b.chunks[c].dates.bits) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].dates.days, b.chunks[c].dates.days) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].dates.count, b.chunks[c].dates.count) << what << " chunk " << c;
+        EXPECT_EQ(a.chunks[c].dates.many, b.chunks[c].dates.many) << what << " chunk " << c;
         EXPECT_EQ(a.chunks[c].firstLineAt, b.chunks[c].firstLineAt) << what << " chunk " << c;
         EXPECT_EQ(a.chunks[c].hubLine, b.chunks[c].hubLine) << what << " chunk " << c;
         EXPECT_EQ(a.chunks[c].unknown, b.chunks[c].unknown) << what << " chunk " << c;
