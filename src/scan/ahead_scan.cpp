@@ -57,9 +57,14 @@ ScanContext forScan(AheadState& ahead) {
                        *ahead.exclude, ahead.confdescFileName, *ahead.makewild};
 }
 
-bool transferScanStandsAlone(LogType type) {
+void assumeEarlierHubs(ScanState& state, LogType type) {
     const MailTool* tool = mailTool(type);
-    return tool != nullptr && tool->takeCarriedState == nullptr;
+    if (tool != nullptr && tool->assumeCarriedState != nullptr) tool->assumeCarriedState(state);
+}
+
+bool earlierHubsLeftAssumed(const ScanState& run, LogType type) {
+    const MailTool* tool = mailTool(type);
+    return tool == nullptr || tool->carriedStateHolds == nullptr || tool->carriedStateHolds(run);
 }
 
 void forgetKeptTexts(ScanState& state, LogType type) {

@@ -35,6 +35,12 @@ using HubNameTest = bool (*)(std::string_view line, std::string_view hubId);
 // Copies the run-wide state of the tool's transfer-date reader, other than
 // its kept texts, from state that scanned the tool's hubs.
 using CarriedStateTake = void (*)(ScanState& into, const ScanState& from);
+// Sets the run-wide state a later hub of the tool most likely finds, for a
+// scan of it ahead of the earlier ones.
+using CarriedStateAssume = void (*)(ScanState& state);
+// Whether the run's state, as the earlier hubs left it, gives a later hub's
+// scan what the assumed state gave it.
+using CarriedStateHolds = bool (*)(const ScanState& run);
 
 // The date and time texts a tool's transfer-date reader keeps from one log
 // to the next (a transfer without a date of its own takes the last one);
@@ -69,9 +75,13 @@ struct MailTool {
     HubNameTest hubNameIs = nullptr;
     KeptTexts keptTexts = {};
     // What else the transfer-date reader keeps for the run (a version checked
-    // once); nullptr for none, in which case each of the tool's hubs can be
-    // scanned for transfer dates ahead of the earlier ones, each on its own.
+    // once); nullptr for none. A later hub of a tool that keeps it is scanned
+    // ahead of the earlier ones on the state assumeCarriedState makes, and
+    // again in its turn when carriedStateHolds says the earlier hubs left
+    // another.
     CarriedStateTake takeCarriedState = nullptr;
+    CarriedStateAssume assumeCarriedState = nullptr;
+    CarriedStateHolds carriedStateHolds = nullptr;
     // The text of the lines on which the traffic scan, between runs, may
     // start a run of a column, and where it stands in them: the log index the
     // transfer-date pass builds records the dates on these lines, so that the

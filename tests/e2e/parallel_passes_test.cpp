@@ -344,6 +344,44 @@ INSTANTIATE_TEST_SUITE_P(
                     StopCase{"LogIsAFolder", "", 2}),
     [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
 
+// A later hub of a tool that checks its version once a run is scanned ahead
+// as if an earlier hub had checked it. Each row: the first WILDMail log, then
+// a later one with an obsolete version line. Where the first has no run, the
+// check falls to the later one and ends the run there; where it has one, the
+// later log's version line is never looked at.
+struct VersionCase {
+    const char* name;
+    std::vector<std::string> first;
+    int status;
+};
+
+void PrintTo(const VersionCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ParallelVersionCheck : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(ParallelVersionCheck, FallsWhereOneThreadFindsIt) {
+    BbsTree tree("version");
+    writeManyHubTree(tree);
+    tree.write("LOGS/FIRST.LOG", dosLines(GetParam().first));
+    tree.write("LOGS/LATER.LOG",
+               " Start Time: 01:00     04/15/1996\r\n Version 4\r\n"
+               "@  From: NET3 (1:2/3)\r\n Stop Time: 01:30\r\n");
+    tree.write("WC/KESTRAL.CFG",
+               kOutputs + hub("FIRST.LOG", "WILDMAIL", "NET2") + hub("TNET1.LOG", "TNET", "NET1") +
+                   hub("LATER.LOG", "WILDMAIL", "NET3") + hub("PLAT1.LOG", "PLATINUM"));
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, GetParam().status) << serial.out;
+    expectSameAsSerial(tree, serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ParallelVersionCheck,
+    testing::Values(VersionCase{"FirstLogWithoutARun", {"nothing but a note"}, 2},
+                    VersionCase{"FirstLogChecked", wildmailLog("NET2", true), 0}),
+    [](const testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
+
 #if !defined(_WIN32)
 
 // A disk that fails part-way through one log: a log of 3 MB whose reading

@@ -163,10 +163,21 @@ void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader
 }
 
 // The version text is taken from the first tosser line of the run, and with
-// it the layout the traffic scan reads.
+// it the layout the traffic scan reads: state that already holds one keeps it.
 void takePlatinumState(ScanState& into, const ScanState& from) {
+    if (!into.platinumVersionText.empty()) return;
     into.platinumVersionText = from.platinumVersionText;
     into.platinumNewFormat = from.platinumNewFormat;
+}
+
+// The transfer dates do not depend on the version text: a scan ahead starts
+// without one, as the run does, and sets it from the log's first tosser line
+// (or not at all); takePlatinumState keeps the earlier hubs' text when they
+// found one, as the scan in turn would have.
+void assumePlatinumState(ScanState& /*state*/) {}
+
+bool platinumStateHolds(const ScanState& /*run*/) {
+    return true;
 }
 
 }  // namespace kestral::scan
