@@ -48,13 +48,11 @@ bool refill(LineReader& r) {
     }
     if (n == 0) {
         r.eof = true;
-        indexBytes(r.index, r.buffer.data(), r.bufferOffset, r.begin, r.end, true);
         return false;
     }
     // A cached "none in the buffer" now means "none before the new bytes".
     std::size_t oldEnd = r.end;
     r.end += n;
-    indexBytes(r.index, r.buffer.data(), r.bufferOffset, r.begin, r.end, false);
     if (r.nextCr != kStale && r.nextCr >= oldEnd) r.nextCr = findByte(r, oldEnd, '\r');
     if (r.nextLf != kStale && r.nextLf >= oldEnd) r.nextLf = findByte(r, oldEnd, '\n');
     return true;
@@ -67,17 +65,24 @@ std::size_t lineEndFrom(LineReader& r, std::size_t from) {
     return std::min(r.nextCr, r.nextLf);
 }
 
+// The file offset of a buffer index.
+std::uint64_t offsetOf(const LineReader& r, std::size_t at) {
+    return r.bufferOffset + at;
+}
+
 // The rest of a line cut at kLongestLine: read and passed over up to its end,
 // in buffers of the usual size. False on a read failure.
 bool settleDrop(LineReader& r) {
     while (r.dropping) {
         const std::size_t at = lineEndFrom(r, r.begin);
         if (at < r.end) {
+            indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, at + 1));
             r.begin = at + 1;
             r.dropping = false;
             if (r.buffer[at] == '\r') r.skipLf = true;
             return true;
         }
+        indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, r.end));
         r.begin = r.end;
         if (!refill(r)) {
             r.dropping = false;
@@ -91,6 +96,7 @@ bool settleDrop(LineReader& r) {
 // rest of it is passed over before the next line is read.
 bool cutLine(LineReader& r, std::string_view& line) {
     line = std::string_view(r.buffer.data() + r.begin, kLongestLine);
+    indexLine(r.index, line, offsetOf(r, r.begin), offsetOf(r, r.begin + kLongestLine));
     r.begin += kLongestLine;
     r.dropping = true;
     return true;
@@ -101,7 +107,10 @@ bool cutLine(LineReader& r, std::string_view& line) {
 bool settleLf(LineReader& r) {
     if (!r.skipLf) return true;
     if (r.begin == r.end && !refill(r) && r.readErrno) return false;
-    if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
+    if (r.begin < r.end && r.buffer[r.begin] == '\n') {
+        indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, r.begin + 1));
+        ++r.begin;
+    }
     r.skipLf = false;
     return true;
 }
@@ -157,6 +166,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
             if (r.readErrno) return false;
             if (pending == 0) return false;
             line = std::string_view(r.buffer.data() + r.begin, r.end - r.begin);
+            indexLine(r.index, line, offsetOf(r, r.begin), offsetOf(r, r.end));
             r.begin = r.end;
             return true;
         }
@@ -165,6 +175,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
     if (at - r.begin > kLongestLine) return cutLine(r, line);
     const char* base = r.buffer.data();
     line = std::string_view(base + r.begin, at - r.begin);
+    const std::size_t lineAt = r.begin;
     r.begin = at + 1;
     if (base[at] == '\r') {
         if (r.begin < r.end) {
@@ -173,6 +184,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
             r.skipLf = true;
         }
     }
+    indexLine(r.index, line, offsetOf(r, lineAt), offsetOf(r, r.begin));
     return true;
 }
 
@@ -291,7 +303,19 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         for (auto& t : filter.texts) t.search = {};
         filter.search = {};
         filter.serial = r.serial;
+        if (r.index.use == IndexUse::Building) {
+            MarkFinderText texts[kMostTextsTogether];
+            const std::size_t count = std::min(filter.texts.size(), kMostTextsTogether);
+            for (std::size_t t = 0; t < count; ++t)
+                texts[t] = {filter.texts[t].finder.text,
+                            filter.texts[t].place == TextPlace::LineStart,
+                            filter.texts[t].finder.textCase == TextCase::Exact};
+            filter.findsMarks = count == filter.texts.size() && findsMarks(r.index, texts, count);
+        }
     }
+    // The lines passed over are swept for the log index's texts unless the
+    // filter would have given every line that holds them.
+    const Sweep sweep = filter.findsMarks ? Sweep::NotNeeded : Sweep::Needed;
     for (const auto& t : filter.texts)
         if (t.finder.text.empty()) return nextLine(r, line);  // every line holds it
     for (;;) {
@@ -307,6 +331,7 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             // Back to the start of the line that holds the text, then read it.
             std::size_t start = best;
             while (start > r.begin && !isLineEnd(base[start - 1])) --start;
+            indexPassedLines(r.index, base + r.begin, start - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = start;
             if (!nextLine(r, line)) return false;
             if (!r.dropping || holdsAText(filter, line)) return true;
@@ -317,12 +342,14 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         std::size_t keep = r.end;
         while (keep > r.begin && !isLineEnd(base[keep - 1])) --keep;
         if (keep > r.begin) {
+            indexPassedLines(r.index, base + r.begin, keep - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = keep;
             if (base[keep - 1] == '\r' && keep == r.end) r.skipLf = true;
         }
         if (r.end - r.begin > kLongestLine) {
             // An unfinished line already longer than any kept: its first
             // kLongestLine bytes, all searched, hold none of the texts.
+            indexPassedLines(r.index, base + r.begin, r.end - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = r.end;
             r.dropping = true;
             continue;

@@ -113,6 +113,9 @@ struct LineFilter {
     // (where the processor has AVX2), with one search state for them all.
     bool together = false;
     FilterSearch search;
+    // It gives every line the reader's log index records (see log_index.h),
+    // so the lines it passes over need no sweep for them.
+    bool findsMarks = false;
 };
 
 struct FilterEntry {

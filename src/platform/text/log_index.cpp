@@ -28,40 +28,14 @@ int twoDigits(const char* at) {
     return (at[0] - '0') * 10 + (at[1] - '0');
 }
 
-// The first CR or LF in [from, to), or to.
-std::size_t lineEndFrom(const char* data, std::size_t from, std::size_t to) {
-    const void* cr = std::memchr(data + from, '\r', to - from);
-    const std::size_t crAt =
-        cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : to;
-    const void* lf = std::memchr(data + from, '\n', crAt - from);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : crAt;
-}
-
-// Where the line after the line end at `end` begins: past an LF that follows
-// a CR. False when a CR is the last byte known and the log may go on.
-bool lineStartAfter(const char* data, std::size_t end, std::size_t available, bool endOfFile,
-                    std::size_t& start) {
-    if (data[end] == '\n') {
-        start = end + 1;
-        return true;
-    }
-    if (end + 1 < available) {
-        start = data[end + 1] == '\n' ? end + 2 : end + 1;
-        return true;
-    }
-    start = end + 1;
-    return endOfFile;
-}
-
 IndexChunk merged(const IndexChunk& first, const IndexChunk& second) {
     IndexChunk chunk = first;
     chunk.dates.add(second.dates);
-    if (chunk.firstLineAt == kNone) chunk.firstLineAt = second.firstLineAt;
+    if (chunk.firstMarkAt == kNone) chunk.firstMarkAt = second.firstMarkAt;
     if (second.hubLine != HubLineState::None) {
         chunk.hubLine = second.hubLine;
         chunk.hubLineAt = second.hubLineAt;
     }
-    chunk.unknown = first.unknown || second.unknown;
     return chunk;
 }
 
@@ -85,45 +59,59 @@ IndexChunk& chunkAt(LogIndex& index, std::uint64_t offset) {
     return index.chunks[static_cast<std::size_t>(offset >> index.chunkShift)];
 }
 
-void lineBeginsAt(LogIndex& index, std::uint64_t offset) {
-    IndexChunk& chunk = chunkAt(index, offset);
-    chunk.firstLineAt = std::min(chunk.firstLineAt, offset);
+// A line that begins at `at` and may be a run-start or a hub-name line.
+void indexMarksOf(LogIndex& index, std::string_view line, std::uint64_t at) {
+    const RunMarks& marks = index.marks;
+    const bool hubLine = marks.hubLineIs != nullptr && line.starts_with(marks.hubLine);
+    const bool runStart = marks.runStartPlace == MarkPlace::LineStart
+                              ? line.starts_with(marks.runStart)
+                              : line.find(marks.runStart) != std::string_view::npos;
+    if (!hubLine && !runStart) return;
+    reach(index, at);
+    IndexChunk& chunk = chunkAt(index, at);
+    chunk.firstMarkAt = std::min(chunk.firstMarkAt, at);
+    if (hubLine) {
+        chunk.hubLine =
+            marks.hubLineIs(line, marks.hubId) ? HubLineState::NamesHub : HubLineState::NamesOther;
+        chunk.hubLineAt = at;
+    }
+    if (runStart) chunk.dates.add(dateTextsIn(line, marks.dateForms));
 }
 
-void markUnknown(LogIndex& index, std::uint64_t from, std::uint64_t to) {
-    reach(index, to);
-    for (std::uint64_t c = from >> index.chunkShift; c <= (to >> index.chunkShift); ++c)
-        index.chunks[static_cast<std::size_t>(c)].unknown = true;
+// Whether the next part the reader passes begins where the index stands; a
+// part that does not ends the building.
+bool follows(LogIndex& index, std::uint64_t at) {
+    if (index.use != IndexUse::Building || index.stopped) return false;
+    if (at == index.indexedTo) return true;
+    index.stopped = true;
+    return false;
 }
 
-// The run-start lines or the hub-name lines of [from, to), which begins and
-// ends at line starts.
-void indexMarks(LogIndex& index, const TextFinder& finder, MarkPlace place, bool hubLines,
-                const char* data, std::uint64_t dataOffset, std::size_t from, std::size_t to) {
-    if (finder.text.empty()) return;
-    std::size_t at = from;
-    while (at < to) {
-        const char* hit = findText(finder, data + at, data + to);
-        if (!hit) return;
-        std::size_t hitAt = static_cast<std::size_t>(hit - data);
-        if (place == MarkPlace::LineStart && hitAt > from && !isLineEnd(data[hitAt - 1])) {
-            at = hitAt + 1;
-            continue;
-        }
-        std::size_t start = hitAt;
-        while (start > from && !isLineEnd(data[start - 1])) --start;
-        const std::size_t end = lineEndFrom(data, hitAt, to);
-        const std::string_view line(data + start, std::min(end - start, kLongestIndexedLine));
-        IndexChunk& chunk = chunkAt(index, dataOffset + start);
-        if (hubLines) {
-            chunk.hubLine = index.marks.hubLineIs(line, index.marks.hubId)
-                                ? HubLineState::NamesHub
-                                : HubLineState::NamesOther;
-            chunk.hubLineAt = dataOffset + start;
+// Each line of [data, data + size) that holds `finder`'s text (at its start
+// when atLineStart) is looked at as a line; [data, data + size) is whole lines.
+void sweep(LogIndex& index, const TextFinder& finder, bool atLineStart, const char* data,
+           std::size_t size, std::uint64_t at) {
+    const char* const end = data + size;
+    const char* from = data;
+    while (from < end) {
+        const char* hit = findText(finder, from, end);
+        if (hit == nullptr) return;
+        const char* start = hit;
+        if (atLineStart) {
+            if (hit != data && !isLineEnd(hit[-1])) {
+                from = hit + 1;
+                continue;
+            }
         } else {
-            chunk.dates.add(dateTextsIn(line, index.marks.dateForms));
+            while (start > data && !isLineEnd(start[-1])) --start;
         }
-        at = end + 1;
+        const char* lineEnd = hit;
+        while (lineEnd < end && !isLineEnd(*lineEnd)) ++lineEnd;
+        const std::size_t length =
+            std::min(static_cast<std::size_t>(lineEnd - start), kLongestIndexedLine);
+        indexMarksOf(index, std::string_view(start, length),
+                     at + static_cast<std::uint64_t>(start - data));
+        from = lineEnd + 1;
     }
 }
 
@@ -191,19 +179,13 @@ MonthDays dateTextsIn(std::string_view line, DateForms forms) {
     const char* text = line.data();
     const std::size_t size = line.size();
     if (size < 5) return dates;
-    // "mm/dd" and "mm-dd": two digits each side of the mark, which stands
-    // from the third byte to the third from the end.
-    const char* const lastMark = text + size - 3;
-    for (const char mark : {'/', '-'}) {
-        const char* at = text + 2;
-        while (at <= lastMark) {
-            at = static_cast<const char*>(
-                std::memchr(at, mark, static_cast<std::size_t>(lastMark - at) + 1));
-            if (at == nullptr) break;
-            if (isDigit(at[-2]) && isDigit(at[-1]) && isDigit(at[1]) && isDigit(at[2]))
-                dates.add(twoDigits(at - 2), twoDigits(at + 1));
-            ++at;
-        }
+    // "mm/dd" and "mm-dd": two digits each side of the mark. One look at
+    // each byte: a header of dashes holds a mark at every byte.
+    for (std::size_t s = 2; s + 2 < size; ++s) {
+        const char c = text[s];
+        if ((c == '/' || c == '-') && isDigit(text[s + 1]) && isDigit(text[s - 1]) &&
+            isDigit(text[s + 2]) && isDigit(text[s - 2]))
+            dates.add(twoDigits(text + s - 2), twoDigits(text + s + 1));
     }
     if (forms == DateForms::Numeric) return dates;
     for (std::size_t s = 2; s + 4 < size; ++s) {
@@ -230,86 +212,46 @@ void restartIndex(LogIndex& index) {
     if (index.use != IndexUse::Building) return;
     index.chunks.clear();
     index.indexedTo = 0;
-    index.pendingCr = false;
-    index.lostFrom = kNone;
+    index.stopped = false;
 }
 
-void indexBytes(LogIndex& index, const char* data, std::uint64_t dataOffset, std::size_t from,
-                std::size_t to, bool endOfFile) {
-    if (index.use != IndexUse::Building) return;
-    std::uint64_t start = index.indexedTo;
-    if (index.pendingCr && start >= dataOffset + from && start < dataOffset + to) {
-        // The LF of a CR LF split between two reads.
-        if (data[start - dataOffset] == '\n') ++start;
-        index.pendingCr = false;
-        index.indexedTo = start;
-    } else if (index.pendingCr && start + 1 == dataOffset + from) {
-        start = dataOffset + from;  // the reader has passed the LF already
-        index.pendingCr = false;
-        index.indexedTo = start;
+void indexLine(LogIndex& index, std::string_view line, std::uint64_t at, std::uint64_t next) {
+    if (!follows(index, at)) return;
+    indexMarksOf(index, line, at);
+    index.indexedTo = next;
+}
+
+void indexPassedLines(LogIndex& index, const char* data, std::size_t size, std::uint64_t at,
+                      Sweep need) {
+    if (size == 0 || !follows(index, at)) return;
+    if (need == Sweep::Needed) {
+        // A line holding both texts is looked at twice, to the same effect.
+        sweep(index, index.runStartFinder, index.marks.runStartPlace == MarkPlace::LineStart, data,
+              size, at);
+        if (index.marks.hubLineIs != nullptr)
+            sweep(index, index.hubLineFinder, true, data, size, at);
     }
-    if (start < dataOffset + from && index.lostFrom == kNone) {
-        // The reader passed over the rest of a line longer than it keeps.
-        index.lostFrom = start;
-        index.pendingCr = false;
-    }
-    std::size_t first = static_cast<std::size_t>(std::max(start, dataOffset + from) - dataOffset);
-    if (index.lostFrom != kNone) {
-        // Lines begin again after the next line end.
-        const std::size_t end = lineEndFrom(data, first, to);
-        std::size_t next = 0;
-        if (end == to || !lineStartAfter(data, end, to, endOfFile, next)) {
-            markUnknown(index, index.lostFrom, dataOffset + to);
-            index.indexedTo = dataOffset + to;
-            return;
+    index.indexedTo = at + size;
+}
+
+void indexPassedBytes(LogIndex& index, std::uint64_t at, std::uint64_t next) {
+    if (next > at && follows(index, at)) index.indexedTo = next;
+}
+
+bool findsMarks(const LogIndex& index, const MarkFinderText* texts, std::size_t count) {
+    auto found = [&](std::string_view mark, bool markAtLineStart) {
+        for (std::size_t t = 0; t < count; ++t) {
+            const MarkFinderText& text = texts[t];
+            if (!text.exactCase || text.text.empty()) continue;
+            if (text.atLineStart ? markAtLineStart && mark.starts_with(text.text)
+                                 : mark.find(text.text) != std::string_view::npos)
+                return true;
         }
-        markUnknown(index, index.lostFrom, dataOffset + next);
-        index.lostFrom = kNone;
-        first = next;
-    }
-    start = dataOffset + first;
-    // The indexed bytes end after the last line end known.
-    std::size_t last = to;
-    bool crAtEnd = false;
-    if (!endOfFile) {
-        last = first;
-        for (std::size_t probe = to; probe > first; --probe) {
-            if (isLineEnd(data[probe - 1])) {
-                last = probe;
-                crAtEnd = data[probe - 1] == '\r' && probe == to;
-                break;
-            }
-        }
-    }
-    if (last <= first) return;
-    reach(index, dataOffset + last);
-    lineBeginsAt(index, start);
-    // The first line of each chunk that begins in these bytes.
-    const std::uint64_t chunkBytes = std::uint64_t{1} << index.chunkShift;
-    for (std::uint64_t boundary = (start / chunkBytes + 1) * chunkBytes;
-         boundary < dataOffset + last; boundary += chunkBytes) {
-        const std::size_t b = static_cast<std::size_t>(boundary - dataOffset);
-        std::size_t lineStart = b;
-        const bool startsHere = data[b - 1] == '\n' || (data[b - 1] == '\r' && data[b] != '\n');
-        if (!startsHere) {
-            const std::size_t end = lineEndFrom(data, b, last);
-            if (end == last || !lineStartAfter(data, end, to, endOfFile, lineStart)) continue;
-        }
-        if (lineStart < last) lineBeginsAt(index, dataOffset + lineStart);
-    }
-    indexMarks(index, index.runStartFinder, index.marks.runStartPlace, false, data, dataOffset,
-               first, last);
-    if (index.marks.hubLineIs != nullptr)
-        indexMarks(index, index.hubLineFinder, MarkPlace::LineStart, true, data, dataOffset, first,
-                   last);
-    index.indexedTo = dataOffset + last;
-    index.pendingCr = crAtEnd;
-    if (endOfFile) {
-        // A last line without an end may yet grow: it counts as not indexed.
-        std::size_t lastStart = last;
-        while (lastStart > first && !isLineEnd(data[lastStart - 1])) --lastStart;
-        index.indexedTo = dataOffset + lastStart;
-    }
+        return false;
+    };
+    if (!found(index.marks.runStart, index.marks.runStartPlace == MarkPlace::LineStart))
+        return false;
+    return index.marks.hubLineIs == nullptr || found(index.marks.hubLine, true);
 }
 
 std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDays& wanted,
@@ -319,7 +261,6 @@ std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDay
     const std::uint64_t openChunk = index.indexedTo >> index.chunkShift;
     auto matters = [&](std::uint64_t c) {
         return c >= openChunk || c >= index.chunks.size() ||
-               index.chunks[static_cast<std::size_t>(c)].unknown ||
                index.chunks[static_cast<std::size_t>(c)].dates.meets(wanted);
     };
     std::uint64_t c = at >> index.chunkShift;
@@ -336,9 +277,10 @@ std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDay
             continue;
         }
         std::uint64_t landing = kNone;
+        // The chunk's first run-start or hub-name line: the lines before it in
+        // the chunk are none the scan between runs acts on.
         if (c < index.chunks.size())
-            landing = index.chunks[static_cast<std::size_t>(c)].firstLineAt;
-        if (landing == kNone && c == openChunk && !index.pendingCr) landing = index.indexedTo;
+            landing = index.chunks[static_cast<std::size_t>(c)].firstMarkAt;
         if (landing == kNone || landing <= at) return at;
         hubLine = passed;
         return landing;

@@ -7,12 +7,14 @@
 // The log is cut into chunks (a few KiB at first, twice as large each time
 // their number would pass kMostIndexChunks; 40 bytes each). For each chunk the
 // index keeps the month and day of every date text on a run-start line that
-// begins in it (up to eight different ones), where its first line begins, and the last hub-name
-// line in it. A date text is any "mm-dd" or "mm/dd" (two digits, the mark, two digits) or "dd Mon
-// yyyy" in the line (and the undated column's key): whatever form the tool's start lines give, a
-// run whose start line holds a column's date has that month and day in its chunk's set. A chunk the
-// index could not follow (a run-start line longer than any line kept, bytes the reader passed over
-// unread) is read in any case.
+// begins in it (up to eight different ones), where its first such line (or
+// hub-name line) begins, and the last hub-name line in it. A date text is any
+// "mm-dd" or "mm/dd" (two digits, the mark, two digits) or "dd Mon yyyy" in
+// the line (and the undated column's key): whatever form the tool's start
+// lines give, a run whose start line holds a column's date has that month and
+// day in its chunk's set. The index is made of the lines the reader gives, as
+// it gives them, and of the lines it passes over, swept for run-start and
+// hub-name texts unless its filter would have given every such line.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -74,10 +76,9 @@ struct ChunkDates {
 
 struct IndexChunk {
     ChunkDates dates;
-    std::uint64_t firstLineAt = ~std::uint64_t{0};  // none known
-    std::uint64_t hubLineAt = 0;                    // where the last hub-name line begins
+    std::uint64_t firstMarkAt = ~std::uint64_t{0};  // its first run-start or hub-name line
+    std::uint64_t hubLineAt = 0;                    // where its last hub-name line begins
     HubLineState hubLine = HubLineState::None;
-    bool unknown = false;
 };
 
 inline constexpr std::size_t kMostIndexChunks = 4096;
@@ -91,14 +92,10 @@ struct LogIndex {
     TextFinder runStartFinder, hubLineFinder;
     unsigned chunkShift = kFirstChunkShift;
     std::vector<IndexChunk> chunks;
-    // Lines are indexed up to here (a line start); bytes after it are not.
+    // The bytes before this offset are indexed, one after the other as the
+    // reader passes them; a gap would end the building there.
     std::uint64_t indexedTo = 0;
-    // The byte before indexedTo is a CR that ended the buffer: an LF at
-    // indexedTo belongs to its line end.
-    bool pendingCr = false;
-    // Bytes from here to the next line end were passed over by the reader
-    // before they could be indexed; none when ~0.
-    std::uint64_t lostFrom = ~std::uint64_t{0};
+    bool stopped = false;
     // The bytes the scans that used the index passed over.
     std::uint64_t passedOver = 0;
 };
@@ -110,11 +107,30 @@ void startIndex(LogIndex& index, RunMarks marks, unsigned firstChunkShift = kFir
 // Forgets what was built, for a build again from the log's first byte.
 void restartIndex(LogIndex& index);
 
-// Indexes the complete lines of bytes [data + from, data + to), which begin
-// at file offset dataOffset + from; endOfFile when `to` is the log's end, so
-// that its last line needs no line end.
-void indexBytes(LogIndex& index, const char* data, std::uint64_t dataOffset, std::size_t from,
-                std::size_t to, bool endOfFile);
+// What the reader passes, in order (each part begins where the one before
+// ended, else the building stops there):
+// - a line it gives (as given: cut at the longest line kept), beginning at
+//   `at`, the next line (or the rest of a cut one) at `next`;
+// - whole lines it passes over without giving them, [data, data + size) at
+//   `at`; Sweep::Needed when the filter that passed them over could have
+//   passed over run-start or hub-name lines too;
+// - bytes that begin no line (the rest of a cut line, the LF of a CR LF).
+enum class Sweep { Needed, NotNeeded };
+void indexLine(LogIndex& index, std::string_view line, std::uint64_t at, std::uint64_t next);
+void indexPassedLines(LogIndex& index, const char* data, std::size_t size, std::uint64_t at,
+                      Sweep sweep);
+void indexPassedBytes(LogIndex& index, std::uint64_t at, std::uint64_t next);
+
+// Whether a line filter of these texts finds every line the index records,
+// so that the lines it passes over need no sweep: one of its texts (case
+// kept) is in the run-start text, anywhere, or at the start of a run-start
+// text that stands at a line start; and the same for the hub-name text.
+struct MarkFinderText {
+    std::string_view text;
+    bool atLineStart = false;
+    bool exactCase = true;
+};
+bool findsMarks(const LogIndex& index, const MarkFinderText* texts, std::size_t count);
 
 // Where the traffic scan, between runs at line position `at`, may go on
 // reading without missing a run whose start line holds one of `wanted`:

@@ -85,9 +85,12 @@ void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& lo
     auto& kept = ctx.scanState;
     bool inHub = false;  // the latest "Hub name:" line names this hub
     std::string_view line;
-    // Only these lines change the name or can be a transfer.
-    LineFilter candidates =
-        lineFilter({{"Hub name:", TextPlace::LineStart}, {"IMPORT completed succ"}});
+    // Only these lines change the name or can be a transfer. The runs' start
+    // lines, which this scan passes over, are given too: found in the same
+    // sweep, they need no sweep of their own for the log's index.
+    LineFilter candidates = lineFilter({{"Hub name:", TextPlace::LineStart},
+                                        {"IMPORT completed succ"},
+                                        {"TNET started", TextPlace::LineStart}});
     while (nextLogLineWith(log, candidates, line)) {
         if (beginsWith(line, "Hub name:")) inHub = tnetHubNameIs(line, hub.hubId);
         if (!inHub) continue;

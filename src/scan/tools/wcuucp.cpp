@@ -121,7 +121,10 @@ void scanWcuucpTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform
 void scanWcuucpTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string_view line;
-    LineFilter imports = lineFilter({{"Starting Import"}});
+    // The runs' start lines of every kind are given too, and passed over
+    // here: found in the same sweep, they need no sweep of their own for the
+    // log's index.
+    LineFilter imports = lineFilter({{"Starting Import"}, {" Starting "}});
     while (nextLogLineWith(log, imports, line)) {
         std::size_t start = positionOf(line, "Starting Import");
         if (start == 0) continue;

@@ -66,44 +66,6 @@ RunMarks marks(MarkPlace place) {
     return m;
 }
 
-void expectSameIndex(const LogIndex& a, const LogIndex& b, const std::string& what) {
-    ASSERT_EQ(a.chunkShift, b.chunkShift) << what;
-    ASSERT_EQ(a.chunks.size(), b.chunks.size()) << what;
-    EXPECT_EQ(a.indexedTo, b.indexedTo) << what;
-    for (std::size_t c = 0; c < a.chunks.size(); ++c) {
-        EXPECT_EQ(a.chunks[c].dates.days, b.chunks[c].dates.days) << what << " chunk " << c;
-        EXPECT_EQ(a.chunks[c].dates.count, b.chunks[c].dates.count) << what << " chunk " << c;
-        EXPECT_EQ(a.chunks[c].dates.many, b.chunks[c].dates.many) << what << " chunk " << c;
-        EXPECT_EQ(a.chunks[c].firstLineAt, b.chunks[c].firstLineAt) << what << " chunk " << c;
-        EXPECT_EQ(a.chunks[c].hubLine, b.chunks[c].hubLine) << what << " chunk " << c;
-        EXPECT_EQ(a.chunks[c].unknown, b.chunks[c].unknown) << what << " chunk " << c;
-    }
-}
-
-TEST(LogIndexBuild, IsTheSameWhereverTheReadsCutTheBytes) {
-    const std::string text =
-        "Hub name: NET1\r\nRUN 04/13\r\n\r\nx RUN 04/14\rHub name: NET2\nRUN 04/15\r\r\n"
-        "\n RUN 05/01\r\nRUN 05/02";
-    for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere}) {
-        LogIndex whole;
-        startIndex(whole, marks(place), 2);
-        indexBytes(whole, text.data(), 0, 0, text.size(), false);
-        indexBytes(whole, text.data() + whole.indexedTo, whole.indexedTo, 0,
-                   text.size() - whole.indexedTo, true);
-        for (std::size_t cut = 1; cut < text.size(); ++cut) {
-            LogIndex split;
-            startIndex(split, marks(place), 2);
-            indexBytes(split, text.data(), 0, 0, cut, false);
-            // The reader keeps the bytes from the first it has not given.
-            const std::uint64_t kept = std::min<std::uint64_t>(split.indexedTo, cut);
-            indexBytes(split, text.data() + kept, kept, 0, text.size() - kept, false);
-            const std::uint64_t rest = std::min<std::uint64_t>(split.indexedTo, text.size());
-            indexBytes(split, text.data() + rest, rest, 0, text.size() - rest, true);
-            expectSameIndex(split, whole, "cut at " + std::to_string(cut));
-        }
-    }
-}
-
 // ---- A reader passing over stretches ---------------------------------------
 
 // A log of random lines: run starts of random dates (at a line start or
@@ -136,7 +98,52 @@ std::string randomLog(std::uint32_t seed, std::size_t bytes) {
     return log;
 }
 
-enum class FirstRead { EveryLine, Filtered };
+// How the first pass reads the log: every line, or through a filter that
+// gives the run-start and hub-name lines among others, or one that gives
+// only some lines and passes over the rest (which the index then sweeps), or
+// a mix of lines and filtered reads.
+enum class FirstRead { EveryLine, FindingMarks, Rare, Mixed };
+
+const char* nameOf(FirstRead read) {
+    switch (read) {
+        case FirstRead::EveryLine:
+            return "every line";
+        case FirstRead::FindingMarks:
+            return "a filter finding the marks";
+        case FirstRead::Rare:
+            return "a rare filter";
+        case FirstRead::Mixed:
+            return "lines and a rare filter in turn";
+    }
+    return "";
+}
+
+void readFirstPass(LineReader& reader, MarkPlace place, FirstRead firstRead) {
+    std::string_view line;
+    LineFilter rare = lineFilter({{"Hub name: NET2", TextPlace::LineStart}});
+    LineFilter marking = lineFilter(
+        {{"Hub name:", TextPlace::LineStart},
+         {"RUN", place == MarkPlace::LineStart ? TextPlace::LineStart : TextPlace::Anywhere},
+         {"zzz"}});
+    switch (firstRead) {
+        case FirstRead::EveryLine:
+            while (nextLine(reader, line)) {
+            }
+            break;
+        case FirstRead::FindingMarks:
+            while (nextLineWith(reader, marking, line)) {
+            }
+            break;
+        case FirstRead::Rare:
+            while (nextLineWith(reader, rare, line)) {
+            }
+            break;
+        case FirstRead::Mixed:
+            while (nextLineWith(reader, rare, line) && nextLine(reader, line)) {
+            }
+            break;
+    }
+}
 
 struct Found {
     std::vector<std::string> runs;  // each with the hub-name state it was found in
@@ -151,15 +158,8 @@ Found runsFound(const std::string& path, MarkPlace place, const MonthDays& wante
     LineReader reader;
     EXPECT_EQ(openLines(reader, path), 0);
     buildLogIndex(reader, marks(place), 6);
+    readFirstPass(reader, place, firstRead);
     std::string_view line;
-    if (firstRead == FirstRead::EveryLine) {
-        while (nextLine(reader, line)) {
-        }
-    } else {
-        LineFilter rare = lineFilter({{"Hub name:", TextPlace::LineStart}});
-        while (nextLineWith(reader, rare, line)) {
-        }
-    }
     EXPECT_EQ(reader.readErrno, 0);
     if (skip) skipByLogIndex(reader);
     EXPECT_EQ(rewindLines(reader), 0);
@@ -194,16 +194,54 @@ TEST(LogIndexSkip, FindsEveryRunOfTheWantedDatesThatReadingEveryLineFinds) {
         tree.write("RANDOM.LOG", randomLog(seed, 700000));
         const std::string path = tree.path("RANDOM.LOG").string();
         for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere})
-            for (const FirstRead first : {FirstRead::EveryLine, FirstRead::Filtered})
+            for (const FirstRead first :
+                 {FirstRead::EveryLine, FirstRead::FindingMarks, FirstRead::Rare, FirstRead::Mixed})
                 for (const MonthDays& wanted : {days({{2, 3}}), days({{1, 1}, {3, 4}}), days({})}) {
                     const Found reading = runsFound(path, place, wanted, first, false);
                     const Found skipping = runsFound(path, place, wanted, first, true);
-                    EXPECT_EQ(skipping.runs, reading.runs) << "seed " << seed;
+                    EXPECT_EQ(skipping.runs, reading.runs)
+                        << "seed " << seed << ", " << nameOf(first);
                     EXPECT_EQ(reading.passedOver, 0u);
                     passedOver += skipping.passedOver;
                 }
     }
     EXPECT_GT(passedOver, 0u);
+}
+
+TEST(LogIndexBuild, IsTheSameHoweverTheFirstPassReadTheLog) {
+    testsupport::BbsTree tree("logindexbuild");
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const std::string log = randomLog(seed, 400000);
+        tree.write("RANDOM.LOG", log);
+        for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere}) {
+            std::vector<LogIndex> built;
+            for (const FirstRead first : {FirstRead::EveryLine, FirstRead::FindingMarks,
+                                          FirstRead::Rare, FirstRead::Mixed}) {
+                LineReader reader;
+                ASSERT_EQ(openLines(reader, tree.path("RANDOM.LOG").string()), 0);
+                buildLogIndex(reader, marks(place), 8);
+                readFirstPass(reader, place, first);
+                EXPECT_FALSE(reader.index.stopped) << nameOf(first);
+                EXPECT_EQ(reader.index.indexedTo, log.size()) << nameOf(first);
+                built.push_back(reader.index);
+                closeLines(reader);
+            }
+            for (std::size_t b = 1; b < built.size(); ++b) {
+                ASSERT_EQ(built[b].chunks.size(), built[0].chunks.size()) << "seed " << seed;
+                for (std::size_t c = 0; c < built[0].chunks.size(); ++c) {
+                    const IndexChunk& one = built[0].chunks[c];
+                    const IndexChunk& other = built[b].chunks[c];
+                    EXPECT_EQ(other.dates.days, one.dates.days)
+                        << "seed " << seed << " chunk " << c;
+                    EXPECT_EQ(other.dates.many, one.dates.many)
+                        << "seed " << seed << " chunk " << c;
+                    EXPECT_EQ(other.firstMarkAt, one.firstMarkAt)
+                        << "seed " << seed << " chunk " << c;
+                    EXPECT_EQ(other.hubLine, one.hubLine) << "seed " << seed << " chunk " << c;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
