@@ -144,7 +144,7 @@ int openLines(LineReader& reader, const std::string& hostPath) {
 }
 
 void setAsideLines(LineReader& reader) {
-    std::vector<char>().swap(reader.buffer);
+    ReadBuffer().swap(reader.buffer);
     reader.begin = reader.end = 0;
     reader.nextCr = reader.nextLf = 0;
 }

@@ -2,8 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host_file.h"
@@ -21,9 +24,30 @@ inline constexpr std::size_t kLongestLine = 32767;
 // at CR (an LF right after it is skipped) or at a lone LF; a line longer than
 // kLongestLine is given cut to that length. Memory is bounded by the buffer,
 // never by the file's size or its lines.
+// Bytes the reader's reads fill: grown without being zeroed first.
+template <typename T>
+struct UnfilledAllocator {
+    using value_type = T;
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const UnfilledAllocator&) const { return true; }
+};
+using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
+
 struct LineReader {
     HostFile file = kNoHostFile;
-    std::vector<char> buffer;
+    ReadBuffer buffer;
     std::size_t begin = 0;  // first unread byte
     std::size_t end = 0;    // one past the last byte in the buffer
     bool eof = false;       // the file has no more bytes to give
