@@ -24,6 +24,15 @@ inline void stageLine(LineBuffer& buffer, std::string_view line) {
     buffer.ends.push_back(buffer.text.size());
 }
 
+// A line made in place at the end of the buffer's text, without a text of
+// its own: what is added to lineText after stagedLineEnd is one line.
+inline std::string& lineText(LineBuffer& buffer) {
+    return buffer.text;
+}
+inline void stagedLineEnd(LineBuffer& buffer) {
+    buffer.ends.push_back(buffer.text.size());
+}
+
 inline std::size_t stagedCount(const LineBuffer& buffer) {
     return buffer.ends.size();
 }

@@ -78,13 +78,11 @@ std::string columnHeading(const ColourSet& colours) {
     return trimmedRight(std::move(line));
 }
 
-// A conference's row, made in row (emptied first) so that its room serves
-// every row of the summary.
-void makeConferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
-                       const std::array<TrafficCell, 4>& cells, std::string& row) {
+// A conference's row, added to row.
+void appendConferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
+                         const std::array<TrafficCell, 4>& cells, std::string& row) {
     const std::string_view name = listedConferenceName(sources, conference);
     const bool highlighted = isHighlighted(sources.config, conference);
-    row.clear();
     row += colours.accent;
     appendCountTail(row, conference, 6);
     row += ' ';
@@ -150,12 +148,12 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     stageLine(buffer, columnHeading(colours));
     stageLine(buffer, std::string(colours.rule) + repeated(196, 78));
 
+    // A row for each conference with traffic, made in the buffer itself.
     const auto& rows = results.traffic.rows;
-    std::string row;
     for (std::size_t c = 0; c < rows.size(); ++c) {
         if (hasTraffic(rows[c])) {
-            makeConferenceRow(sources, colours, static_cast<int>(c), rows[c], row);
-            stageLine(buffer, row);
+            appendConferenceRow(sources, colours, static_cast<int>(c), rows[c], lineText(buffer));
+            stagedLineEnd(buffer);
         }
         flushWhenFull(buffer, file);
     }
