@@ -43,6 +43,11 @@ constexpr std::size_t kAheadTableBudget = 4u << 20;
 // included, about.
 constexpr std::size_t kSparseRowBytes = 80;
 
+// At most this much memory for the traffic scans done ahead whose counts wait
+// for their turn: while it lasts, a worker goes on to a later hub instead of
+// waiting for a slow earlier one to be taken.
+constexpr std::size_t kAheadOutcomeBudget = 2u << 20;
+
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
     std::string lastTransfer;
@@ -218,11 +223,17 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         states.push_back(scan::aheadState(
             forScan(ctx), sparse ? scan::TrafficTableKind::Sparse : scan::TrafficTableKind::Own,
             mostSparseRows));
+    // A hub's counts, done and waiting for their turn, hold at most a row for
+    // each row of the table its worker scanned into.
+    const std::size_t outcomeBytes = (sparse ? mostSparseRows : ctx.results.traffic.rows.size()) *
+                                     sizeof(decltype(scan::HubTraffic::rows)::value_type);
+    const std::size_t window =
+        workerCount + kAheadOutcomeBudget / std::max<std::size_t>(outcomeBytes, 1);
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TrafficFound> found(hubOfJob.size());
 
     AheadWorkers workers;
-    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
+    startWorkers(workers, hubOfJob.size(), workerCount, window,
                  [&](std::size_t job, std::size_t worker) {
                      scan::AheadState& ahead = states[worker];
                      const std::size_t index = hubOfJob[job];
