@@ -39,14 +39,10 @@ namespace {
 // At most this much memory for the traffic tables of the workers.
 constexpr std::size_t kAheadTableBudget = 4u << 20;
 
-// What a row of a sparse traffic table takes, its share of the index
-// included, about.
-constexpr std::size_t kSparseRowBytes = 80;
-
 // At most this much memory for the traffic scans done ahead whose counts wait
 // for their turn: while it lasts, a worker goes on to a later hub instead of
 // waiting for a slow earlier one to be taken.
-constexpr std::size_t kAheadOutcomeBudget = 2u << 20;
+constexpr std::size_t kAheadOutcomeBudget = 4u << 20;
 
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
@@ -216,8 +212,14 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::size_t byMemory = kAheadTableBudget / std::max<std::size_t>(tableBytes, 1);
     const std::size_t workerCount = std::min(threads, hubOfJob.size());
     const bool sparse = byMemory < workerCount;
+    // A sparse table takes a row's place for every conference, and its rows.
+    const std::size_t shareBytes = kAheadTableBudget / std::max<std::size_t>(workerCount, 1);
+    const std::size_t placeBytes =
+        ctx.results.traffic.rows.size() * sizeof(decltype(TrafficTable::sparseRowOf)::value_type);
     const std::size_t mostSparseRows =
-        sparse ? kAheadTableBudget / std::max<std::size_t>(workerCount, 1) / kSparseRowBytes : 0;
+        sparse && shareBytes > placeBytes
+            ? (shareBytes - placeBytes) / sizeof(decltype(TrafficTable::sparseRows)::value_type)
+            : 0;
     std::vector<scan::AheadState> states;
     for (std::size_t worker = 0; worker < workerCount; ++worker)
         states.push_back(scan::aheadState(
