@@ -47,7 +47,6 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table, std::size_
         // A row's place is kept in 16 bits.
         traffic.mostSparseRows =
             std::min<std::size_t>(mostSparseRows, std::numeric_limits<std::uint16_t>::max());
-        traffic.sparseRows.reserve(traffic.mostSparseRows);
         traffic.sparseRowOf.assign(
             static_cast<std::size_t>(std::max<std::int32_t>(traffic.maxConference, 0)) + 1, 0);
     }

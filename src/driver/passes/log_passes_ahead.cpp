@@ -247,6 +247,9 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
                      }
+                     // The buffer is not needed while the counts wait for their turn: a
+                     // scan in turn takes a new one.
+                     platform::setAsideLines(logs.readers[index]);
                      found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
                      if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
                          found[job].scanState = ahead.scanState;
