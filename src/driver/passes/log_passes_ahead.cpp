@@ -40,9 +40,10 @@ namespace {
 // At most this much memory for the traffic tables of the workers.
 constexpr std::size_t kAheadTableBudget = 4u << 20;
 
-// What a row of a sparse traffic table takes, its share of the index
-// included, about.
-constexpr std::size_t kSparseRowBytes = 80;
+// At most this much memory for the traffic scans done ahead whose counts wait
+// for their turn: while it lasts, a worker goes on to a later hub instead of
+// waiting for a slow earlier one to be taken.
+constexpr std::size_t kAheadOutcomeBudget = 4u << 20;
 
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
@@ -197,18 +198,30 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::size_t byMemory = kAheadTableBudget / std::max<std::size_t>(tableBytes, 1);
     const std::size_t workerCount = std::min(threads, hubOfJob.size());
     const bool sparse = byMemory < workerCount;
+    // A sparse table takes a row's place for every conference, and its rows.
+    const std::size_t shareBytes = kAheadTableBudget / std::max<std::size_t>(workerCount, 1);
+    const std::size_t placeBytes =
+        ctx.results.traffic.rows.size() * sizeof(decltype(TrafficTable::sparseRowOf)::value_type);
     const std::size_t mostSparseRows =
-        sparse ? kAheadTableBudget / std::max<std::size_t>(workerCount, 1) / kSparseRowBytes : 0;
+        sparse && shareBytes > placeBytes
+            ? (shareBytes - placeBytes) / sizeof(decltype(TrafficTable::sparseRows)::value_type)
+            : 0;
     std::vector<scan::AheadState> states;
     for (std::size_t worker = 0; worker < workerCount; ++worker)
         states.push_back(scan::aheadState(
             forScan(ctx), sparse ? scan::TrafficTableKind::Sparse : scan::TrafficTableKind::Own,
             mostSparseRows));
+    // A hub's counts, done and waiting for their turn, hold at most a row for
+    // each row of the table its worker scanned into.
+    const std::size_t outcomeBytes = (sparse ? mostSparseRows : ctx.results.traffic.rows.size()) *
+                                     sizeof(decltype(scan::HubTraffic::rows)::value_type);
+    const std::size_t window =
+        workerCount + kAheadOutcomeBudget / std::max<std::size_t>(outcomeBytes, 1);
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TrafficFound> found(hubOfJob.size());
 
     AheadWorkers workers;
-    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
+    startWorkers(workers, hubOfJob.size(), workerCount, window,
                  [&](std::size_t job, std::size_t worker) {
                      scan::AheadState& ahead = states[worker];
                      const std::size_t index = hubOfJob[job];
@@ -220,6 +233,9 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
                      }
+                     // The buffer is not needed while the counts wait for their turn: a
+                     // scan in turn takes a new one.
+                     platform::setAsideLines(logs.readers[index]);
                      found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
                      if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
                          found[job].scanState = ahead.scanState;
