@@ -400,6 +400,7 @@ void skipToRuns(LineReader& r, const MonthDays& wanted, HubLineState& hubLine) {
 void closeLines(LineReader& reader) {
     if (reader.file != kNoHostFile) hostio::close(reader.file);
     reader.file = kNoHostFile;
+    reader.index = {};
 }
 
 }  // namespace kestral::platform
