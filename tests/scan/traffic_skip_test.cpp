@@ -30,13 +30,13 @@ namespace fs = std::filesystem;
 using testsupport::OpenLog;
 using testsupport::ScanWorld;
 
-struct DemoHub {
+struct SkipDemoHub {
     std::string log;  // host path
     LogType type = LogType::None;
     std::string id;
 };
 
-std::string readFile(const fs::path& path) {
+std::string demoFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -44,10 +44,10 @@ std::string readFile(const fs::path& path) {
 }
 
 // The hubs of the demo BBS's configuration, with their logs in the demo tree.
-std::vector<DemoHub> demoHubs() {
+std::vector<SkipDemoHub> skipDemoHubs() {
     const fs::path demo = fs::path(KESTRAL_SOURCE_DIR) / "examples/demo-bbs";
-    std::istringstream config(readFile(demo / "WC/KESTRAL.CFG"));
-    std::vector<DemoHub> hubs;
+    std::istringstream config(demoFileBytes(demo / "WC/KESTRAL.CFG"));
+    std::vector<SkipDemoHub> hubs;
     std::string line;
     while (std::getline(config, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -70,8 +70,8 @@ std::vector<DemoHub> demoHubs() {
     return hubs;
 }
 
-// The log's texts as the variants the test reads.
-std::vector<std::pair<std::string, std::string>> variants(const std::string& log) {
+// The log's texts as the logVariants the test reads.
+std::vector<std::pair<std::string, std::string>> logVariants(const std::string& log) {
     std::string lf;
     for (std::size_t i = 0; i < log.size(); ++i)
         if (!(log[i] == '\r' && i + 1 < log.size() && log[i + 1] == '\n')) lf += log[i];
@@ -89,7 +89,7 @@ std::vector<std::pair<std::string, std::string>> variants(const std::string& log
 }
 
 // Every date a log's lines name, as yymmdd (the year 1996 where a line names none).
-std::vector<std::int32_t> datesNamed(const std::string& log) {
+std::vector<std::int32_t> datesTheLogNames(const std::string& log) {
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::set<std::int32_t> dates;
@@ -116,7 +116,7 @@ std::vector<std::int32_t> datesNamed(const std::string& log) {
 }
 
 // The conference names a wcUUCP log goes by, numbered as they first appear.
-std::vector<std::string> conferenceNames(const std::string& log) {
+std::vector<std::string> wcuucpNamesIn(const std::string& log) {
     std::vector<std::string> names;
     const std::regex named(R"(ference ([^\r\n]*))");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), named);
@@ -127,19 +127,19 @@ std::vector<std::string> conferenceNames(const std::string& log) {
     return names;
 }
 
-ScanWorld world(const DemoHub& hub, const std::array<std::int32_t, 4>& columns,
-                const std::string& log) {
+ScanWorld skipWorld(const SkipDemoHub& hub, const std::array<std::int32_t, 4>& columns,
+                    const std::string& log) {
     ScanWorld ctx = testsupport::trafficContext(40);
     testsupport::setColumns(ctx, columns);
     testsupport::addHub(ctx, hub.type, hub.id);
-    ctx.scanState.wcuucpNames = conferenceNames(log);
+    ctx.scanState.wcuucpNames = wcuucpNamesIn(log);
     ctx.scanState.wcuucpNamesRead = true;
     ctx.scanState.highestStoredConference = static_cast<int>(ctx.scanState.wcuucpNames.size()) - 1;
     return ctx;
 }
 
 // What a traffic scan leaves that a later hub or a bulletin reads.
-void expectSameResults(const ScanWorld& skipping, const ScanWorld& reading,
+void expectSameTraffic(const ScanWorld& skipping, const ScanWorld& reading,
                        const std::string& what) {
     EXPECT_EQ(testsupport::nonZeroCells(skipping), testsupport::nonZeroCells(reading)) << what;
     for (std::size_t c = 0; c < 4; ++c) {
@@ -156,14 +156,14 @@ void expectSameResults(const ScanWorld& skipping, const ScanWorld& reading,
 }
 
 TEST(TrafficSkip, CountsWhatReadingEveryLineCounts) {
-    const std::vector<DemoHub> hubs = demoHubs();
+    const std::vector<SkipDemoHub> hubs = skipDemoHubs();
     for (const scan::MailTool& tool : scan::mailTools())
         EXPECT_TRUE(std::any_of(hubs.begin(), hubs.end(),
-                                [&](const DemoHub& h) { return h.type == tool.type; }))
+                                [&](const SkipDemoHub& h) { return h.type == tool.type; }))
             << "the demo BBS has no log of " << tool.name;
     int skippedScans = 0;
-    for (const DemoHub& hub : hubs) {
-        for (const auto& [variant, text] : variants(readFile(hub.log))) {
+    for (const SkipDemoHub& hub : hubs) {
+        for (const auto& [variant, text] : logVariants(demoFileBytes(hub.log))) {
             // The column dates: the log's own, then every date alone, four at a
             // time, and with dates no line names.
             std::array<std::int32_t, 4> own{};
@@ -176,7 +176,7 @@ TEST(TrafficSkip, CountsWhatReadingEveryLineCounts) {
             }
             std::vector<std::array<std::int32_t, 4>> columnSets = {
                 own, {own[0], 0, 0, 0}, {0, 0, 0, 0}, {991231, 10101, 0, 0}};
-            const std::vector<std::int32_t> named = datesNamed(text);
+            const std::vector<std::int32_t> named = datesTheLogNames(text);
             for (std::size_t i = 0; i < named.size(); ++i) {
                 columnSets.push_back({named[i], 0, 0, 0});
                 columnSets.push_back({named[i], i + 1 < named.size() ? named[i + 1] : 0,
@@ -191,7 +191,7 @@ TEST(TrafficSkip, CountsWhatReadingEveryLineCounts) {
                         std::to_string(columns[3]) + ", chunks of 2^" + std::to_string(shift);
                     // Both scan the log's transfer dates first, as the run does: the
                     // scanners keep what they learn there (Platinum's layout).
-                    ScanWorld reading = world(hub, columns, text);
+                    ScanWorld reading = skipWorld(hub, columns, text);
                     {
                         OpenLog log(text);
                         testsupport::runScanOn(reading, testsupport::Pass::TransferDates,
@@ -200,7 +200,7 @@ TEST(TrafficSkip, CountsWhatReadingEveryLineCounts) {
                         reading.results.latestDates = {};
                         testsupport::runScanOn(reading, testsupport::Pass::Traffic, log.reader);
                     }
-                    ScanWorld skipping = world(hub, columns, text);
+                    ScanWorld skipping = skipWorld(hub, columns, text);
                     OpenLog log(text);
                     platform::buildLogIndex(
                         log.reader, scan::runMarksOf(testsupport::currentHub(skipping)), shift);
@@ -209,7 +209,7 @@ TEST(TrafficSkip, CountsWhatReadingEveryLineCounts) {
                     ASSERT_EQ(platform::rewindLines(log.reader), 0);
                     skipping.results.latestDates = {};
                     testsupport::runScanOn(skipping, testsupport::Pass::Traffic, log.reader);
-                    expectSameResults(skipping, reading, what);
+                    expectSameTraffic(skipping, reading, what);
                     if (log.reader.index.passedOver > 0) ++skippedScans;
                 }
             }

@@ -10,28 +10,28 @@ namespace kestral::platform {
 
 namespace {
 
-constexpr std::uint64_t kNone = ~std::uint64_t{0};
+constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
 
 // The longest line a reader gives (as in line_reader.h): a date text further
 // along a line is in no line a scanner sees.
-constexpr std::size_t kLongestIndexedLine = 32767;
+constexpr std::size_t kLongestLineIndexed = 32767;
 
-bool isLineEnd(char c) {
+bool endsALine(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool isDigit(char c) {
+bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int twoDigits(const char* at) {
+int twoDigitValue(const char* at) {
     return (at[0] - '0') * 10 + (at[1] - '0');
 }
 
-IndexChunk merged(const IndexChunk& first, const IndexChunk& second) {
+IndexChunk mergedChunks(const IndexChunk& first, const IndexChunk& second) {
     IndexChunk chunk = first;
     chunk.dates.add(second.dates);
-    if (chunk.firstMarkAt == kNone) chunk.firstMarkAt = second.firstMarkAt;
+    if (chunk.firstMarkAt == kNoOffset) chunk.firstMarkAt = second.firstMarkAt;
     if (second.hubLine != HubLineState::None) {
         chunk.hubLine = second.hubLine;
         chunk.hubLineAt = second.hubLineAt;
@@ -41,12 +41,12 @@ IndexChunk merged(const IndexChunk& first, const IndexChunk& second) {
 
 // Makes room for the chunk holding `offset`, doubling the chunks' size while
 // there would be too many.
-void reach(LogIndex& index, std::uint64_t offset) {
+void makeRoomFor(LogIndex& index, std::uint64_t offset) {
     while ((offset >> index.chunkShift) >= kMostIndexChunks) {
         std::vector<IndexChunk> halved((index.chunks.size() + 1) / 2);
         for (std::size_t c = 0; c < index.chunks.size(); c += 2)
             halved[c / 2] = c + 1 < index.chunks.size()
-                                ? merged(index.chunks[c], index.chunks[c + 1])
+                                ? mergedChunks(index.chunks[c], index.chunks[c + 1])
                                 : index.chunks[c];
         index.chunks = std::move(halved);
         ++index.chunkShift;
@@ -55,20 +55,20 @@ void reach(LogIndex& index, std::uint64_t offset) {
     if (chunk >= index.chunks.size()) index.chunks.resize(chunk + 1);
 }
 
-IndexChunk& chunkAt(LogIndex& index, std::uint64_t offset) {
+IndexChunk& chunkHolding(LogIndex& index, std::uint64_t offset) {
     return index.chunks[static_cast<std::size_t>(offset >> index.chunkShift)];
 }
 
 // A line that begins at `at` and may be a run-start or a hub-name line.
-void indexMarksOf(LogIndex& index, std::string_view line, std::uint64_t at) {
+void recordMarks(LogIndex& index, std::string_view line, std::uint64_t at) {
     const RunMarks& marks = index.marks;
     const bool hubLine = marks.hubLineIs != nullptr && line.starts_with(marks.hubLine);
     const bool runStart = marks.runStartPlace == MarkPlace::LineStart
                               ? line.starts_with(marks.runStart)
                               : line.find(marks.runStart) != std::string_view::npos;
     if (!hubLine && !runStart) return;
-    reach(index, at);
-    IndexChunk& chunk = chunkAt(index, at);
+    makeRoomFor(index, at);
+    IndexChunk& chunk = chunkHolding(index, at);
     chunk.firstMarkAt = std::min(chunk.firstMarkAt, at);
     if (hubLine) {
         chunk.hubLine =
@@ -80,7 +80,7 @@ void indexMarksOf(LogIndex& index, std::string_view line, std::uint64_t at) {
 
 // Whether the next part the reader passes begins where the index stands; a
 // part that does not ends the building.
-bool follows(LogIndex& index, std::uint64_t at) {
+bool continuesIndex(LogIndex& index, std::uint64_t at) {
     if (index.use != IndexUse::Building || index.stopped) return false;
     if (at == index.indexedTo) return true;
     index.stopped = true;
@@ -89,8 +89,8 @@ bool follows(LogIndex& index, std::uint64_t at) {
 
 // Each line of [data, data + size) that holds `finder`'s text (at its start
 // when atLineStart) is looked at as a line; [data, data + size) is whole lines.
-void sweep(LogIndex& index, const TextFinder& finder, bool atLineStart, const char* data,
-           std::size_t size, std::uint64_t at) {
+void sweepFor(LogIndex& index, const TextFinder& finder, bool atLineStart, const char* data,
+              std::size_t size, std::uint64_t at) {
     const char* const end = data + size;
     const char* from = data;
     while (from < end) {
@@ -98,19 +98,19 @@ void sweep(LogIndex& index, const TextFinder& finder, bool atLineStart, const ch
         if (hit == nullptr) return;
         const char* start = hit;
         if (atLineStart) {
-            if (hit != data && !isLineEnd(hit[-1])) {
+            if (hit != data && !endsALine(hit[-1])) {
                 from = hit + 1;
                 continue;
             }
         } else {
-            while (start > data && !isLineEnd(start[-1])) --start;
+            while (start > data && !endsALine(start[-1])) --start;
         }
         const char* lineEnd = hit;
-        while (lineEnd < end && !isLineEnd(*lineEnd)) ++lineEnd;
+        while (lineEnd < end && !endsALine(*lineEnd)) ++lineEnd;
         const std::size_t length =
-            std::min(static_cast<std::size_t>(lineEnd - start), kLongestIndexedLine);
-        indexMarksOf(index, std::string_view(start, length),
-                     at + static_cast<std::uint64_t>(start - data));
+            std::min(static_cast<std::size_t>(lineEnd - start), kLongestLineIndexed);
+        recordMarks(index, std::string_view(start, length),
+                    at + static_cast<std::uint64_t>(start - data));
         from = lineEnd + 1;
     }
 }
@@ -183,18 +183,19 @@ MonthDays dateTextsIn(std::string_view line, DateForms forms) {
     // each byte: a header of dashes holds a mark at every byte.
     for (std::size_t s = 2; s + 2 < size; ++s) {
         const char c = text[s];
-        if ((c == '/' || c == '-') && isDigit(text[s + 1]) && isDigit(text[s - 1]) &&
-            isDigit(text[s + 2]) && isDigit(text[s - 2]))
-            dates.add(twoDigits(text + s - 2), twoDigits(text + s + 1));
+        if ((c == '/' || c == '-') && isDecimalDigit(text[s + 1]) && isDecimalDigit(text[s - 1]) &&
+            isDecimalDigit(text[s + 2]) && isDecimalDigit(text[s - 2]))
+            dates.add(twoDigitValue(text + s - 2), twoDigitValue(text + s + 1));
     }
     if (forms == DateForms::Numeric) return dates;
     for (std::size_t s = 2; s + 4 < size; ++s) {
-        if (text[s] != ' ' || text[s + 4] != ' ' || !isDigit(text[s - 2]) || !isDigit(text[s - 1]))
+        if (text[s] != ' ' || text[s + 4] != ' ' || !isDecimalDigit(text[s - 2]) ||
+            !isDecimalDigit(text[s - 1]))
             continue;
         // "dd Mon ": the month's name between two blanks after the day.
         const std::string_view name(text + s + 1, 3);
         for (int month = 1; month <= 12; ++month)
-            if (name == monthName(month)) dates.add(month, twoDigits(text + s - 2));
+            if (name == monthName(month)) dates.add(month, twoDigitValue(text + s - 2));
     }
     return dates;
 }
@@ -216,26 +217,26 @@ void restartIndex(LogIndex& index) {
 }
 
 void indexLine(LogIndex& index, std::string_view line, std::uint64_t at, std::uint64_t next) {
-    if (!follows(index, at)) return;
-    indexMarksOf(index, line, at);
+    if (!continuesIndex(index, at)) return;
+    recordMarks(index, line, at);
     index.indexedTo = next;
 }
 
 void indexPassedLines(LogIndex& index, const char* data, std::size_t size, std::uint64_t at,
                       Sweep need) {
-    if (size == 0 || !follows(index, at)) return;
+    if (size == 0 || !continuesIndex(index, at)) return;
     if (need == Sweep::Needed) {
         // A line holding both texts is looked at twice, to the same effect.
-        sweep(index, index.runStartFinder, index.marks.runStartPlace == MarkPlace::LineStart, data,
-              size, at);
+        sweepFor(index, index.runStartFinder, index.marks.runStartPlace == MarkPlace::LineStart,
+                 data, size, at);
         if (index.marks.hubLineIs != nullptr)
-            sweep(index, index.hubLineFinder, true, data, size, at);
+            sweepFor(index, index.hubLineFinder, true, data, size, at);
     }
     index.indexedTo = at + size;
 }
 
 void indexPassedBytes(LogIndex& index, std::uint64_t at, std::uint64_t next) {
-    if (next > at && follows(index, at)) index.indexedTo = next;
+    if (next > at && continuesIndex(index, at)) index.indexedTo = next;
 }
 
 bool findsMarks(const LogIndex& index, const MarkFinderText* texts, std::size_t count) {
@@ -276,12 +277,12 @@ std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDay
             if (chunk.hubLine != HubLineState::None) passed = chunk.hubLine;
             continue;
         }
-        std::uint64_t landing = kNone;
+        std::uint64_t landing = kNoOffset;
         // The chunk's first run-start or hub-name line: the lines before it in
         // the chunk are none the scan between runs acts on.
         if (c < index.chunks.size())
             landing = index.chunks[static_cast<std::size_t>(c)].firstMarkAt;
-        if (landing == kNone || landing <= at) return at;
+        if (landing == kNoOffset || landing <= at) return at;
         hubLine = passed;
         return landing;
     }

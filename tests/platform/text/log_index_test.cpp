@@ -18,7 +18,7 @@
 namespace kestral::platform {
 namespace {
 
-MonthDays days(std::initializer_list<std::pair<int, int>> pairs) {
+MonthDays monthDaysOf(std::initializer_list<std::pair<int, int>> pairs) {
     MonthDays d;
     for (const auto& [month, day] : pairs) d.add(month, day);
     return d;
@@ -32,15 +32,15 @@ TEST(LogIndexDates, TakesEveryDateTextOfALine) {
     MonthDays undated;
     undated.addUndatedKey();
     const Case cases[] = {
-        {"TNET started 04-15-1996 01:00:00", days({{4, 15}})},
-        {"04/15/96 01:00:05 wcGATE v4.0 starting (IMPORT) 04/15/96", days({{4, 15}})},
-        {"----------  Mon 15 Apr 1996", days({{4, 15}})},
-        {"104/155", days({{4, 15}})},  // within other digits
-        {"12/31 and 01-01", days({{12, 31}, {1, 1}})},
-        {"13/01 00/05 04/32 04/00", days({})},  // no such month or day
-        {"4/15 04/5 04:15", days({})},
-        {"15 APR 1996 15 Apr", days({})},  // not as a key names it
-        {"", days({})},
+        {"TNET started 04-15-1996 01:00:00", monthDaysOf({{4, 15}})},
+        {"04/15/96 01:00:05 wcGATE v4.0 starting (IMPORT) 04/15/96", monthDaysOf({{4, 15}})},
+        {"----------  Mon 15 Apr 1996", monthDaysOf({{4, 15}})},
+        {"104/155", monthDaysOf({{4, 15}})},  // within other digits
+        {"12/31 and 01-01", monthDaysOf({{12, 31}, {1, 1}})},
+        {"13/01 00/05 04/32 04/00", monthDaysOf({})},  // no such month or day
+        {"4/15 04/5 04:15", monthDaysOf({})},
+        {"15 APR 1996 15 Apr", monthDaysOf({})},  // not as a key names it
+        {"", monthDaysOf({})},
         {"x\xFD\xFD\xFD\xFDx", undated},
     };
     for (const Case& c : cases) {
@@ -49,19 +49,20 @@ TEST(LogIndexDates, TakesEveryDateTextOfALine) {
     }
     // A tool whose dates are all numbers: a month's name gives none.
     EXPECT_TRUE(dateTextsIn("----------  Mon 15 Apr 1996", DateForms::Numeric).empty());
-    EXPECT_EQ(dateTextsIn("15 Apr 1996 04/14", DateForms::Numeric).bits, days({{4, 14}}).bits);
+    EXPECT_EQ(dateTextsIn("15 Apr 1996 04/14", DateForms::Numeric).bits,
+              monthDaysOf({{4, 14}}).bits);
 }
 
-bool namesNet1(std::string_view line, std::string_view) {
+bool namesNetOne(std::string_view line, std::string_view) {
     return line.find("NET1") != std::string_view::npos;
 }
 
-RunMarks marks(MarkPlace place) {
+RunMarks indexTestMarks(MarkPlace place) {
     RunMarks m;
     m.runStart = "RUN";
     m.runStartPlace = place;
     m.hubLine = "Hub name:";
-    m.hubLineIs = namesNet1;
+    m.hubLineIs = namesNetOne;
     m.hubId = " NET1 ";
     return m;
 }
@@ -71,7 +72,7 @@ RunMarks marks(MarkPlace place) {
 // A log of random lines: run starts of random dates (at a line start or
 // within a line), hub-name lines, filler, with CR LF, LF or CR line ends;
 // some lines longer than a reader keeps, one longer than its buffer.
-std::string randomLog(std::uint32_t seed, std::size_t bytes) {
+std::string randomIndexLog(std::uint32_t seed, std::size_t bytes) {
     std::mt19937 twister(seed);
     auto rng = [&] { return static_cast<unsigned>(twister()); };
     const char* const ends[] = {"\r\n", "\n", "\r"};
@@ -102,23 +103,23 @@ std::string randomLog(std::uint32_t seed, std::size_t bytes) {
 // gives the run-start and hub-name lines among others, or one that gives
 // only some lines and passes over the rest (which the index then sweeps), or
 // a mix of lines and filtered reads.
-enum class FirstRead { EveryLine, FindingMarks, Rare, Mixed };
+enum class FirstPassRead { EveryLine, FindingMarks, Rare, Mixed };
 
-const char* nameOf(FirstRead read) {
+const char* firstPassName(FirstPassRead read) {
     switch (read) {
-        case FirstRead::EveryLine:
+        case FirstPassRead::EveryLine:
             return "every line";
-        case FirstRead::FindingMarks:
-            return "a filter finding the marks";
-        case FirstRead::Rare:
+        case FirstPassRead::FindingMarks:
+            return "a filter finding the indexTestMarks";
+        case FirstPassRead::Rare:
             return "a rare filter";
-        case FirstRead::Mixed:
+        case FirstPassRead::Mixed:
             return "lines and a rare filter in turn";
     }
     return "";
 }
 
-void readFirstPass(LineReader& reader, MarkPlace place, FirstRead firstRead) {
+void readForIndex(LineReader& reader, MarkPlace place, FirstPassRead firstRead) {
     std::string_view line;
     LineFilter rare = lineFilter({{"Hub name: NET2", TextPlace::LineStart}});
     LineFilter marking = lineFilter(
@@ -126,26 +127,26 @@ void readFirstPass(LineReader& reader, MarkPlace place, FirstRead firstRead) {
          {"RUN", place == MarkPlace::LineStart ? TextPlace::LineStart : TextPlace::Anywhere},
          {"zzz"}});
     switch (firstRead) {
-        case FirstRead::EveryLine:
+        case FirstPassRead::EveryLine:
             while (nextLine(reader, line)) {
             }
             break;
-        case FirstRead::FindingMarks:
+        case FirstPassRead::FindingMarks:
             while (nextLineWith(reader, marking, line)) {
             }
             break;
-        case FirstRead::Rare:
+        case FirstPassRead::Rare:
             while (nextLineWith(reader, rare, line)) {
             }
             break;
-        case FirstRead::Mixed:
+        case FirstPassRead::Mixed:
             while (nextLineWith(reader, rare, line) && nextLine(reader, line)) {
             }
             break;
     }
 }
 
-struct Found {
+struct RunsFound {
     std::vector<std::string> runs;  // each with the hub-name state it was found in
     std::uint64_t passedOver = 0;
 };
@@ -153,12 +154,12 @@ struct Found {
 // The run-start lines of the wanted dates a scan between runs finds, reading
 // every line or passing over what the index, built by a first read, shows
 // may be passed over.
-Found runsFound(const std::string& path, MarkPlace place, const MonthDays& wanted,
-                FirstRead firstRead, bool skip) {
+RunsFound runsFoundIn(const std::string& path, MarkPlace place, const MonthDays& wanted,
+                      FirstPassRead firstRead, bool skip) {
     LineReader reader;
     EXPECT_EQ(openLines(reader, path), 0);
-    buildLogIndex(reader, marks(place), 6);
-    readFirstPass(reader, place, firstRead);
+    buildLogIndex(reader, indexTestMarks(place), 6);
+    readForIndex(reader, place, firstRead);
     std::string_view line;
     EXPECT_EQ(reader.readErrno, 0);
     if (skip) skipByLogIndex(reader);
@@ -166,7 +167,7 @@ Found runsFound(const std::string& path, MarkPlace place, const MonthDays& wante
     LineFilter between = lineFilter(
         {{"Hub name:", TextPlace::LineStart},
          {"RUN", place == MarkPlace::LineStart ? TextPlace::LineStart : TextPlace::Anywhere}});
-    Found found;
+    RunsFound found;
     bool inHub = false;
     for (;;) {
         HubLineState passed = HubLineState::None;
@@ -174,7 +175,7 @@ Found runsFound(const std::string& path, MarkPlace place, const MonthDays& wante
         if (passed != HubLineState::None) inHub = passed == HubLineState::NamesHub;
         if (!nextLineWith(reader, between, line)) break;
         if (line.rfind("Hub name:", 0) == 0) {
-            inHub = namesNet1(line, {});
+            inHub = namesNetOne(line, {});
             continue;
         }
         if (dateTextsIn(line).meets(wanted) && line.find("RUN") != std::string_view::npos &&
@@ -191,16 +192,17 @@ TEST(LogIndexSkip, FindsEveryRunOfTheWantedDatesThatReadingEveryLineFinds) {
     testsupport::BbsTree tree("logindex");
     std::uint64_t passedOver = 0;
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        tree.write("RANDOM.LOG", randomLog(seed, 700000));
+        tree.write("RANDOM.LOG", randomIndexLog(seed, 700000));
         const std::string path = tree.path("RANDOM.LOG").string();
         for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere})
-            for (const FirstRead first :
-                 {FirstRead::EveryLine, FirstRead::FindingMarks, FirstRead::Rare, FirstRead::Mixed})
-                for (const MonthDays& wanted : {days({{2, 3}}), days({{1, 1}, {3, 4}}), days({})}) {
-                    const Found reading = runsFound(path, place, wanted, first, false);
-                    const Found skipping = runsFound(path, place, wanted, first, true);
+            for (const FirstPassRead first : {FirstPassRead::EveryLine, FirstPassRead::FindingMarks,
+                                              FirstPassRead::Rare, FirstPassRead::Mixed})
+                for (const MonthDays& wanted :
+                     {monthDaysOf({{2, 3}}), monthDaysOf({{1, 1}, {3, 4}}), monthDaysOf({})}) {
+                    const RunsFound reading = runsFoundIn(path, place, wanted, first, false);
+                    const RunsFound skipping = runsFoundIn(path, place, wanted, first, true);
                     EXPECT_EQ(skipping.runs, reading.runs)
-                        << "seed " << seed << ", " << nameOf(first);
+                        << "seed " << seed << ", " << firstPassName(first);
                     EXPECT_EQ(reading.passedOver, 0u);
                     passedOver += skipping.passedOver;
                 }
@@ -211,18 +213,18 @@ TEST(LogIndexSkip, FindsEveryRunOfTheWantedDatesThatReadingEveryLineFinds) {
 TEST(LogIndexBuild, IsTheSameHoweverTheFirstPassReadTheLog) {
     testsupport::BbsTree tree("logindexbuild");
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
-        const std::string log = randomLog(seed, 400000);
+        const std::string log = randomIndexLog(seed, 400000);
         tree.write("RANDOM.LOG", log);
         for (const MarkPlace place : {MarkPlace::LineStart, MarkPlace::Anywhere}) {
             std::vector<LogIndex> built;
-            for (const FirstRead first : {FirstRead::EveryLine, FirstRead::FindingMarks,
-                                          FirstRead::Rare, FirstRead::Mixed}) {
+            for (const FirstPassRead first : {FirstPassRead::EveryLine, FirstPassRead::FindingMarks,
+                                              FirstPassRead::Rare, FirstPassRead::Mixed}) {
                 LineReader reader;
                 ASSERT_EQ(openLines(reader, tree.path("RANDOM.LOG").string()), 0);
-                buildLogIndex(reader, marks(place), 8);
-                readFirstPass(reader, place, first);
-                EXPECT_FALSE(reader.index.stopped) << nameOf(first);
-                EXPECT_EQ(reader.index.indexedTo, log.size()) << nameOf(first);
+                buildLogIndex(reader, indexTestMarks(place), 8);
+                readForIndex(reader, place, first);
+                EXPECT_FALSE(reader.index.stopped) << firstPassName(first);
+                EXPECT_EQ(reader.index.indexedTo, log.size()) << firstPassName(first);
                 built.push_back(reader.index);
                 closeLines(reader);
             }
