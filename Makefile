@@ -93,13 +93,15 @@ package: deb zip
 
 # The sanitizer and fuzz builds carry line tables only (-g1), all their reports
 # need, and the Windows build none: full debug information would make these
-# builds, which only test, a good deal slower on a small machine.
+# builds, which only test, a good deal slower on a small machine. For the same
+# reason they compile the libraries as unity builds (KESTRAL_UNITY_LIBRARIES),
+# which a shipped program is not.
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-O0 -g1' \
-		-DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
+		-DKESTRAL_SANITIZE=ON -DKESTRAL_UNITY_LIBRARIES=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -111,7 +113,7 @@ TSAN_TESTS ?= AheadWorkers|AheadTraffic|Parallel|LogPasses|EveryLogType|GoldenRu
 test-tsan:
 	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
-		-DKESTRAL_TSAN=ON -DKESTRAL_WERROR=$(WERROR)
+		-DKESTRAL_TSAN=ON -DKESTRAL_UNITY_LIBRARIES=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-tsan -j $(JOBS) --target kestral kestral_tests
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
 		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
@@ -120,7 +122,7 @@ test-tsan:
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
-		-DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF -DKESTRAL_UNITY_LIBRARIES=ON \
 		-DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 
