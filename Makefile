@@ -54,9 +54,16 @@ install: all
 # The Windows programs, cross-built with mingw-w64 into build-windows
 # (kestral.exe, kestral-view.exe), and their tests run under wine in a wine
 # prefix of the build's own. The wine server is kept for a minute after the
-# last program ends, so that each test does not start one anew.
+# last program ends, so that each test does not start one anew; a first
+# program run at once starts wine's own background programs too, on no
+# output of ctest's: those a test started would hold its output open, and
+# ctest would wait for them, for as long as the server lives.
 WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX='$(abspath $(WINDOWS_BUILD))/wine' WINEDEBUG=-all
+# A server of this prefix still running (an earlier make within its minute)
+# refuses the call: it is kept all the same.
+WINE_SERVER_UP = $(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true; \
+	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 windows-build:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
@@ -66,9 +73,7 @@ windows-build:
 	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
 		$(WINE_ENV) wineboot --init </dev/null >/dev/null 2>&1 && \
 		$(WINE_ENV) wineserver -w; }
-	@# A server of this prefix still running (an earlier make within its minute) refuses
-	@# the call: it is kept all the same.
-	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true
+	$(WINE_SERVER_UP)
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # On a loaded machine wine itself now and then fails to start a program (it
@@ -76,6 +81,8 @@ windows-build:
 # that fails here is run once more: a fault of kestral's fails both times, and
 # the same tests run natively without a second chance in make test.
 windows: windows-build
+	@# The build may have outlasted the server's minute.
+	$(WINE_SERVER_UP)
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The Debian package (build/kestral_<version>_amd64.deb), which needs only the
