@@ -24,11 +24,11 @@ using testsupport::RunOptions;
 using testsupport::runProgram;
 using testsupport::RunResult;
 
-const fs::path kSource = KESTRAL_SOURCE_DIR;
+const fs::path kSourceTree = KESTRAL_SOURCE_DIR;
 
 const json& nightSchema() {
     static const json schema = [] {
-        std::ifstream in(kSource / "docs" / "kestral-night.schema.json");
+        std::ifstream in(kSourceTree / "docs" / "kestral-night.schema.json");
         return json::parse(in);
     }();
     return schema;
@@ -127,9 +127,9 @@ void expectSameFigures(const json& night, const std::vector<SummaryRow>& rows) {
 
 TEST(NightJson, TheDemoNightKeepsToTheSchemaAndMatchesItsSummary) {
     BbsTree tree("demo-night");
-    fs::copy(kSource / "examples" / "demo-bbs", tree.root, fs::copy_options::recursive);
+    fs::copy(kSourceTree / "examples" / "demo-bbs", tree.root, fs::copy_options::recursive);
     RunOptions make;
-    make.args = {(kSource / "examples" / "demo-bbs.txt").string(), tree.path("WC").string()};
+    make.args = {(kSourceTree / "examples" / "demo-bbs.txt").string(), tree.path("WC").string()};
     const RunResult made = testsupport::runExecutable(MAKE_DEMO_DATA_BINARY, make);
     ASSERT_EQ(made.status, 0) << made.transcript();
     const RunResult r = runProgram(inWc(tree));
