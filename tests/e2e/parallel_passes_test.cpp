@@ -373,9 +373,10 @@ TEST_P(ParallelVersionCheck, FallsWhereOneThreadFindsIt) {
     tree.write("LOGS/LATER.LOG",
                " Start Time: 01:00     04/15/1996\r\n Version 4\r\n"
                "@  From: NET3 (1:2/3)\r\n Stop Time: 01:30\r\n");
-    tree.write("WC/KESTRAL.CFG",
-               kOutputs + hub("FIRST.LOG", "WILDMAIL", "NET2") + hub("TNET1.LOG", "TNET", "NET1") +
-                   hub("LATER.LOG", "WILDMAIL", "NET3") + hub("PLAT1.LOG", "PLATINUM"));
+    tree.write("WC/KESTRAL.CFG", kOutputs + hubSettings("FIRST.LOG", "WILDMAIL", "NET2") +
+                                     hubSettings("TNET1.LOG", "TNET", "NET1") +
+                                     hubSettings("LATER.LOG", "WILDMAIL", "NET3") +
+                                     hubSettings("PLAT1.LOG", "PLATINUM"));
     const Outcome serial = runWith(tree, 1);
     ASSERT_EQ(serial.status, GetParam().status) << serial.out;
     expectSameAsSerial(tree, serial);
