@@ -10,8 +10,6 @@ namespace kestral::platform {
 
 namespace {
 
-constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
-
 // The longest line a reader gives (as in line_reader.h): a date text further
 // along a line is in no line a scanner sees.
 constexpr std::size_t kLongestLineIndexed = 32767;
@@ -28,31 +26,43 @@ int twoDigitValue(const char* at) {
     return (at[0] - '0') * 10 + (at[1] - '0');
 }
 
-IndexChunk mergedChunks(const IndexChunk& first, const IndexChunk& second) {
+// Two chunks of `size` bytes each as one: the second's places are
+// counted from the first's start.
+IndexChunk mergedChunks(const IndexChunk& first, const IndexChunk& second, std::uint32_t size) {
     IndexChunk chunk = first;
     chunk.dates.add(second.dates);
-    if (chunk.firstMarkAt == kNoOffset) chunk.firstMarkAt = second.firstMarkAt;
+    if (chunk.firstMarkIn == kNowhereInChunk && second.firstMarkIn != kNowhereInChunk)
+        chunk.firstMarkIn = second.firstMarkIn + size;
     if (second.hubLine != HubLineState::None) {
         chunk.hubLine = second.hubLine;
-        chunk.hubLineAt = second.hubLineAt;
+        chunk.hubLineIn = second.hubLineIn + size;
     }
     return chunk;
 }
 
 // Makes room for the chunk holding `offset`, doubling the chunks' size while
 // there would be too many.
-void makeRoomFor(LogIndex& index, std::uint64_t offset) {
+// false when the chunks would grow to 4 GiB.
+bool makeRoomFor(LogIndex& index, std::uint64_t offset) {
     while ((offset >> index.chunkShift) >= kMostIndexChunks) {
+        if (index.chunkShift >= 31) return false;
+        const auto size = static_cast<std::uint32_t>(std::uint64_t{1} << index.chunkShift);
         std::vector<IndexChunk> halved((index.chunks.size() + 1) / 2);
         for (std::size_t c = 0; c < index.chunks.size(); c += 2)
             halved[c / 2] = c + 1 < index.chunks.size()
-                                ? mergedChunks(index.chunks[c], index.chunks[c + 1])
+                                ? mergedChunks(index.chunks[c], index.chunks[c + 1], size)
                                 : index.chunks[c];
         index.chunks = std::move(halved);
         ++index.chunkShift;
     }
     const std::size_t chunk = static_cast<std::size_t>(offset >> index.chunkShift);
     if (chunk >= index.chunks.size()) index.chunks.resize(chunk + 1);
+    return true;
+}
+
+// Where a chunk's place within it lies in the log.
+std::uint64_t placeOf(const LogIndex& index, std::uint64_t chunk, std::uint32_t within) {
+    return (chunk << index.chunkShift) + within;
 }
 
 IndexChunk& chunkHolding(LogIndex& index, std::uint64_t offset) {
@@ -67,13 +77,18 @@ void recordMarks(LogIndex& index, std::string_view line, std::uint64_t at) {
                               ? line.starts_with(marks.runStart)
                               : line.find(marks.runStart) != std::string_view::npos;
     if (!hubLine && !runStart) return;
-    makeRoomFor(index, at);
+    if (!makeRoomFor(index, at)) {
+        index.stopped = true;
+        return;
+    }
     IndexChunk& chunk = chunkHolding(index, at);
-    chunk.firstMarkAt = std::min(chunk.firstMarkAt, at);
+    const auto within =
+        static_cast<std::uint32_t>(at & ((std::uint64_t{1} << index.chunkShift) - 1));
+    chunk.firstMarkIn = std::min(chunk.firstMarkIn, within);
     if (hubLine) {
         chunk.hubLine =
             marks.hubLineIs(line, marks.hubId) ? HubLineState::NamesHub : HubLineState::NamesOther;
-        chunk.hubLineAt = at;
+        chunk.hubLineIn = within;
     }
     if (runStart) chunk.dates.add(dateTextsIn(line, marks.dateForms));
 }
@@ -269,7 +284,8 @@ std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDay
     HubLineState passed = HubLineState::None;
     {
         const IndexChunk& chunk = index.chunks[static_cast<std::size_t>(c)];
-        if (chunk.hubLine != HubLineState::None && chunk.hubLineAt >= at) passed = chunk.hubLine;
+        if (chunk.hubLine != HubLineState::None && placeOf(index, c, chunk.hubLineIn) >= at)
+            passed = chunk.hubLine;
     }
     for (++c;; ++c) {
         if (!matters(c)) {
@@ -277,12 +293,13 @@ std::uint64_t skipTarget(const LogIndex& index, std::uint64_t at, const MonthDay
             if (chunk.hubLine != HubLineState::None) passed = chunk.hubLine;
             continue;
         }
-        std::uint64_t landing = kNoOffset;
         // The chunk's first run-start or hub-name line: the lines before it in
         // the chunk are none the scan between runs acts on.
-        if (c < index.chunks.size())
-            landing = index.chunks[static_cast<std::size_t>(c)].firstMarkAt;
-        if (landing == kNoOffset || landing <= at) return at;
+        if (c >= index.chunks.size()) return at;
+        const std::uint32_t first = index.chunks[static_cast<std::size_t>(c)].firstMarkIn;
+        if (first == kNowhereInChunk) return at;
+        const std::uint64_t landing = placeOf(index, c, first);
+        if (landing <= at) return at;
         hubLine = passed;
         return landing;
     }

@@ -5,7 +5,7 @@
 // reading them again.
 //
 // The log is cut into chunks (a few KiB at first, twice as large each time
-// their number would pass kMostIndexChunks; 40 bytes each). For each chunk the
+// their number would pass kMostIndexChunks; 28 bytes each). For each chunk the
 // index keeps the month and day of every date text on a run-start line that
 // begins in it (up to eight different ones), where its first such line (or
 // hub-name line) begins, and the last hub-name line in it. A date text is any
@@ -74,11 +74,14 @@ struct ChunkDates {
     bool meets(const MonthDays& wanted) const;
 };
 
+// Places within a chunk are kept from its start, in 32 bits: chunks stay
+// below 4 GiB for any log below 16 TiB (past that the index stops).
+inline constexpr std::uint32_t kNowhereInChunk = ~std::uint32_t{0};
 struct IndexChunk {
     ChunkDates dates;
-    std::uint64_t firstMarkAt = ~std::uint64_t{0};  // its first run-start or hub-name line
-    std::uint64_t hubLineAt = 0;                    // where its last hub-name line begins
     HubLineState hubLine = HubLineState::None;
+    std::uint32_t firstMarkIn = kNowhereInChunk;  // its first run-start or hub-name line
+    std::uint32_t hubLineIn = 0;                  // where its last hub-name line begins
 };
 
 inline constexpr std::size_t kMostIndexChunks = 4096;

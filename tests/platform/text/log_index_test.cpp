@@ -237,7 +237,7 @@ TEST(LogIndexBuild, IsTheSameHoweverTheFirstPassReadTheLog) {
                         << "seed " << seed << " chunk " << c;
                     EXPECT_EQ(other.dates.many, one.dates.many)
                         << "seed " << seed << " chunk " << c;
-                    EXPECT_EQ(other.firstMarkAt, one.firstMarkAt)
+                    EXPECT_EQ(other.firstMarkIn, one.firstMarkIn)
                         << "seed " << seed << " chunk " << c;
                     EXPECT_EQ(other.hubLine, one.hubLine) << "seed " << seed << " chunk " << c;
                 }
