@@ -54,9 +54,16 @@ install: all
 # The Windows programs, cross-built with mingw-w64 into build-windows
 # (kestral.exe, kestral-view.exe), and their tests run under wine in a wine
 # prefix of the build's own. The wine server is kept for a minute after the
-# last program ends, so that each test does not start one anew.
+# last program ends, so that each test does not start one anew; a first
+# program run at once starts wine's own background programs too, on no
+# output of ctest's: those a test started would hold its output open, and
+# ctest would wait for them, for as long as the server lives.
 WINDOWS_BUILD ?= build-windows
 WINE_ENV = WINEPREFIX='$(abspath $(WINDOWS_BUILD))/wine' WINEDEBUG=-all
+# A server of this prefix still running (an earlier make within its minute)
+# refuses the call: it is kept all the same.
+WINE_SERVER_UP = $(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true; \
+	$(WINE_ENV) wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 windows-build:
 	@test -f $(WINDOWS_BUILD)/CMakeCache.txt || cmake -S . -B $(WINDOWS_BUILD) \
 		-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
@@ -66,9 +73,7 @@ windows-build:
 	@test -f $(WINDOWS_BUILD)/wine/system.reg || { mkdir -p $(WINDOWS_BUILD)/wine && \
 		$(WINE_ENV) wineboot --init </dev/null >/dev/null 2>&1 && \
 		$(WINE_ENV) wineserver -w; }
-	@# A server of this prefix still running (an earlier make within its minute) refuses
-	@# the call: it is kept all the same.
-	$(WINE_ENV) wineserver -p60 </dev/null >/dev/null 2>&1 || true
+	$(WINE_SERVER_UP)
 	$(WINE_ENV) cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # On a loaded machine wine itself now and then fails to start a program (it
@@ -76,6 +81,8 @@ windows-build:
 # that fails here is run once more: a fault of kestral's fails both times, and
 # the same tests run natively without a second chance in make test.
 windows: windows-build
+	@# The build may have outlasted the server's minute.
+	$(WINE_SERVER_UP)
 	cd $(WINDOWS_BUILD) && $(WINE_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 # The Debian package (build/kestral_<version>_amd64.deb), which needs only the
@@ -93,13 +100,15 @@ package: deb zip
 
 # The sanitizer and fuzz builds carry line tables only (-g1), all their reports
 # need, and the Windows build none: full debug information would make these
-# builds, which only test, a good deal slower on a small machine.
+# builds, which only test, a good deal slower on a small machine. For the same
+# reason they compile the libraries as unity builds (KESTRAL_UNITY_LIBRARIES),
+# which a shipped program is not.
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize \
 		-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG='-O0 -g1' \
-		-DKESTRAL_SANITIZE=ON -DKESTRAL_WERROR=$(WERROR)
+		-DKESTRAL_SANITIZE=ON -DKESTRAL_UNITY_LIBRARIES=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -111,7 +120,7 @@ TSAN_TESTS ?= AheadWorkers|AheadTraffic|Parallel|LogPasses|EveryLogType|GoldenRu
 test-tsan:
 	@test -f build-tsan/CMakeCache.txt || cmake -S . -B build-tsan \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
-		-DKESTRAL_TSAN=ON -DKESTRAL_WERROR=$(WERROR)
+		-DKESTRAL_TSAN=ON -DKESTRAL_UNITY_LIBRARIES=ON -DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-tsan -j $(JOBS) --target kestral kestral_tests
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
 		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
@@ -120,7 +129,7 @@ test-tsan:
 fuzz:
 	@test -f build-fuzz/CMakeCache.txt || CXX=clang++ cmake -S . -B build-fuzz \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
-		-DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF \
+		-DKESTRAL_FUZZ=ON -DBUILD_TESTING=OFF -DKESTRAL_UNITY_LIBRARIES=ON \
 		-DKESTRAL_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 

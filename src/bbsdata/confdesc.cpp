@@ -28,7 +28,11 @@ void stopOnFileError(const platform::HostState& host, std::string_view step = {}
 // How much of the file one read brings in for the lookups that follow.
 constexpr std::int32_t kWindowBytes = 64 * 1024;
 
-// Reads record n into the buffer; bytes past the end of the file stay blanks.
+// The start of a record a name is read from: its length byte and the longest name.
+constexpr std::size_t kNameBytes = 1 + kMaxNameLength;
+
+// Reads the start of record n into the buffer (the part a name is read from);
+// bytes past the end of the file stay blanks.
 void readRecord(ConfdescState& state, platform::HostState& host, int conference,
                 std::string_view step) {
     std::fill(state.record.begin(), state.record.end(), ' ');
@@ -53,8 +57,8 @@ void readRecord(ConfdescState& state, platform::HostState& host, int conference,
         state.windowAtEnd = state.windowLength < want;
     }
     const std::int32_t offset = position - state.windowStart;
-    const std::int32_t have =
-        std::clamp(state.windowStart + state.windowLength - position, 0, state.recordSize);
+    const std::int32_t have = std::clamp(state.windowStart + state.windowLength - position, 0,
+                                         static_cast<std::int32_t>(state.record.size()));
     // A record wholly beyond the end of the file may begin past the window's
     // bytes, where no pointer may be formed: it takes none of them.
     if (have > 0) std::copy_n(state.window.data() + offset, have, state.record.data());
@@ -78,6 +82,10 @@ ConfdescState confdescFile(std::string fileName, const MakewildInfo& makewild) {
 }
 
 std::string conferenceName(ConfdescState& state, platform::HostState& host, int conference) {
+    return std::string(conferenceNameOf(state, host, conference));
+}
+
+std::string_view conferenceNameOf(ConfdescState& state, platform::HostState& host, int conference) {
     // The first lookup opens the file; a failure on the way names that step.
     const std::string_view step = state.opened ? std::string_view() : kReadingContext;
     try {
@@ -88,7 +96,8 @@ std::string conferenceName(ConfdescState& state, platform::HostState& host, int 
             state.handle = platform::openFile(host, state.fileName, platform::Access::ReadOnly);
             stopOnFileError(host, step);
             state.opened = true;
-            state.record.assign(static_cast<std::size_t>(state.recordSize), ' ');
+            state.record.assign(std::min(static_cast<std::size_t>(state.recordSize), kNameBytes),
+                                ' ');
             readRecord(state, host, 0, step);
             if (state.record[0] == '\0' && conference == 0) {
                 state.uninitialised = true;
@@ -100,8 +109,11 @@ std::string conferenceName(ConfdescState& state, platform::HostState& host, int 
         if (step.empty()) throw;
         throw RunStop{StopKind::ErrorReport, errorNumberOfException(failure), std::string(step)};
     }
-    return countedText(std::string_view(state.record.data(), state.record.size()), 0,
-                       kMaxNameLength);
+    // A length byte, then that many characters of the name; none for a length
+    // of 0 or beyond the longest name.
+    const std::size_t length = static_cast<unsigned char>(state.record[0]);
+    if (length == 0 || length > kMaxNameLength) return {};
+    return std::string_view(state.record.data() + 1, length);
 }
 
 void closeConferenceFile(ConfdescState& state, platform::HostState& host) {

@@ -27,6 +27,10 @@ ConfdescState confdescFile(std::string fileName, const MakewildInfo& makewild);
 // (closed by closeConferenceFile). Sets file.uninitialised instead when the
 // file is judged uninitialised.
 std::string conferenceName(ConfdescState& file, platform::HostState& host, int conference);
+// The same name as a view of the file's record buffer, good until the next
+// lookup or the file's closing: for a writer that names every conference of a
+// large BBS without making a text for each.
+std::string_view conferenceNameOf(ConfdescState& file, platform::HostState& host, int conference);
 void closeConferenceFile(ConfdescState& file, platform::HostState& host);
 
 // The conference names of every whole record (of conferenceRecordSize for the

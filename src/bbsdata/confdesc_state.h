@@ -12,7 +12,7 @@ struct ConfdescState {
     int handle = 0;  // platform file handle, 0 when the file is not open
     bool opened = false;
     bool uninitialised = false;
-    std::vector<char> record;
+    std::vector<char> record;  // the start of the record last looked up, its name in it
     // The summary looks records up in rising order, so they are read many at a
     // time: the bytes of the file from windowStart, windowLength of them (fewer
     // than asked for when the file ended there). Only a record past the last

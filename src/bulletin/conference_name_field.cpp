@@ -1,7 +1,5 @@
 #include "bulletin/conference_name_field.h"
 
-#include "bulletin/text_pieces.h"
-
 namespace kestral::bulletin {
 
 namespace {
@@ -21,17 +19,24 @@ bool colourCodeAt(std::string_view name, std::size_t at) {
 }  // namespace
 
 std::string conferenceNameField(std::string_view name) {
-    std::string field = fitTo(name, kNameWidth);
+    std::string field;
+    appendConferenceNameField(field, name);
+    return field;
+}
+
+void appendConferenceNameField(std::string& out, std::string_view name) {
+    const std::string_view shown = name.substr(0, kNameWidth);
+    out += shown;
+    out.append(kNameWidth - shown.size(), ' ');
     std::size_t at = 0;
     while (at < name.size()) {
         if (colourCodeAt(name, at)) {
-            field += blanks(kCodeLength);
+            out.append(kCodeLength, ' ');
             at += kCodeLength;
         } else {
             ++at;
         }
     }
-    return field;
 }
 
 }  // namespace kestral::bulletin

@@ -12,5 +12,7 @@ namespace kestral::bulletin {
 // from the left without overlapping: after a code the search goes on after its
 // closing "@", so "@0E@Hi@0F@" holds two codes and "@\x80\x81@" none.
 std::string conferenceNameField(std::string_view name);
+// The same field added to out.
+void appendConferenceNameField(std::string& out, std::string_view name);
 
 }  // namespace kestral::bulletin

@@ -1,7 +1,11 @@
 #include "bulletin/night_json.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "bulletin/traffic_summary.h"
 #include "platform/dos/file_probe.h"
@@ -140,29 +144,52 @@ Json nightHead(const BulletinSources& sources) {
     return night;
 }
 
-// One conference of the list, made once and filled in place for each
-// conference, so that writing 32,760 of them allocates next to nothing.
-struct ConferenceEntry {
-    Json json = {{"number", 0},
-                 {"name", ""},
-                 {"highlighted", false},
-                 {"in", {0, 0, 0, 0}},
-                 {"out", {0, 0, 0, 0}}};
-    std::string text;
-
-    const std::string& fill(const BulletinSources& sources, int conference,
-                            const std::array<TrafficCell, 4>& cells) {
-        json["number"] = conference;
-        json["name"] = cp437TextUtf8(listedConferenceName(sources, conference));
-        json["highlighted"] = isHighlighted(sources.config, conference);
-        for (std::size_t c = 0; c < 4; ++c) {
-            json["in"][c] = cells[c].in;
-            json["out"][c] = cells[c].out;
-        }
-        text = dumped(json, -1);
-        return text;
+// A JSON text of a name in code page 437, quoted, as the dump of its UTF-8
+// text gives it: every byte's glyph is a printable character, so only the
+// quote and the backslash are escaped.
+void appendJsonName(std::string& out, std::string_view name) {
+    out += '"';
+    for (const char byte : name) {
+        if (byte == '"' || byte == '\\') out += '\\';
+        out += cp437Utf8(static_cast<unsigned char>(byte));
     }
-};
+    out += '"';
+}
+
+void appendJsonNumber(std::string& out, std::int32_t value) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void appendJsonCounts(std::string& out, const std::array<TrafficCell, 4>& cells,
+                      std::int32_t TrafficCell::*count) {
+    out += '[';
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) out += ',';
+        appendJsonNumber(out, cells[c].*count);
+    }
+    out += ']';
+}
+
+// One conference of the list on one line, as a compact dump of
+// {"number", "name", "highlighted", "in", "out"} gives it, made in text
+// (emptied first) so that writing 32,760 of them allocates next to nothing.
+void makeConferenceEntry(const BulletinSources& sources, int conference,
+                         const std::array<TrafficCell, 4>& cells, std::string& text) {
+    const std::string_view name = listedConferenceName(sources, conference);
+    text.clear();
+    text += "{\"number\":";
+    appendJsonNumber(text, conference);
+    text += ",\"name\":";
+    appendJsonName(text, name);
+    text += isHighlighted(sources.config, conference) ? ",\"highlighted\":true"
+                                                      : ",\"highlighted\":false";
+    text += ",\"in\":";
+    appendJsonCounts(text, cells, &TrafficCell::in);
+    text += ",\"out\":";
+    appendJsonCounts(text, cells, &TrafficCell::out);
+    text += '}';
+}
 
 }  // namespace
 
@@ -177,12 +204,13 @@ void writeNightJsonBody(const BulletinSources& sources, const OutputRequest&,
     platform::writeOutputBytes(file, ",\n  \"conferences\": [");
 
     const auto& rows = sources.results.traffic.rows;
-    ConferenceEntry entry;
+    std::string entry;
     bool first = true;
     for (std::size_t c = 0; c < rows.size(); ++c) {
         if (!hasTraffic(rows[c])) continue;
         platform::writeOutputBytes(file, first ? "\n    " : ",\n    ");
-        platform::writeOutputBytes(file, entry.fill(sources, static_cast<int>(c), rows[c]));
+        makeConferenceEntry(sources, static_cast<int>(c), rows[c], entry);
+        platform::writeOutputBytes(file, entry);
         first = false;
     }
     platform::writeOutputBytes(file, first ? "]\n}\n" : "\n  ]\n}\n");

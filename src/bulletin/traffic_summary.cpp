@@ -30,22 +30,15 @@ std::string_view columnColour(const ColourSet& colours, std::size_t column) {
     return column % 2 == 0 ? colours.accent : colours.body;
 }
 
-// The 6-character count field and the 4-character small field of a count.
-std::string countField(std::int32_t value) {
-    return std::string(lastOf(formatCount(value), 6));
-}
-std::string smallField(std::int32_t value) {
-    return std::string(lastOf(formatCount(value), 4));
-}
-
-// One date column of a row: a count field and a small field in the column's colour.
+// One date column of a row: the count's 6-character field and the other
+// count's 4-character small field, each in the column's colour.
 void appendColumnCounts(std::string& row, const ColourSet& colours, std::size_t column,
                         std::int32_t in, std::int32_t out) {
     row += columnColour(colours, column);
-    row += countField(in);
+    appendCountTail(row, in, 6);
     row += columnColour(colours, column);
-    row += smallField(out);
-    row += " ";
+    appendCountTail(row, out, 4);
+    row += ' ';
 }
 
 // The BBS name in a box, centred over the 78-column rules.
@@ -85,17 +78,19 @@ std::string columnHeading(const ColourSet& colours) {
     return trimmedRight(std::move(line));
 }
 
-std::string conferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
-                          const std::array<TrafficCell, 4>& cells) {
-    const std::string name = listedConferenceName(sources, conference);
+// A conference's row, added to row.
+void appendConferenceRow(const BulletinSources& sources, const ColourSet& colours, int conference,
+                         const std::array<TrafficCell, 4>& cells, std::string& row) {
+    const std::string_view name = listedConferenceName(sources, conference);
     const bool highlighted = isHighlighted(sources.config, conference);
-    std::string row = std::string(colours.accent) + countField(conference) + " ";
+    row += colours.accent;
+    appendCountTail(row, conference, 6);
+    row += ' ';
     row += highlighted ? colours.heading : colours.body;
-    row += conferenceNameField(name);
-    row += " ";
+    appendConferenceNameField(row, name);
+    row += ' ';
     for (std::size_t u = 0; u < 4; ++u)
         appendColumnCounts(row, colours, u, cells[u].in, cells[u].out);
-    return row;
 }
 
 // A label of 33 characters, then one count shown in both fields of every column.
@@ -121,8 +116,9 @@ bool hasTraffic(const std::array<TrafficCell, 4>& cells) {
     return false;
 }
 
-std::string listedConferenceName(const BulletinSources& sources, int conference) {
-    std::string name = bbsdata::conferenceName(sources.confdesc, sources.host, conference);
+std::string_view listedConferenceName(const BulletinSources& sources, int conference) {
+    const std::string_view name =
+        bbsdata::conferenceNameOf(sources.confdesc, sources.host, conference);
     if (sources.confdesc.uninitialised)
         stopFatalConfiguration("UNITIALIZED File: CONFDESC.DAT found. Check MAKEWILD.");
     return name;
@@ -152,10 +148,13 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
     stageLine(buffer, columnHeading(colours));
     stageLine(buffer, std::string(colours.rule) + repeated(196, 78));
 
+    // A row for each conference with traffic, made in the buffer itself.
     const auto& rows = results.traffic.rows;
     for (std::size_t c = 0; c < rows.size(); ++c) {
-        if (hasTraffic(rows[c]))
-            stageLine(buffer, conferenceRow(sources, colours, static_cast<int>(c), rows[c]));
+        if (hasTraffic(rows[c])) {
+            appendConferenceRow(sources, colours, static_cast<int>(c), rows[c], lineText(buffer));
+            stagedLineEnd(buffer);
+        }
         flushWhenFull(buffer, file);
     }
 

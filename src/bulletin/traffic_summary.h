@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "bulletin/bulletin_sources.h"
 #include "bulletin/output_request.h"
@@ -18,9 +19,10 @@ void writeTrafficSummaryBody(const BulletinSources& sources, const OutputRequest
 // Whether the summary lists a conference: traffic in or out in some column.
 bool hasTraffic(const std::array<TrafficCell, 4>& cells);
 
-// A listed conference's name from CONFDESC.DAT; a file that was never filled
-// in ends the run with the fatal configuration message.
-std::string listedConferenceName(const BulletinSources& sources, int conference);
+// A listed conference's name from CONFDESC.DAT, good until the next lookup; a
+// file that was never filled in ends the run with the fatal configuration
+// message.
+std::string_view listedConferenceName(const BulletinSources& sources, int conference);
 
 // Whether the summary shows a conference in the highlight colour.
 bool isHighlighted(const Configuration& config, int conference);

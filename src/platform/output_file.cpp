@@ -90,6 +90,8 @@ void completeOutput(OutputFile& file) {
     writePending(file);
     std::string().swap(file.pending);  // a complete file holds no buffer while others are written
     file.complete = true;
+    // On the disk's way while the night's other outputs are written.
+    startWritingToDisk(file.file);
 }
 
 void syncOutput(OutputFile& file) {

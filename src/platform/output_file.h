@@ -112,10 +112,14 @@ void syncFoldersOf(const std::vector<std::string>& targetHostPaths);
 // at a host path (0; EEXIST when the name is taken, by another file or by a
 // run that took it for stale; else the host's error code), held for as long
 // as it is open as the mark of a live run; bytes written; the file's bytes
-// synced to disk (0 or the error code).
+// synced to disk (0 or the error code); the disk's writing of a complete
+// file's bytes begun without waiting for it, where the host can, so that the
+// sync before the renames finds them written or on their way (a failure
+// here is met again by that sync).
 int createTemporary(const std::string& hostPath, HostFile& file);
 void writeHostBytes(OutputFile& file, const char* data, std::size_t size);
 int syncToDisk(HostFile file);
+void startWritingToDisk(HostFile file);
 
 // For the host halves: the last component of a host path; the end of a
 // bulletin whose writing failed with a host error code (the temporary file

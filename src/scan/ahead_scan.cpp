@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "scan/mail_tools.h"
@@ -41,9 +42,13 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table, std::size_
     if (table == TrafficTableKind::Own)
         createTrafficTable(ahead.results.traffic, run.results.traffic.maxConference);
     if (table == TrafficTableKind::Sparse) {
-        ahead.results.traffic.kept = TrafficRows::CountedInto;
-        ahead.results.traffic.mostSparseRows = mostSparseRows;
-        ahead.results.traffic.sparseRows.reserve(mostSparseRows);
+        TrafficTable& traffic = ahead.results.traffic;
+        traffic.kept = TrafficRows::CountedInto;
+        // A row's place is kept in 16 bits.
+        traffic.mostSparseRows =
+            std::min<std::size_t>(mostSparseRows, std::numeric_limits<std::uint16_t>::max());
+        traffic.sparseRowOf.assign(
+            static_cast<std::size_t>(std::max<std::int32_t>(traffic.maxConference, 0)) + 1, 0);
     }
     ahead.scanState = run.scanState;
     ahead.exclude = &run.exclude;
@@ -57,9 +62,14 @@ ScanContext forScan(AheadState& ahead) {
                        *ahead.exclude, ahead.confdescFileName, *ahead.makewild};
 }
 
-bool transferScanStandsAlone(LogType type) {
+void assumeEarlierHubs(ScanState& state, LogType type) {
     const MailTool* tool = mailTool(type);
-    return tool != nullptr && tool->takeCarriedState == nullptr;
+    if (tool != nullptr && tool->assumeCarriedState != nullptr) tool->assumeCarriedState(state);
+}
+
+bool earlierHubsLeftAssumed(const ScanState& run, LogType type) {
+    const MailTool* tool = mailTool(type);
+    return tool == nullptr || tool->carriedStateHolds == nullptr || tool->carriedStateHolds(run);
 }
 
 void forgetKeptTexts(ScanState& state, LogType type) {
@@ -103,8 +113,10 @@ HubTraffic takeHubTraffic(ScanResults& ahead, const FirstLogFlags& expected) {
     }
     // A sparse table's rows in conference order, as a whole table gives them.
     const std::size_t dense = hub.rows.size();
-    for (const auto& [conference, cells] : ahead.traffic.sparseRows)
+    for (const auto& [conference, cells] : ahead.traffic.sparseRows) {
+        ahead.traffic.sparseRowOf[static_cast<std::size_t>(conference)] = 0;
         if (anyCount(cells)) hub.rows.emplace_back(conference, cells);
+    }
     std::sort(hub.rows.begin() + static_cast<std::ptrdiff_t>(dense), hub.rows.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     ahead.traffic.sparseRows.clear();

@@ -43,11 +43,12 @@ AheadState aheadState(const ScanContext& run, TrafficTableKind table,
 
 ScanContext forScan(AheadState& ahead);
 
-// Whether a hub's transfer dates can be scanned ahead of the earlier hubs of
-// its tool: the tool keeps nothing for the run but its kept date and time
-// texts, or nothing at all (no takeCarriedState in its row). The others (a
-// version checked once a run) scan their hubs one after the other.
-bool transferScanStandsAlone(LogType type);
+// For a hub scanned ahead of the earlier hubs of its tool: the run-wide
+// state (other than kept texts) its scan starts on, and whether the earlier
+// hubs, as scanned, left the run that state; when not, the hub is scanned
+// again in its turn.
+void assumeEarlierHubs(ScanState& state, LogType type);
+bool earlierHubsLeftAssumed(const ScanState& run, LogType type);
 
 // Makes the kept texts of a tool unknown, for a scan ahead of its earlier
 // hubs; a transfer recorded with one still unknown sets unknownTextUsed.

@@ -20,7 +20,10 @@ constexpr std::array kMailTools{
              .traffic = scanTnetTraffic,
              .hubNameMark = "Hub name:",
              .hubNameIs = tnetHubNameIs,
-             .keptTexts = {&ScanState::tnetDate, &ScanState::tnetTime}},
+             .keptTexts = {&ScanState::tnetDate, &ScanState::tnetTime},
+             .runStart = "TNET started",
+             .runStartPlace = platform::MarkPlace::LineStart,
+             .betweenRuns = BetweenRuns::FollowsHubNames},
     MailTool{.name = "WILDMail",
              .type = LogType::Wildmail,
              .configurationName = "WILDM",
@@ -30,7 +33,11 @@ constexpr std::array kMailTools{
              .traffic = scanWildmailTraffic,
              .firstLog = &FirstLogFlags::wildmail,
              .hubNameMark = "@  From:",
-             .takeCarriedState = takeWildmailState},
+             .takeCarriedState = takeWildmailState,
+             .assumeCarriedState = assumeWildmailState,
+             .carriedStateHolds = wildmailStateHolds,
+             .runStart = " Start Time",
+             .runStartPlace = platform::MarkPlace::LineStart},
     MailTool{.name = "Platinum Xpress",
              .type = LogType::Platinum,
              .configurationName = "PLATI",
@@ -39,7 +46,11 @@ constexpr std::array kMailTools{
              .transferDates = scanPlatinumTransferDates,
              .traffic = scanPlatinumTraffic,
              .firstLog = &FirstLogFlags::platinum,
-             .takeCarriedState = takePlatinumState},
+             .takeCarriedState = takePlatinumState,
+             .assumeCarriedState = assumePlatinumState,
+             .carriedStateHolds = platinumStateHolds,
+             .runStart = "------",
+             .runStartPlace = platform::MarkPlace::LineStart},
     MailTool{.name = "ViaMail",
              .type = LogType::Viamail,
              .configurationName = "VIAMA",
@@ -48,7 +59,10 @@ constexpr std::array kMailTools{
              .transferDates = scanViamailTransferDates,
              .traffic = scanViamailTraffic,
              .firstLog = &FirstLogFlags::viamail,
-             .hubNameMark = "  From: "},
+             .hubNameMark = "  From: ",
+             .runStart = "------",
+             .runStartPlace = platform::MarkPlace::LineStart,
+             .runDates = platform::DateForms::NumericAndNamedMonth},
     MailTool{.name = "GOMail",
              .type = LogType::Gomail,
              .configurationName = "GOMAI",
@@ -58,7 +72,11 @@ constexpr std::array kMailTools{
              .traffic = scanGomailTraffic,
              .firstLog = &FirstLogFlags::gomail,
              .hubNameMark = "From -",
-             .takeCarriedState = takeGomailState},
+             .takeCarriedState = takeGomailState,
+             .assumeCarriedState = assumeGomailState,
+             .carriedStateHolds = gomailStateHolds,
+             .runStart = "Started",
+             .runStartPlace = platform::MarkPlace::LineStart},
     MailTool{.name = "wcUUCP",
              .type = LogType::Wcuucp,
              .configurationName = "WCUUC",
@@ -67,7 +85,9 @@ constexpr std::array kMailTools{
              .transferDates = scanWcuucpTransferDates,
              .beforeTraffic = prepareWcuucpTraffic,
              .traffic = scanWcuucpTraffic,
-             .keptTexts = {&ScanState::wcuucpDate, &ScanState::wcuucpTime}},
+             .keptTexts = {&ScanState::wcuucpDate, &ScanState::wcuucpTime},
+             .runStart = " Starting ",
+             .runStartPlace = platform::MarkPlace::Anywhere},
     MailTool{.name = "wcGATE",
              .type = LogType::Wcgate,
              .configurationName = "WCGAT",
@@ -75,7 +95,9 @@ constexpr std::array kMailTools{
              .hubId = HubIdUse::NotUsed,
              .transferDates = scanWcgateTransferDates,
              .traffic = scanWcgateTraffic,
-             .keptTexts = {&ScanState::wcgateDate, &ScanState::wcgateTime}},
+             .keptTexts = {&ScanState::wcgateDate, &ScanState::wcgateTime},
+             .runStart = " starting",
+             .runStartPlace = platform::MarkPlace::Anywhere},
     MailTool{.name = "wcECHO",
              .type = LogType::Wcgate,
              .configurationName = "WCECH",
@@ -83,7 +105,9 @@ constexpr std::array kMailTools{
              .hubId = HubIdUse::NotUsed,
              .transferDates = scanWcgateTransferDates,
              .traffic = scanWcgateTraffic,
-             .keptTexts = {&ScanState::wcgateDate, &ScanState::wcgateTime}},
+             .keptTexts = {&ScanState::wcgateDate, &ScanState::wcgateTime},
+             .runStart = " starting",
+             .runStartPlace = platform::MarkPlace::Anywhere},
 };
 
 }  // namespace
@@ -109,6 +133,21 @@ std::string_view toolNameOf(const HubEntry& hub) {
     if (!hub.toolName.empty()) return hub.toolName;
     const MailTool* tool = mailTool(hub.logType);
     return tool ? tool->name : std::string_view{};
+}
+
+platform::RunMarks runMarksOf(const HubEntry& hub) {
+    platform::RunMarks marks;
+    const MailTool* tool = mailTool(hub.logType);
+    if (tool == nullptr) return marks;
+    marks.runStart = std::string(tool->runStart);
+    marks.runStartPlace = tool->runStartPlace;
+    marks.dateForms = tool->runDates;
+    if (tool->betweenRuns == BetweenRuns::FollowsHubNames) {
+        marks.hubLine = std::string(tool->hubNameMark);
+        marks.hubLineIs = tool->hubNameIs;
+        marks.hubId = hub.hubId;
+    }
+    return marks;
 }
 
 FirstLogFlags everyFirstLog() {

@@ -22,6 +22,11 @@ namespace kestral::scan {
 // Whether the tool's log lines are given to a hub by its HUBID=.
 enum class HubIdUse { Required, NotUsed };
 
+// What the tool's traffic scan follows between runs besides their start
+// lines: nothing, or the hub-name lines (hubNameMark, hubNameIs) that say
+// whose runs follow.
+enum class BetweenRuns { StartLinesOnly, FollowsHubNames };
+
 using TransferDateReader = void (*)(const ScanContext&, HubEntry&, platform::LineReader&);
 using TrafficPreparation = void (*)(const ScanContext&);
 using TrafficScanner = void (*)(const ScanContext&, const HubEntry&, platform::LineReader&);
@@ -30,6 +35,12 @@ using HubNameTest = bool (*)(std::string_view line, std::string_view hubId);
 // Copies the run-wide state of the tool's transfer-date reader, other than
 // its kept texts, from state that scanned the tool's hubs.
 using CarriedStateTake = void (*)(ScanState& into, const ScanState& from);
+// Sets the run-wide state a later hub of the tool most likely finds, for a
+// scan of it ahead of the earlier ones.
+using CarriedStateAssume = void (*)(ScanState& state);
+// Whether the run's state, as the earlier hubs left it, gives a later hub's
+// scan what the assumed state gave it.
+using CarriedStateHolds = bool (*)(const ScanState& run);
 
 // The date and time texts a tool's transfer-date reader keeps from one log
 // to the next (a transfer without a date of its own takes the last one);
@@ -64,9 +75,22 @@ struct MailTool {
     HubNameTest hubNameIs = nullptr;
     KeptTexts keptTexts = {};
     // What else the transfer-date reader keeps for the run (a version checked
-    // once); nullptr for none, in which case each of the tool's hubs can be
-    // scanned for transfer dates ahead of the earlier ones, each on its own.
+    // once); nullptr for none. A later hub of a tool that keeps it is scanned
+    // ahead of the earlier ones on the state assumeCarriedState makes, and
+    // again in its turn when carriedStateHolds says the earlier hubs left
+    // another.
     CarriedStateTake takeCarriedState = nullptr;
+    CarriedStateAssume assumeCarriedState = nullptr;
+    CarriedStateHolds carriedStateHolds = nullptr;
+    // The text of the lines on which the traffic scan, between runs, may
+    // start a run of a column, and where it stands in them: the log index the
+    // transfer-date pass builds records the dates on these lines, so that the
+    // traffic pass passes over the stretches that hold no run of a column.
+    std::string_view runStart = {};
+    platform::MarkPlace runStartPlace = platform::MarkPlace::LineStart;
+    // Whether the start lines' dates name the month ("15 Apr 1996").
+    platform::DateForms runDates = platform::DateForms::Numeric;
+    BetweenRuns betweenRuns = BetweenRuns::StartLinesOnly;
 };
 
 // Every tool, in the order the configuration reader tries their names.
@@ -85,5 +109,8 @@ std::string_view toolNameOf(const HubEntry& hub);
 
 // Every tool's first-log flag set, for the start of the traffic pass.
 FirstLogFlags everyFirstLog();
+
+// What the log index of a hub's log records, by the hub's tool.
+platform::RunMarks runMarksOf(const HubEntry& hub);
 
 }  // namespace kestral::scan

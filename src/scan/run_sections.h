@@ -34,6 +34,7 @@ template <typename InRun, typename InHubSection>
 void scanRuns(const ScanContext& ctx, LogCursor& log, std::string_view runStart, RunFilters filters,
               InRun&& inRun, InHubSection&& inHubSection) {
     const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+    const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
     platform::LineFilter lookingForRun =
         platform::lineFilter({{runStart, platform::TextPlace::LineStart}});
     RunPlace place = RunPlace::LookingForRun;
@@ -42,7 +43,8 @@ void scanRuns(const ScanContext& ctx, LogCursor& log, std::string_view runStart,
                : p == RunPlace::InRun       ? filters.inRun
                                             : filters.inHubSection;
     };
-    while (log.nextWith(filterFor(place))) {
+    while (place == RunPlace::LookingForRun ? log.nextRunStart(lookingForRun, columns)
+                                            : log.nextWith(filterFor(place))) {
         switch (place) {
             case RunPlace::LookingForRun:
                 if (beginsWith(log.line, runStart) && takeRunColumn(ctx, log.line, keys))

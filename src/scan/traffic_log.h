@@ -45,6 +45,27 @@ struct LogCursor {
         line = {};
         return false;
     }
+
+    // Between runs: the same, passing first over the stretches of the log
+    // that its index shows to hold no run start with one of the columns'
+    // dates. The lines passed over are lines the scan would only have passed
+    // over too: start lines of other dates.
+    bool nextRunStart(platform::LineFilter& filter, const platform::MonthDays& columns) {
+        platform::HubLineState passed = platform::HubLineState::None;
+        platform::skipToRuns(reader, columns, passed);
+        return nextWith(filter);
+    }
+
+    // The same for a scan that follows the hub-name lines between runs:
+    // namesHub takes what the last one passed over said of the hub.
+    bool nextRunStart(platform::LineFilter& filter, const platform::MonthDays& columns,
+                      bool& namesHub) {
+        platform::HubLineState passed = platform::HubLineState::None;
+        platform::skipToRuns(reader, columns, passed);
+        if (passed != platform::HubLineState::None)
+            namesHub = passed == platform::HubLineState::NamesHub;
+        return nextWith(filter);
+    }
 };
 
 // Where the read of a section (or block) of a log stopped: at a line that ends

@@ -56,12 +56,13 @@ bool countable(const ScanContext& ctx, int conference) {
 // hub is then scanned in its turn.
 std::array<TrafficCell, 4>& rowOf(TrafficTable& table, int conference) {
     if (table.kept == TrafficRows::Whole) return table.rows[static_cast<std::size_t>(conference)];
-    const auto [row, added] = table.sparseRows.try_emplace(conference);
-    if (added && table.sparseRows.size() > table.mostSparseRows) {
-        table.sparseRows.erase(row);
-        throw std::bad_alloc();
+    std::uint16_t& place = table.sparseRowOf[static_cast<std::size_t>(conference)];
+    if (place == 0) {
+        if (table.sparseRows.size() >= table.mostSparseRows) throw std::bad_alloc();
+        table.sparseRows.emplace_back(conference, std::array<TrafficCell, 4>{});
+        place = static_cast<std::uint16_t>(table.sparseRows.size());
     }
-    return row->second;
+    return table.sparseRows[place - 1u].second;
 }
 
 // The last two characters of a number's decimal text, a blank in front of a
@@ -192,6 +193,19 @@ ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateSt
         }
     }
     return keys;
+}
+
+platform::MonthDays columnMonthDays(const std::array<std::string, 4>& columnDates) {
+    platform::MonthDays dates;
+    for (const std::string& date : columnDates) {
+        if (!isDated(date)) {
+            dates.addUndatedKey();
+            continue;
+        }
+        dates.add(roundedValue(std::string_view(date).substr(2, 2)),
+                  roundedValue(std::string_view(date).substr(4, 2)));
+    }
+    return dates;
 }
 
 int matchColumn(std::string_view line, const ColumnKeys& keys) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/log_index.h"
 #include "scan/scan_context.h"
 #include "shared/scan_results.h"
 
@@ -65,11 +66,15 @@ using ColumnKeys = std::array<std::string, 4>;
 
 // What an undated column's key is: four characters of code 253, found in no
 // ordinary log line.
-inline constexpr std::string_view kUndatedKey = "\xFD\xFD\xFD\xFD";
+inline constexpr std::string_view kUndatedKey = platform::kUndatedColumnKey;
 
 // The four keys a run's start line is matched against, from the first-form
 // column dates of the traffic pass.
 ColumnKeys buildColumnKeys(const std::array<std::string, 4>& columnDates, DateStyle style);
+
+// The months and days of the dated columns, as the log index keeps the dates
+// of run-start lines.
+platform::MonthDays columnMonthDays(const std::array<std::string, 4>& columnDates);
 
 // The first column (1..4) whose key occurs anywhere in the line, 0 for none.
 int matchColumn(std::string_view line, const ColumnKeys& keys);

@@ -2,7 +2,9 @@
 #include "shared/text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace kestral {
@@ -27,6 +29,30 @@ bool appendDigits(std::string_view text, std::size_t& i, std::string& out) {
         any = true;
     }
     return any;
+}
+
+// A whole number of at most 15 digits (its sign and skipped characters
+// allowed) is exactly the integer its digits make, which is what the
+// conversion below would give for it: most numbers of a log are such, and
+// read here without it. Anything else (a decimal point, an exponent, more
+// digits) is left to the conversion.
+constexpr int kExactDigits = 15;
+
+std::optional<double> wholeNumber(std::string_view text, std::size_t i) {
+    const char sign = peek(text, i);
+    if (sign == '+' || sign == '-') ++i;
+    std::int64_t value = 0;
+    int digits = 0;
+    while (isDigit(peek(text, i))) {
+        if (++digits > kExactDigits) return std::nullopt;
+        value = value * 10 + (text[i++] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    const char next = peek(text, i);
+    if (next == '.' || next == 'E' || next == 'e' || next == 'D' || next == 'd')
+        return std::nullopt;
+    const double magnitude = static_cast<double>(value);
+    return sign == '-' ? -magnitude : magnitude;
 }
 
 double radixValue(std::string_view text, std::size_t i, int radix) {
@@ -60,6 +86,7 @@ double numberValue(std::string_view text) {
         if (kind == 'O' || kind == 'o') return radixValue(text, i + 1, 8);
         return 0;
     }
+    if (const std::optional<double> whole = wholeNumber(text, i)) return *whole;
     // Gather the number's characters without the skipped ones, then convert.
     std::string number;
     if (c == '+' || c == '-') {

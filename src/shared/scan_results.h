@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kestral {
@@ -21,13 +21,17 @@ enum class TrafficRows { Whole, CountedInto };
 
 // Rows 0 to the maximum conference number, columns 1 to 4 (stored 0 to 3);
 // a table of TrafficRows::CountedInto keeps at most mostSparseRows rows, in
-// sparseRows, and nothing in rows.
+// sparseRows, and nothing in rows: each row with its conference, in the order
+// they were first counted into, and for each conference 0 to the maximum the
+// place of its row there plus one in sparseRowOf (0: none yet), so that a
+// count finds its row as fast as in a whole table.
 struct TrafficTable {
     std::int32_t maxConference = 0;
     std::vector<std::array<TrafficCell, 4>> rows;
     TrafficRows kept = TrafficRows::Whole;
     std::size_t mostSparseRows = 0;
-    std::unordered_map<std::int32_t, std::array<TrafficCell, 4>> sparseRows;
+    std::vector<std::pair<std::int32_t, std::array<TrafficCell, 4>>> sparseRows;
+    std::vector<std::uint16_t> sparseRowOf;
 };
 
 struct DailyTotal {

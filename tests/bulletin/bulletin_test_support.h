@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bbsdata/confdesc.h"
+#include "bulletin/line_buffer.h"
 #include "bulletin/output_kinds.h"
 #include "driver/run/run_context.h"
 #include "support/bbs_tree.h"
@@ -28,6 +29,15 @@ inline std::string cp(std::initializer_list<int> codes) {
 
 inline std::string times(int code, std::size_t count) {
     return std::string(count, static_cast<char>(code));
+}
+
+// The lines a layout staged, from line first on.
+inline std::vector<std::string> stagedLines(const bulletin::LineBuffer& buffer,
+                                            std::size_t first = 0) {
+    std::vector<std::string> lines;
+    for (std::size_t n = first; n < bulletin::stagedCount(buffer); ++n)
+        lines.emplace_back(bulletin::stagedLine(buffer, n));
+    return lines;
 }
 
 inline std::string sp(std::size_t count) {

@@ -52,7 +52,7 @@ TEST_F(DosEndMark, HubDescriptionFilesDropIt) {
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             expected.push_back((i == 0 ? lead : sp(21)) + c.lines[i]);
         expected.push_back(" ");
-        const std::vector<std::string> hubLines(buffer.lines.begin() + 2, buffer.lines.end());
+        const std::vector<std::string> hubLines = stagedLines(buffer, 2);
         EXPECT_EQ(hubLines, expected);
     }
 }

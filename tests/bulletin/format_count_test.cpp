@@ -36,5 +36,18 @@ TEST(FormatCount, CommasAndRightAlignmentIn13Characters) {
     }
 }
 
+// The summary's fields are the last 4 or 6 characters of the count's text,
+// added to a row that already holds text.
+TEST(FormatCount, TailsAddTheLastCharactersOfTheText) {
+    const std::int32_t values[] = {0,       7,  999,  1000,   12345,     123456,
+                                   1234567, -1, -123, -12345, INT32_MAX, INT32_MIN};
+    for (const std::int32_t value : values)
+        for (const std::size_t width : {std::size_t{4}, std::size_t{6}, std::size_t{13}}) {
+            std::string row = "row:";
+            appendCountTail(row, value, width);
+            EXPECT_EQ(row, "row:" + formatCount(value).substr(13 - width)) << value << " " << width;
+        }
+}
+
 }  // namespace
 }  // namespace kestral::bulletin

@@ -14,7 +14,7 @@ struct TransferTable : WriterTest {
         LineBuffer buffer;
         platform::OutputFile unopened;  // the few lines here stay staged
         appendTransferTable(forBulletins(ctx), colourSetFor(mode), buffer, unopened);
-        return buffer.lines;
+        return stagedLines(buffer);
     }
 
     void fiveHubs() {

@@ -25,15 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::BbsTree;
 
-const fs::path kSource = KESTRAL_SOURCE_DIR;
+const fs::path kSources = KESTRAL_SOURCE_DIR;
 
 void makeDemo(const BbsTree& tree) {
-    fs::copy(kSource / "examples/demo-bbs", tree.root, fs::copy_options::recursive);
+    fs::copy(kSources / "examples/demo-bbs", tree.root, fs::copy_options::recursive);
     // The link-health lines come after the screen is handed back: left aside here.
     std::ofstream(tree.path("WC/KESTRAL.CFG"), std::ios::binary | std::ios::app)
         << "STALEDAYS=0\r\n";
     testsupport::RunOptions options;
-    options.args = {(kSource / "examples/demo-bbs.txt").string(), tree.path("WC").string()};
+    options.args = {(kSources / "examples/demo-bbs.txt").string(), tree.path("WC").string()};
     const auto made = testsupport::runExecutable(MAKE_DEMO_DATA_BINARY, options);
     ASSERT_EQ(made.status, 0) << made.transcript();
 }

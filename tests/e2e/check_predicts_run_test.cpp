@@ -38,7 +38,7 @@ enum class Verdict { Success, Problem };
 // with no setting line) ends normally with nothing written.
 enum class RunAgrees { Yes, EndsNormallyAnyway };
 
-struct Case {
+struct PredictionCase {
     const char* name = "";
     TreeOptions options = {};
     std::function<void(const BbsTree&)> change = nullptr;  // after the tree is written
@@ -61,12 +61,12 @@ std::string withRoot(std::string text, const BbsTree& tree) {
     return text;
 }
 
-void makeTree(const BbsTree& tree, const Case& c) {
+void makeTree(const BbsTree& tree, const PredictionCase& c) {
     writeFaultTree(tree, c.options);
     if (c.change) c.change(tree);
 }
 
-RunResult runIn(const BbsTree& tree, const Case& c, std::vector<std::string> args) {
+RunResult runIn(const BbsTree& tree, const PredictionCase& c, std::vector<std::string> args) {
     RunOptions options;
     options.args = std::move(args);
     options.env = tree.environment();
@@ -103,7 +103,7 @@ void replaceConfiguration(const BbsTree& tree, std::string_view from, std::strin
 const std::string kLine = std::to_string(kFirstExtraLine);
 const std::string kConfig = "C:\\WC\\KESTRAL.CFG ({root}/WC/KESTRAL.CFG)";
 
-std::vector<Case> cases() {
+std::vector<PredictionCase> cases() {
     return {
         {.name = "sound tree", .options = {}, .change = nullptr},
         {.name = "empty name after --check",
@@ -261,7 +261,7 @@ std::vector<Case> cases() {
 }
 
 TEST(CheckPredictsRun, TheCheckSaysWhatTheRunOnAFreshCopyDoes) {
-    for (const Case& c : cases()) {
+    for (const PredictionCase& c : cases()) {
         SCOPED_TRACE(c.name);
         BbsTree checked(std::string(c.name) + " checked");
         BbsTree ran(std::string(c.name) + " run");
@@ -373,7 +373,7 @@ TEST(CheckPredictsRun, RoomOnTheFileSystemUnderTheBulletins) {
                 tree->write("OUT/filler", std::string(room.filler, 'f'));
             }
         }
-        const Case c{.name = room.name};
+        const PredictionCase c{.name = room.name};
         const RunResult check = runIn(checked, c, {"--check"});
         const RunResult run = runIn(ran, c, {});
         EXPECT_EQ(check.status, room.verdict == Verdict::Success ? 0 : 1) << check.transcript();

@@ -24,7 +24,7 @@ using testsupport::writeMinimalBbs;
 using Lines = std::vector<std::string>;
 
 // A TNET log of hub NET1 whose one import completed on the given yy-mm-dd.
-std::string tnetLog(const std::string& hub, const std::string& completedOn) {
+std::string tnetLogCompletedOn(const std::string& hub, const std::string& completedOn) {
     return dosLines({"Hub name: " + hub, "TNET started 12-14 01:00", "IMPORT started",
                      "12 messages into #1", "IMPORT completed successfully",
                      "Completed on " + completedOn + " 02:49:00"});
@@ -40,8 +40,8 @@ void writeFourHubs(const BbsTree& tree, const std::string& extra = {}) {
                                     "LOGFILE=C:\\LOGS\\PCNET.LOG", "LOGTYPE=TNET", "HUBID=PCNET",
                                     "NETNAME=PCNet PC help echoes", "LOGFILE=C:\\LOGS\\GATE.LOG",
                                     "LOGTYPE=WCGATE", "NETNAME=Internet E-mail"}));
-    tree.write("LOGS/FIDO.LOG", tnetLog("FIDO", "26-12-19"));
-    tree.write("LOGS/PCNET.LOG", tnetLog("PCNET", "26-12-14"));
+    tree.write("LOGS/FIDO.LOG", tnetLogCompletedOn("FIDO", "26-12-19"));
+    tree.write("LOGS/PCNET.LOG", tnetLogCompletedOn("PCNET", "26-12-14"));
     tree.write("LOGS/GATE.LOG", dosLines({"the gateway was not run tonight"}));
 }
 
@@ -125,7 +125,7 @@ TEST(LinkHealth, EachCauseIsNamedInTheSysopsTerms) {
     const std::vector<Case> cases = {
         {"a HUBID that no TNET block names",
          {"LOGFILE=C:\\LOGS\\NET.LOG", "LOGTYPE=TNET", "HUBID=FIDONET", "NETNAME=FidoNet"},
-         tnetLog("FIDO", "26-12-19") + tnetLog("ZONE2", "26-12-19"),
+         tnetLogCompletedOn("FIDO", "26-12-19") + tnetLogCompletedOn("ZONE2", "26-12-19"),
          "kestral: hub 1 (FidoNet, TNET): no block of hub FIDONET in C:\\LOGS\\NET.LOG; the hubs "
          "it names are FIDO, ZONE2"},
         {"a HUBID that no GOMail run names",

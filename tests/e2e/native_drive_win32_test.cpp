@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = KESTRAL_SOURCE_DIR;
-const fs::path kGolden = testsupport::kGoldenFolder / "demo";
+const fs::path kSourceFolder = KESTRAL_SOURCE_DIR;
+const fs::path kDemoGolden = testsupport::kGoldenFolder / "demo";
 using testsupport::readFile;
 
 bool underWine() {
@@ -35,7 +35,7 @@ struct DemoOnDriveC {
     std::vector<fs::path> placed;
 
     DemoOnDriveC() {
-        for (const auto& entry : fs::directory_iterator(kSource / "examples/demo-bbs")) {
+        for (const auto& entry : fs::directory_iterator(kSourceFolder / "examples/demo-bbs")) {
             const fs::path target = root / entry.path().filename();
             fs::remove_all(target);
             fs::copy(entry.path(), target, fs::copy_options::recursive);
@@ -52,7 +52,7 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsAndTheNightlyLinesLogAF
     if (!underWine()) GTEST_SKIP() << "puts the demo BBS in C:\\; runs only under wine";
     DemoOnDriveC demo;
     testsupport::RunOptions make;
-    make.args = {(kSource / "examples/demo-bbs.txt").string(), "C:\\WC"};
+    make.args = {(kSourceFolder / "examples/demo-bbs.txt").string(), "C:\\WC"};
     const auto made = testsupport::runExecutable(MAKE_DEMO_DATA_BINARY, make);
     ASSERT_EQ(made.status, 0) << made.transcript();
 
@@ -61,16 +61,16 @@ TEST(NativeDrive, TheDemoOnDriveCWritesTheGoldenBulletinsAndTheNightlyLinesLogAF
     run.cwd = "C:\\WC";
     const auto result = testsupport::runExecutable(KESTRAL_BINARY, run);
     EXPECT_EQ(result.status, 0) << result.transcript();
-    EXPECT_EQ(result.out, readFile(kGolden / "stdout.txt"));
+    EXPECT_EQ(result.out, readFile(kDemoGolden / "stdout.txt"));
     // The golden run's lines on standard error, its tree being the root of C:.
-    std::string errors = readFile(kGolden / "stderr.txt");
+    std::string errors = readFile(kDemoGolden / "stderr.txt");
     for (std::size_t at; (at = errors.find("{ROOT}")) != std::string::npos;)
         errors.replace(at, 6, "C:");
     for (char& c : errors)
         if (c == '/') c = '\\';
     EXPECT_EQ(result.err, errors);
     std::size_t bulletins = 0;
-    for (const auto& entry : fs::directory_iterator(kGolden / "files/WC/DISP")) {
+    for (const auto& entry : fs::directory_iterator(kDemoGolden / "files/WC/DISP")) {
         SCOPED_TRACE(entry.path().filename().string());
         EXPECT_TRUE(readFile(entry.path()) == readFile("C:\\WC\\DISP" / entry.path().filename()));
         ++bulletins;

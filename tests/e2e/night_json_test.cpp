@@ -24,11 +24,11 @@ using testsupport::RunOptions;
 using testsupport::runProgram;
 using testsupport::RunResult;
 
-const fs::path kSource = KESTRAL_SOURCE_DIR;
+const fs::path kSourceTree = KESTRAL_SOURCE_DIR;
 
 const json& nightSchema() {
     static const json schema = [] {
-        std::ifstream in(kSource / "docs" / "kestral-night.schema.json");
+        std::ifstream in(kSourceTree / "docs" / "kestral-night.schema.json");
         return json::parse(in);
     }();
     return schema;
@@ -127,9 +127,9 @@ void expectSameFigures(const json& night, const std::vector<SummaryRow>& rows) {
 
 TEST(NightJson, TheDemoNightKeepsToTheSchemaAndMatchesItsSummary) {
     BbsTree tree("demo-night");
-    fs::copy(kSource / "examples" / "demo-bbs", tree.root, fs::copy_options::recursive);
+    fs::copy(kSourceTree / "examples" / "demo-bbs", tree.root, fs::copy_options::recursive);
     RunOptions make;
-    make.args = {(kSource / "examples" / "demo-bbs.txt").string(), tree.path("WC").string()};
+    make.args = {(kSourceTree / "examples" / "demo-bbs.txt").string(), tree.path("WC").string()};
     const RunResult made = testsupport::runExecutable(MAKE_DEMO_DATA_BINARY, make);
     ASSERT_EQ(made.status, 0) << made.transcript();
     const RunResult r = runProgram(inWc(tree));
@@ -160,7 +160,9 @@ TEST(NightJson, TheDemoNightKeepsToTheSchemaAndMatchesItsSummary) {
 }
 
 // A generated BBS of 300 conferences over three nights of a TNET hub, one
-// count past the summary's field and names in code page 437.
+// count past the summary's field and names in code page 437, one of them with
+// the characters JSON escapes and the bytes that show as pictures. Each
+// conference is one line, just as a compact dump of it writes it.
 TEST(NightJson, AGeneratedNightCarriesWholeCountsAndNamesInUtf8) {
     BbsTree tree("generated-night");
     testsupport::MakewildSpec makewild;
@@ -171,6 +173,7 @@ TEST(NightJson, AGeneratedNightCarriesWholeCountsAndNamesInUtf8) {
     names[7] =
         "Caf\x82 Fran\x87"
         "ais \xB0";
+    names[9] = "Say \"hi\" \\ \x01\x1F\x7F";
     tree.write("WC/CONFDESC.DAT",
                testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 50)));
     tree.write("WC/KESTRAL.CFG",
@@ -209,6 +212,21 @@ TEST(NightJson, AGeneratedNightCarriesWholeCountsAndNamesInUtf8) {
     EXPECT_EQ((*seven)["name"], "Caf\u00e9 Fran\u00e7ais \u2591");
     EXPECT_EQ((*seven)["highlighted"], true);
     EXPECT_GE((*seven)["in"][0].get<long>(), 1234567);
+    std::size_t lines = 0;
+    bool listed = false;  // below the list's opening line
+    for (const std::string& line : testsupport::splitLines(tree.read("WC/NIGHT.JSN"))) {
+        listed = listed || line.ends_with("\"conferences\": [");
+        if (!listed || !line.starts_with("    {")) continue;
+        const std::string entry = line.substr(4, line.find_last_of('}') - 3);
+        const auto parsed = nlohmann::ordered_json::parse(entry, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded()) << line;
+        EXPECT_EQ(parsed.dump(), entry);
+        if (parsed["number"] == 9) {
+            EXPECT_EQ(parsed["name"], "Say \"hi\" \\ \u263A\u25BC\u2302");
+        }
+        ++lines;
+    }
+    EXPECT_EQ(lines, night["conferences"].size());
 
     // The summary's six-character field holds the count's last characters
     // only; everything else is the same.

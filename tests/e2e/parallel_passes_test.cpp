@@ -29,9 +29,10 @@ using testsupport::dosLines;
 using testsupport::padTo;
 using testsupport::RunResult;
 
-const std::string kDashes(70, '-');
+const std::string kDashRule(70, '-');
 
-std::string hub(const std::string& log, const std::string& type, const std::string& id = {}) {
+std::string hubSettings(const std::string& log, const std::string& type,
+                        const std::string& id = {}) {
     std::string text = "LOGFILE=C:\\LOGS\\" + log + "\r\nLOGTYPE=" + type + "\r\n";
     if (!id.empty()) text += "HUBID=" + id + "\r\n";
     return text + "NETNAME=" + type + " " + log + "\r\n";
@@ -58,14 +59,16 @@ const std::string kOutputs =
 //   two adds its messages to the 15 April total that TNET2 has brought to
 //   the 32-bit top: held there, and warned of once for the log.
 std::string manyHubConfig() {
-    return kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
-           hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("GOMAIL2.LOG", "GOMAIL", "NET6") +
-           hub("GONE.LOG", "VIAMAIL", "NET9") + hub("WILDM1.LOG", "WILDMAIL", "NET2") +
-           hub("UUCP.LOG", "WCUUCP") + hub("PLAT1.LOG", "PLATINUM") +
-           hub("VIAMAIL1.LOG", "VIAMAIL", "NET4") + hub("WCGATE2.LOG", "WCECHO") +
-           hub("WILDM2.LOG", "WILDMAIL", "NET3") + hub("TNET2.LOG", "TNET", "NET7") +
-           hub("VIAMAIL2.LOG", "VIAMAIL", "NET8") + hub("SHARED.LOG", "WCGATE") +
-           hub("SHARED.LOG", "WCGATE");
+    return kOutputs + hubSettings("TNET1.LOG", "TNET", "NET1") +
+           hubSettings("WCGATE1.LOG", "WCGATE") + hubSettings("GOMAIL1.LOG", "GOMAIL", "NET5") +
+           hubSettings("GOMAIL2.LOG", "GOMAIL", "NET6") +
+           hubSettings("GONE.LOG", "VIAMAIL", "NET9") +
+           hubSettings("WILDM1.LOG", "WILDMAIL", "NET2") + hubSettings("UUCP.LOG", "WCUUCP") +
+           hubSettings("PLAT1.LOG", "PLATINUM") + hubSettings("VIAMAIL1.LOG", "VIAMAIL", "NET4") +
+           hubSettings("WCGATE2.LOG", "WCECHO") + hubSettings("WILDM2.LOG", "WILDMAIL", "NET3") +
+           hubSettings("TNET2.LOG", "TNET", "NET7") +
+           hubSettings("VIAMAIL2.LOG", "VIAMAIL", "NET8") + hubSettings("SHARED.LOG", "WCGATE") +
+           hubSettings("SHARED.LOG", "WCGATE");
 }
 
 std::vector<std::string> wildmailLog(const std::string& id, bool withVersion) {
@@ -80,11 +83,11 @@ std::vector<std::string> wildmailLog(const std::string& id, bool withVersion) {
 }
 
 std::vector<std::string> platinumLog() {
-    return {kDashes + " 04/15/96 01:00",
+    return {kDashRule + " 04/15/96 01:00",
             "01:00 BEGIN TOSSER  Platinum Xpress Tosser v1.3",
             "01:00:01 + Conf# 00008 from 1:2/3",
             "01:00:03 END TOSSER",
-            kDashes + " 04/15/96 02:00",
+            kDashRule + " 04/15/96 02:00",
             "02:00 BEGIN SCANNER",
             "02:00:01 Scanning - (00009) Net Area",
             padTo("02:00:02 > 1:2/3", 45) + "msgs:  4",
@@ -229,8 +232,8 @@ TEST(ParallelPasses, ABbsOfManyConferencesGivesTheSerialBulletins) {
     tree.write("WC/CONFDESC.DAT",
                testsupport::confdescBytes(names, testsupport::confdescRecordSize(4, 10)));
     std::string config = manyHubConfig();
-    const std::string uucp = hub("UUCP.LOG", "WCUUCP");
-    config.replace(config.find(uucp), uucp.size(), hub("WIDE.LOG", "WCGATE"));
+    const std::string uucp = hubSettings("UUCP.LOG", "WCUUCP");
+    config.replace(config.find(uucp), uucp.size(), hubSettings("WIDE.LOG", "WCGATE"));
     tree.write("WC/KESTRAL.CFG", config);
     std::vector<std::string> wide = {"wcGATE v4.0 starting (IMPORT) 04/15/96 03:00:00"};
     for (int conference = 30000; conference > 26000; --conference)
@@ -323,10 +326,12 @@ class ParallelStop : public testing::TestWithParam<StopCase> {};
 TEST_P(ParallelStop, EndsAtTheSameHubWithNothingFromLaterOnes) {
     BbsTree tree("stop");
     writeManyHubTree(tree);
-    tree.write("WC/KESTRAL.CFG",
-               kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
-                   hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("BAD.LOG", "WILDMAIL", "NET2") +
-                   hub("GONE.LOG", "TNET", "NET3") + hub("PLAT1.LOG", "PLATINUM"));
+    tree.write("WC/KESTRAL.CFG", kOutputs + hubSettings("TNET1.LOG", "TNET", "NET1") +
+                                     hubSettings("WCGATE1.LOG", "WCGATE") +
+                                     hubSettings("GOMAIL1.LOG", "GOMAIL", "NET5") +
+                                     hubSettings("BAD.LOG", "WILDMAIL", "NET2") +
+                                     hubSettings("GONE.LOG", "TNET", "NET3") +
+                                     hubSettings("PLAT1.LOG", "PLATINUM"));
     if (*GetParam().log)
         tree.write("LOGS/BAD.LOG", GetParam().log);
     else
@@ -343,6 +348,45 @@ INSTANTIATE_TEST_SUITE_P(
                              " Start Time: 01:00     04/15/1996\r\n Version 4\r\n", 2},
                     StopCase{"LogIsAFolder", "", 2}),
     [](const testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
+
+// A later hub of a tool that checks its version once a run is scanned ahead
+// as if an earlier hub had checked it. Each row: the first WILDMail log, then
+// a later one with an obsolete version line. Where the first has no run, the
+// check falls to the later one and ends the run there; where it has one, the
+// later log's version line is never looked at.
+struct VersionCase {
+    const char* name;
+    std::vector<std::string> first;
+    int status;
+};
+
+void PrintTo(const VersionCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ParallelVersionCheck : public testing::TestWithParam<VersionCase> {};
+
+TEST_P(ParallelVersionCheck, FallsWhereOneThreadFindsIt) {
+    BbsTree tree("version");
+    writeManyHubTree(tree);
+    tree.write("LOGS/FIRST.LOG", dosLines(GetParam().first));
+    tree.write("LOGS/LATER.LOG",
+               " Start Time: 01:00     04/15/1996\r\n Version 4\r\n"
+               "@  From: NET3 (1:2/3)\r\n Stop Time: 01:30\r\n");
+    tree.write("WC/KESTRAL.CFG", kOutputs + hubSettings("FIRST.LOG", "WILDMAIL", "NET2") +
+                                     hubSettings("TNET1.LOG", "TNET", "NET1") +
+                                     hubSettings("LATER.LOG", "WILDMAIL", "NET3") +
+                                     hubSettings("PLAT1.LOG", "PLATINUM"));
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, GetParam().status) << serial.out;
+    expectSameAsSerial(tree, serial);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ParallelVersionCheck,
+    testing::Values(VersionCase{"FirstLogWithoutARun", {"nothing but a note"}, 2},
+                    VersionCase{"FirstLogChecked", wildmailLog("NET2", true), 0}),
+    [](const testing::TestParamInfo<VersionCase>& row) { return std::string(row.param.name); });
 
 #if !defined(_WIN32)
 
@@ -372,11 +416,12 @@ TEST_P(ParallelReadFailure, EndsAtTheSameHubAsOneThread) {
     const ReadFailureCase& row = GetParam();
     BbsTree tree("read-failure");
     writeManyHubTree(tree);
-    tree.write("WC/KESTRAL.CFG",
-               kOutputs + hub("TNET1.LOG", "TNET", "NET1") + hub("WCGATE1.LOG", "WCGATE") +
-                   hub("GOMAIL1.LOG", "GOMAIL", "NET5") + hub("BAD.LOG", row.type, row.id) +
-                   hub("GONE.LOG", "TNET", "NET8") + hub("PLAT1.LOG", "PLATINUM") +
-                   hub("GOMAIL2.LOG", "GOMAIL", "NET6"));
+    tree.write(
+        "WC/KESTRAL.CFG",
+        kOutputs + hubSettings("TNET1.LOG", "TNET", "NET1") + hubSettings("WCGATE1.LOG", "WCGATE") +
+            hubSettings("GOMAIL1.LOG", "GOMAIL", "NET5") +
+            hubSettings("BAD.LOG", row.type, row.id) + hubSettings("GONE.LOG", "TNET", "NET8") +
+            hubSettings("PLAT1.LOG", "PLATINUM") + hubSettings("GOMAIL2.LOG", "GOMAIL", "NET6"));
     std::string log;
     while (log.size() < (3u << 20)) log += dosLines(row.run);
     tree.write("LOGS/BAD.LOG", log);

@@ -24,7 +24,7 @@ using testsupport::BbsTree;
 using testsupport::RunOptions;
 using testsupport::RunResult;
 
-const fs::path kGolden = testsupport::kGoldenFolder / "trend";
+const fs::path kTrendGolden = testsupport::kGoldenFolder / "trend";
 
 // The history the nights 0 to nights - 1 leave, made from the logs' counts.
 std::string expectedHistory(int nights) {
@@ -164,8 +164,9 @@ TEST(TrafficHistory, FirstNightStartsTheHistoryAndTheTrendWaits) {
 // Writes the run's files over the golden ones instead of comparing, with
 // make golden.
 void expectGolden(const std::string& name, const std::string& actual) {
-    if (testsupport::writingGolden()) return testsupport::writeGoldenFile(kGolden / name, actual);
-    EXPECT_EQ(actual, testsupport::readFile(kGolden / name)) << name;
+    if (testsupport::writingGolden())
+        return testsupport::writeGoldenFile(kTrendGolden / name, actual);
+    EXPECT_EQ(actual, testsupport::readFile(kTrendGolden / name)) << name;
 }
 
 TEST(TrendBulletin, ThirtyNightsDrawnInColourAndPlain) {

@@ -60,7 +60,7 @@ RunOptions inFolder(const BbsTree& tree, std::vector<std::string> args) {
     return options;
 }
 
-bool contains(const std::string& text, std::string_view words) {
+bool mentions(const std::string& text, std::string_view words) {
     return text.find(words) != std::string::npos;
 }
 
@@ -86,13 +86,13 @@ TEST(WindowsSysop, NamesOnTheCommandLineAndDriveLettersInWindowsWords) {
     // The configuration test of the file named with that letter.
     const RunResult checked = testsupport::runProgram(inFolder(tree, {"--check", cfgName}));
     EXPECT_EQ(checked.status, 1) << checked.transcript();
-    EXPECT_TRUE(contains(checked.out, "M\x9ALL.CFG")) << checked.transcript();
-    EXPECT_TRUE(contains(checked.out, "drive C is C:\\ (the host's own drive)"))
+    EXPECT_TRUE(mentions(checked.out, "M\x9ALL.CFG")) << checked.transcript();
+    EXPECT_TRUE(mentions(checked.out, "drive C is C:\\ (the host's own drive)"))
         << checked.transcript();
-    EXPECT_FALSE(contains(checked.out, "(KESTRAL_DRIVES)")) << checked.transcript();
-    EXPECT_TRUE(contains(checked.out, keptBoth + ": marked read-only, the run keeps it"))
+    EXPECT_FALSE(mentions(checked.out, "(KESTRAL_DRIVES)")) << checked.transcript();
+    EXPECT_TRUE(mentions(checked.out, keptBoth + ": marked read-only, the run keeps it"))
         << checked.transcript();
-    EXPECT_TRUE(contains(checked.out, "(there is no drive " + std::string(1, missing) + ":)"))
+    EXPECT_TRUE(mentions(checked.out, "(there is no drive " + std::string(1, missing) + ":)"))
         << checked.transcript();
 
     // The run keeps the bulletin and its attribute.
@@ -100,8 +100,8 @@ TEST(WindowsSysop, NamesOnTheCommandLineAndDriveLettersInWindowsWords) {
     EXPECT_EQ(run.status, 2) << run.transcript();
     EXPECT_TRUE(run.hasErrorLine("DOS REFUSES ACCESS TO TARGET FILE - CHECK DIRECTORY"))
         << run.transcript();
-    EXPECT_TRUE(contains(run.err, keptBoth + ": ")) << run.transcript();
-    EXPECT_TRUE(contains(run.err, "(the file is marked read-only)")) << run.transcript();
+    EXPECT_TRUE(mentions(run.err, keptBoth + ": ")) << run.transcript();
+    EXPECT_TRUE(mentions(run.err, "(the file is marked read-only)")) << run.transcript();
     EXPECT_EQ(tree.read("WC/DISP/KEPT.BBS"), "the sysop's own bulletin\r\n");
     EXPECT_NE(GetFileAttributesW(tree.path("WC/DISP/KEPT.BBS").wstring().c_str()) &
                   FILE_ATTRIBUTE_READONLY,
@@ -118,7 +118,7 @@ TEST(WindowsSysop, NamesOnTheCommandLineAndDriveLettersInWindowsWords) {
     const RunResult page = testsupport::runExecutable(
         KESTRAL_VIEW_BINARY, inFolder(tree, {"--html", "DISP\\" + ansiBytes(L"M\u00DCLL.BBS")}));
     EXPECT_EQ(page.status, 0) << page.transcript();
-    EXPECT_TRUE(contains(page.out, "<title>M\xC3\x9CLL.BBS</title>")) << page.out;
+    EXPECT_TRUE(mentions(page.out, "<title>M\xC3\x9CLL.BBS</title>")) << page.out;
 }
 
 // A bulletin 300 characters down a folder tree is written through the long

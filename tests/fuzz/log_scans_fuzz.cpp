@@ -1,10 +1,16 @@
 // Fuzz target: one mail tool's log through both passes of a run, as the
 // driver makes them: the transfer dates, the column dates made from them, then
 // the traffic of those dates. Two hubs of the tool share the log, so the state
-// carried from one log to the next is read as well. Built once per file of
-// src/scan/tools, the file's name given as KESTRAL_FUZZ_TOOL.
+// carried from one log to the next is read as well. Then the log's traffic
+// once more, by a scan passing over what an index of chunks of a few bytes
+// shows to hold no run of the columns' dates, and once reading every line:
+// the two must count the same (a difference is a trap). Built once per file
+// of src/scan/tools, the file's name given as KESTRAL_FUZZ_TOOL.
 #include "driver/passes/log_passes.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/dos/text_file.h"
+#include "platform/text/line_reader.h"
+#include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
 
@@ -37,6 +43,48 @@ std::string conferenceNames() {
     return bytes;
 }
 
+// The first hub's traffic on the columns of its own four latest dates, its
+// log's transfer dates scanned first (with an index of 4-byte chunks when
+// skipping), as the run scans them.
+enum class Skipping { Off, On };
+kestral::ScanResults trafficOf(kestral::RunContext& ctx, Skipping skipping) {
+    using namespace kestral;
+    ScanResults& results = ctx.results;
+    struct ClosedAtEnd {
+        platform::LineReader reader;
+        ~ClosedAtEnd() { platform::closeLines(reader); }
+    } opened;
+    platform::LineReader& log = opened.reader;
+    platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
+    if (skipping == Skipping::On)
+        platform::buildLogIndex(log, scan::runMarksOf(ctx.config.hubs[0]), 2);
+    scan::scanTransferDates(forScan(ctx), ctx.config.hubs[0], log);
+    for (std::size_t c = 0; c < 4; ++c)
+        results.columnDate[c] = scan::columnDateFirstForm(results.latestDates[c]);
+    results.firstLog = scan::everyFirstLog();
+    if (skipping == Skipping::On) platform::skipByLogIndex(log);
+    if (platform::rewindLines(log) != 0) __builtin_trap();
+    scan::scanTraffic(forScan(ctx), ctx.config.hubs[0], log);
+    return results;
+}
+
+void expectSameTraffic(const kestral::ScanResults& a, const kestral::ScanResults& b) {
+    for (std::size_t row = 0; row < a.traffic.rows.size(); ++row)
+        for (std::size_t c = 0; c < 4; ++c)
+            if (a.traffic.rows[row][c].in != b.traffic.rows[row][c].in ||
+                a.traffic.rows[row][c].out != b.traffic.rows[row][c].out)
+                __builtin_trap();
+    for (std::size_t c = 0; c < 4; ++c)
+        if (a.dailyTotals[c].in != b.dailyTotals[c].in ||
+            a.dailyTotals[c].out != b.dailyTotals[c].out ||
+            a.autoResponseCounts[c] != b.autoResponseCounts[c] ||
+            a.forwardedCounts[c] != b.forwardedCounts[c])
+            __builtin_trap();
+    if (a.currentConference.value != b.currentConference.value ||
+        a.column.value != b.column.value || !(a.firstLog == b.firstLog))
+        __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,5 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         driver::runLogPasses(ctx);
     } catch (const RunStop&) {
     }
+
+    ScanResults results[2];
+    int ended = 0;
+    for (const Skipping skipping : {Skipping::Off, Skipping::On}) {
+        RunContext again;
+        fuzz::prepareContext(again);
+        again.makewild = ctx.makewild;
+        again.confdescFileName = ctx.confdescFileName;
+        again.config.hubs = {ctx.config.hubs[0]};
+        scan::createTrafficTable(again.results.traffic, kMaxConference);
+        try {
+            results[skipping == Skipping::On ? 1 : 0] = trafficOf(again, skipping);
+        } catch (const RunStop&) {
+            ++ended;  // both scans end the same way, or neither does
+        }
+    }
+    if (ended == 1) __builtin_trap();
+    if (ended == 0) expectSameTraffic(results[0], results[1]);
     return 0;
 }

@@ -2,7 +2,8 @@
 # mail-tool table, and nothing else: the program's sources are copied, the
 # tool of tests/product/added_tool put in (its file datelog.cpp; its row, its
 # LogType value and its readers' two declarations, each inserted where the
-# others stand), and kestral alone built from the copy, without optimisation.
+# others stand), and kestral alone built from the copy, without optimisation
+# and with the libraries as unity builds (the tool's file is compiled alone).
 # The built program then lists the tool in --help, checks a configuration
 # with a hub of it, and counts its log into the bulletins. Run by ctest with
 # -D SOURCE=, OUT=, MAKE_DEMO_DATA=, GENERATOR=, CXX= and JOBS=.
@@ -57,7 +58,8 @@ function(run)
     set(out "${out}" PARENT_SCOPE)
 endfunction()
 run(${CMAKE_COMMAND} -S ${tree} -B ${OUT}/build -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX}
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_TESTING=OFF -DKESTRAL_WERROR=ON)
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DBUILD_TESTING=OFF -DKESTRAL_WERROR=ON
+    -DKESTRAL_UNITY_LIBRARIES=ON)
 run(${CMAKE_COMMAND} --build ${OUT}/build --target kestral datelog_log_input -j ${JOBS})
 set(kestral ${OUT}/build/kestral)
 

@@ -15,16 +15,16 @@ using testsupport::BbsTree;
 using testsupport::RunResult;
 
 // cmake --install copies the whole build's programs: slow on a loaded machine.
-RunResult runTool(const std::string& program, std::vector<std::string> args,
-                  std::vector<std::string> env = {}) {
+RunResult runInstallTool(const std::string& program, std::vector<std::string> args,
+                         std::vector<std::string> env = {}) {
     return testsupport::runTool(program, std::move(args), std::move(env), {}, 120);
 }
 
 TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {
     BbsTree stage("install");
-    RunResult installed =
-        runTool(KESTRAL_CMAKE_COMMAND, {"--install", KESTRAL_BUILD_DIR, "--prefix", "/opt/kestral"},
-                {"DESTDIR=" + stage.root.string(), "PATH=/usr/bin:/bin"});
+    RunResult installed = runInstallTool(
+        KESTRAL_CMAKE_COMMAND, {"--install", KESTRAL_BUILD_DIR, "--prefix", "/opt/kestral"},
+        {"DESTDIR=" + stage.root.string(), "PATH=/usr/bin:/bin"});
     ASSERT_EQ(installed.status, 0) << installed.transcript();
 
     fs::path root = stage.path("opt/kestral");
@@ -34,13 +34,13 @@ TEST(Install, PutsBothProgramsAndTheirManualPagesUnderDestdirAndPrefix) {
         ASSERT_EQ(::stat((root / program).c_str(), &info), 0);
         EXPECT_TRUE(info.st_mode & S_IXUSR);
     }
-    EXPECT_EQ(runTool((root / "bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
-    EXPECT_EQ(runTool((root / "bin/kestral-view").string(), {"--version"}).out,
+    EXPECT_EQ(runInstallTool((root / "bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
+    EXPECT_EQ(runInstallTool((root / "bin/kestral-view").string(), {"--version"}).out,
               "kestral-view 2.59\n");
     // The manual pages compressed, as man reads them.
     for (const char* page : {"share/man/man1/kestral.1.gz", "share/man/man1/kestral-view.1.gz"}) {
         SCOPED_TRACE(page);
-        RunResult text = runTool("/bin/gzip", {"-dc", (root / page).string()});
+        RunResult text = runInstallTool("/bin/gzip", {"-dc", (root / page).string()});
         EXPECT_EQ(text.status, 0) << text.transcript();
         EXPECT_EQ(text.out.rfind(".TH ", 0), 0u);
     }

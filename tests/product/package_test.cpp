@@ -18,17 +18,18 @@ using testsupport::RunResult;
 
 // CPack, dpkg and lintian, found on the system's own PATH, are slow on a
 // loaded machine.
-RunResult runTool(const std::string& program, std::vector<std::string> args,
-                  std::vector<std::string> env = {"PATH=/usr/bin:/bin"}, const fs::path& cwd = {}) {
+RunResult runPackageTool(const std::string& program, std::vector<std::string> args,
+                         std::vector<std::string> env = {"PATH=/usr/bin:/bin"},
+                         const fs::path& cwd = {}) {
     return testsupport::runTool(program, std::move(args), std::move(env), cwd, 180);
 }
 
 // Makes the package from this build into a folder of the stage; its path.
 fs::path buildPackage(const BbsTree& stage) {
-    RunResult built =
-        runTool(KESTRAL_CPACK_COMMAND,
-                {"-G", "DEB", "--config", std::string(KESTRAL_BUILD_DIR) + "/CPackConfig.cmake",
-                 "-B", stage.path("out").string()});
+    RunResult built = runPackageTool(
+        KESTRAL_CPACK_COMMAND,
+        {"-G", "DEB", "--config", std::string(KESTRAL_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+         stage.path("out").string()});
     EXPECT_EQ(built.status, 0) << built.transcript();
     const fs::path deb = stage.path("out/kestral_2.59_amd64.deb");
     EXPECT_TRUE(fs::exists(deb)) << built.transcript();
@@ -42,7 +43,7 @@ TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
     const fs::path deb = buildPackage(stage);
     ASSERT_TRUE(fs::exists(deb));
 
-    RunResult fields = runTool("/usr/bin/dpkg-deb", {"--field", deb.string()});
+    RunResult fields = runPackageTool("/usr/bin/dpkg-deb", {"--field", deb.string()});
     ASSERT_EQ(fields.status, 0) << fields.transcript();
     for (const char* field : {"Package: kestral", "Version: 2.59", "Architecture: amd64"})
         EXPECT_TRUE(fields.hasLine(field)) << field << "\n" << fields.out;
@@ -50,7 +51,7 @@ TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
     EXPECT_NE(fields.out.find("libtinfo"), std::string::npos) << fields.out;
 
     const fs::path root = stage.path("root");
-    RunResult unpacked = runTool("/usr/bin/dpkg", {"-x", deb.string(), root.string()});
+    RunResult unpacked = runPackageTool("/usr/bin/dpkg", {"-x", deb.string(), root.string()});
     ASSERT_EQ(unpacked.status, 0) << unpacked.transcript();
     for (const char* program : {"usr/bin/kestral", "usr/bin/kestral-view"}) {
         SCOPED_TRACE(program);
@@ -68,16 +69,17 @@ TEST(DebianPackage, InstallsBothProgramsAndManualPagesThatRun) {
           "usr/share/doc/kestral/examples/kestral.timer"})
         EXPECT_TRUE(fs::is_regular_file(root / file)) << file;
 
-    EXPECT_EQ(runTool((root / "usr/bin/kestral").string(), {"--version"}).out, "kestral 2.59\n");
-    EXPECT_EQ(runTool((root / "usr/bin/kestral-view").string(), {"--version"}).out,
+    EXPECT_EQ(runPackageTool((root / "usr/bin/kestral").string(), {"--version"}).out,
+              "kestral 2.59\n");
+    EXPECT_EQ(runPackageTool((root / "usr/bin/kestral-view").string(), {"--version"}).out,
               "kestral-view 2.59\n");
 
     // The installed program writes a bulletin on a BBS tree, as from cron.
     BbsTree bbs("bbs");
     testsupport::writeMinimalBbs(bbs, "BBSNAME=Packaged BBS\r\nHELLO=C:\\WC\\HELLO.BBS\r\n");
-    RunResult run =
-        runTool((root / "usr/bin/kestral").string(), {},
-                {"KESTRAL_DRIVES=" + bbs.drives(), "WCHOME=C:\\WC", "TERM=dumb"}, bbs.path("WC"));
+    RunResult run = runPackageTool((root / "usr/bin/kestral").string(), {},
+                                   {"KESTRAL_DRIVES=" + bbs.drives(), "WCHOME=C:\\WC", "TERM=dumb"},
+                                   bbs.path("WC"));
     EXPECT_EQ(run.status, 0) << run.transcript();
     EXPECT_TRUE(run.hasLine("Output file is complete.")) << run.transcript();
     EXPECT_FALSE(bbs.read("WC/HELLO.BBS").empty());
@@ -92,7 +94,7 @@ TEST(DebianPackage, LintianFindsNoErrorOrWarning) {
     BbsTree stage("lintian");
     const fs::path deb = buildPackage(stage);
     ASSERT_TRUE(fs::exists(deb));
-    RunResult checked = runTool(
+    RunResult checked = runPackageTool(
         "/usr/bin/lintian",
         {"--fail-on", "error,warning", "--tag-display-limit", "0", "--no-cfg", deb.string()},
         {"PATH=/usr/bin:/bin", "HOME=" + stage.root.string(), "LANG=C.UTF-8"});

@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-TreeOptions withoutEarlierBulletins() {
+TreeOptions treeWithoutEarlierBulletins() {
     TreeOptions options;
     options.earlierBulletins = false;
     return options;
@@ -133,7 +133,7 @@ TEST(BulletinTarget, OnlyARegularFileIsReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BbsTree tree(c.name);
-        writeFaultTree(tree, withoutEarlierBulletins());
+        writeFaultTree(tree, treeWithoutEarlierBulletins());
         tree.write(kHello, kEarlierHello);
         const std::string why = c.plant(tree);
         if (!why.empty()) {
@@ -182,7 +182,7 @@ TEST(BulletinTarget, AFolderLinkOfAnotherAccountOnTheWayIsRefused) {
 
 TEST(BulletinTarget, ALinkOfTheRunningAccountIsFollowedAndKept) {
     BbsTree tree("own-link");
-    writeFaultTree(tree, withoutEarlierBulletins());
+    writeFaultTree(tree, treeWithoutEarlierBulletins());
     tree.write("SHARED/BULL5.TXT", kEarlierSummary);
     fs::create_symlink(tree.path("SHARED/BULL5.TXT"), tree.path(kSummary));
 

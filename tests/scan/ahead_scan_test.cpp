@@ -99,8 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // On a BBS of many conferences a scan ahead keeps only the rows it counts
 // into: it takes what a whole table takes, in conference order, and leaves
-// its table empty for the next hub; one that would count into more rows than
-// it was given runs out of memory, so that the hub is scanned in its turn.
+// its table empty for the next hub, which takes the same from the same log;
+// one that would count into more rows than it was given runs out of memory,
+// so that the hub is scanned in its turn.
 TEST(AheadTraffic, ASparseTableTakesWhatAWholeTableTakes) {
     const std::vector<std::string> log = {"wcGATE v4.0 starting (IMPORT) 04/15/96 02:00:00",
                                           "  - Imported 5 msgs into 30000",
@@ -113,15 +114,19 @@ TEST(AheadTraffic, ASparseTableTakesWhatAWholeTableTakes) {
     hub.logType = LogType::Wcgate;
     auto scanAhead = [&](scan::TrafficTableKind kind, std::size_t mostRows) {
         scan::AheadState ahead = scan::aheadState(testsupport::forScan(run), kind, mostRows);
-        testsupport::OpenLog opened(log);
-        scan::startAheadTraffic(ahead.results, run.results.firstLog);
-        scan::scanTraffic(scan::forScan(ahead), hub, opened.reader);
-        const scan::HubTraffic taken = scan::takeHubTraffic(ahead.results, run.results.firstLog);
-        EXPECT_TRUE(ahead.results.traffic.sparseRows.empty());
-        std::vector<std::pair<std::int32_t, std::int32_t>> rows;  // conference, in of column 1
-        for (const auto& [conference, cells] : taken.rows)
-            rows.emplace_back(conference, cells[0].in);
-        return rows;
+        std::vector<std::pair<std::int32_t, std::int32_t>> hubs[2];  // conference, in of column 1
+        for (auto& rows : hubs) {
+            testsupport::OpenLog opened(log);
+            scan::startAheadTraffic(ahead.results, run.results.firstLog);
+            scan::scanTraffic(scan::forScan(ahead), hub, opened.reader);
+            const scan::HubTraffic taken =
+                scan::takeHubTraffic(ahead.results, run.results.firstLog);
+            EXPECT_TRUE(ahead.results.traffic.sparseRows.empty());
+            for (const auto& [conference, cells] : taken.rows)
+                rows.emplace_back(conference, cells[0].in);
+        }
+        EXPECT_EQ(hubs[1], hubs[0]);
+        return hubs[0];
     };
     const auto whole = scanAhead(scan::TrafficTableKind::Own, 0);
     EXPECT_EQ(whole,

@@ -20,6 +20,7 @@ namespace kestral::scan {
 namespace {
 
 using testsupport::forScan;
+using testsupport::Pass;
 using testsupport::ScanWorld;
 
 // A log that gives its lines, then fails with an input/output error: the
@@ -59,7 +60,6 @@ std::string ordinaryLines() {
 }
 
 TEST(TrafficReadFailure, EveryReaderEndsTheRunPartWayThroughTheLog) {
-    enum class Pass { TransferDates, Traffic };
     for (const MailTool& tool : mailTools()) {
         for (Pass pass : {Pass::TransferDates, Pass::Traffic}) {
             SCOPED_TRACE(std::string(tool.name) +

@@ -49,6 +49,12 @@ TEST(NumberValue, ReadsTheNumberATextBeginsWith) {
         {"", 0},
         {"-", 0},
         {".", 0},
+        // Whole numbers up to the 15 digits a double holds exactly, and past them.
+        {"999999999999999", 999999999999999.0},
+        {"-12 345 678 901 234", -12345678901234.0},
+        {"1234567890123456789", 1234567890123456789.0},
+        {"00000000000000000042", 42},
+        {"-0", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(numberValue(c.text), c.value) << '"' << c.text << '"';

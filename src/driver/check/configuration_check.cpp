@@ -40,7 +40,7 @@ namespace kestral::driver {
 
 namespace {
 
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
@@ -52,7 +52,7 @@ std::string bothFormsOf(const RunContext& ctx, const std::string& dosName) {
 std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
     switch (stop.kind) {
         case StopKind::FatalConfiguration:
-            return "the run would end with " + quoted(trimBlanks(stop.message));
+            return "the run would end with " + inQuotes(trimBlanks(stop.message));
         case StopKind::FileErrorReport:
             return "the run would end with \"ECode error: " +
                    std::to_string(numberOf(ctx.host.ecode)) + "\"";
@@ -60,7 +60,7 @@ std::string stopInWords(const RunContext& ctx, const RunStop& stop) {
             break;
     }
     std::string text = "the run would end with the error report";
-    if (!stop.message.empty()) text += " " + quoted(stop.message);
+    if (!stop.message.empty()) text += " " + inQuotes(stop.message);
     if (stop.errorNumber != ErrorNumber::None)
         text += " (error " + std::to_string(numberOf(stop.errorNumber)) + ")";
     if (ctx.host.ecode != platform::ECode::Success)
@@ -102,8 +102,8 @@ void addFault(CheckReport& report, const std::string& file, const ConfigurationF
               StopKind kind) {
     const std::string shown =
         kind == StopKind::FatalConfiguration
-            ? "the run would end with " + quoted(trimBlanks(fault.message))
-            : "the run would end with the error report " + quoted(fault.message);
+            ? "the run would end with " + inQuotes(trimBlanks(fault.message))
+            : "the run would end with the error report " + inQuotes(fault.message);
     addFinding(report, FindingKind::Problem,
                file + (fault.line == 0 ? ": " : " ") + placeAndWhat(fault) + "; " + shown,
                fault.fix);
@@ -139,7 +139,7 @@ std::string foundThroughText(FoundThrough how) {
 
 std::string environmentText(const char* name) {
     const auto value = platform::environmentValue(name);
-    return value ? quoted(*value) : std::string("not set");
+    return value ? inQuotes(*value) : std::string("not set");
 }
 
 // A drive mapped to a folder that is not there: a warning, made a problem once
@@ -158,7 +158,7 @@ struct CheckState {
 };
 
 // The drive a DOS name lies on: its letter, else the current drive.
-char driveOfName(const RunContext& ctx, std::string_view dosName) {
+char driveOfCheckedName(const RunContext& ctx, std::string_view dosName) {
     if (dosName.size() >= 2 && dosName[1] == ':') return upperAscii(dosName[0]);
     return platform::currentDrive(ctx.host.drives);
 }
@@ -167,7 +167,7 @@ char driveOfName(const RunContext& ctx, std::string_view dosName) {
 // warning then becomes the problem, and the name's own is not listed.
 bool onMissingDrive(const RunContext& ctx, CheckState& state, CheckReport& report,
                     std::string_view dosName) {
-    const char letter = driveOfName(ctx, dosName);
+    const char letter = driveOfCheckedName(ctx, dosName);
     for (const MissingDrive& drive : state.missingDrives) {
         if (drive.letter != letter) continue;
         report.findings[drive.finding].kind = FindingKind::Problem;
@@ -200,7 +200,7 @@ void checkDrives(RunContext& ctx, CheckReport& report, CheckState& state) {
         addFinding(report, FindingKind::Problem,
                    "KESTRAL_DRIVES: entry not understood: " + drives.badEntry +
                        "; the run would end with " +
-                       quoted("KESTRAL_DRIVES entry not understood: " + drives.badEntry),
+                       inQuotes("KESTRAL_DRIVES entry not understood: " + drives.badEntry),
                    "write each entry as a drive letter, \"=\" and a host folder, \";\" between "
                    "entries");
     const std::string here = platform::hostWorkingDirectory();
@@ -236,7 +236,7 @@ bool checkMakewild(RunContext& ctx, CheckReport& report) {
     addLine(report, "package version " + std::to_string(info.packageVersion) +
                         ", highest conference " + std::to_string(info.maxConference) + ", " +
                         std::to_string(info.maxFileAreas) + " file areas");
-    addLine(report, "BBS name: " + quoted(info.bbsName));
+    addLine(report, "BBS name: " + inQuotes(info.bbsName));
     scan::createTrafficTable(ctx.results.traffic, ctx.makewild.maxConference);
     return true;
 }
@@ -277,10 +277,10 @@ ConfigurationFault badNameFault(int line, std::string_view key, std::string_view
         fault.what = "names no file";
         fault.fix = "write a file name after the key";
     } else if (name.find_first_of("*?") != std::string_view::npos) {
-        fault.what = "the file name " + quoted(name) + " holds a wildcard";
+        fault.what = "the file name " + inQuotes(name) + " holds a wildcard";
         fault.fix = "write the file name without * or ?";
     } else {
-        fault.what = "the file name " + quoted(name) + " holds a control byte";
+        fault.what = "the file name " + inQuotes(name) + " holds a control byte";
         fault.fix = "remove the control byte from the name";
     }
     return fault;
@@ -359,15 +359,15 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report, Check
     for (const PartRead& part : reading.partReads)
         addFinding(report, FindingKind::Warning,
                    file + " line " + std::to_string(part.line) + ", " + part.key + ": " +
-                       quoted(part.item) + " is read as " + part.read + ", " +
-                       quoted(part.passedOver) + " passed over",
+                       inQuotes(part.item) + " is read as " + part.read + ", " +
+                       inQuotes(part.passedOver) + " passed over",
                    "separate the items with commas, a range with \"-\"", "part read");
     addUnlisted(report, FindingKind::Warning, "part read",
                 reading.partReadCount - reading.partReads.size());
 
     const Configuration& config = ctx.config;
     const bool whole = !reading.fault;
-    addLine(report, "BBS name: " + quoted(config.bbsName));
+    addLine(report, "BBS name: " + inQuotes(config.bbsName));
     addLine(report, "HIGHLIGHT: " + (config.highlightGiven ? conferenceRanges(config.highlight)
                                                            : "none given"));
     addLine(report, "EXCLUDE: " + conferenceRanges(config.exclude));
@@ -382,10 +382,10 @@ ConfigurationRead checkConfiguration(RunContext& ctx, CheckReport& report, Check
         if (!reading.fault) addStop(ctx, report, stop, file);
     }
     for (const IgnoredLine& line : ignored.first) {
-        addLine(report, "line " + std::to_string(line.number) + " ignored: " + quoted(line.text) +
+        addLine(report, "line " + std::to_string(line.number) + " ignored: " + inQuotes(line.text) +
                             " (" + line.why + ")");
         addFinding(report, FindingKind::Warning,
-                   file + " line " + std::to_string(line.number) + ": " + quoted(line.text) +
+                   file + " line " + std::to_string(line.number) + ": " + inQuotes(line.text) +
                        " is ignored by the run: " + line.why,
                    line.fix, "ignored line");
     }
@@ -490,7 +490,7 @@ void checkHubs(RunContext& ctx, CheckReport& report, ConfigurationRead read, Log
                     break;
             }
         } else {
-            addLine(report, "   network: " + quoted(hub.networkName));
+            addLine(report, "   network: " + inQuotes(hub.networkName));
         }
 
         const std::string both = bothForms(hub.logFileName, log.hostName);
@@ -600,7 +600,7 @@ std::string outputFix(const RunContext& ctx, const platform::OutputProbe& probe,
         case platform::OutputState::Writable:
             break;
         case platform::OutputState::BadName: {
-            const char letter = driveOfName(ctx, dosName);
+            const char letter = driveOfCheckedName(ctx, dosName);
             if (letter >= 'A' && letter <= 'Z' &&
                 ctx.host.drives.hostRoot[static_cast<std::size_t>(letter - 'A')].empty()) {
                 if (ctx.host.drives.letters == platform::DriveLetters::HostsOwn)
@@ -686,7 +686,7 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
         if (kind == nullptr) continue;
         const auto request = bulletin::outputRequestOf(line);
         if (!request) {
-            addLine(report, number + ": " + std::string(kind->name) + ", " + quoted(line) +
+            addLine(report, number + ": " + std::string(kind->name) + ", " + inQuotes(line) +
                                 " too short: the run skips it");
             addFinding(report, FindingKind::Warning,
                        bothFormsOf(ctx, ctx.configFileName) +
@@ -694,7 +694,7 @@ void checkOutputs(RunContext& ctx, CheckReport& report, CheckState& state) {
                                 ? " line " + std::to_string(state.outputLines[i]) + ", " +
                                       std::string(kind->key)
                                 : std::string()) +
-                           ": output line " + quoted(line) + " names no file; the run skips it",
+                           ": output line " + inQuotes(line) + " names no file; the run skips it",
                        "write the bulletin's file name after the key");
             continue;
         }

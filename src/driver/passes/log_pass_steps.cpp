@@ -109,12 +109,18 @@ OpenLogs::~OpenLogs() {
 void openLog(const platform::DriveMap& drives, const HubEntry& hub, OpenLogs& logs,
              std::size_t index) {
     platform::openText(drives, hub.logFileName, logs.readers[index]);
+    platform::buildLogIndex(logs.readers[index], scan::runMarksOf(hub));
     logs.open[index] = 1;
 }
 
 void rewindLog(platform::LineReader& log) {
     if (const int err = platform::rewindLines(log); err != 0)
         stopWithError(platform::errorNumberOfErrno(err));
+}
+
+void rewindForTraffic(platform::LineReader& log) {
+    platform::skipByLogIndex(log);
+    rewindLog(log);
 }
 
 void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub) {

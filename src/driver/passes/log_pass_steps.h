@@ -48,6 +48,11 @@ void openLog(const platform::DriveMap& drives, const HubEntry& hub, OpenLogs& lo
 // Back to the first line of an open log; a failure stops the run.
 void rewindLog(platform::LineReader& log);
 
+// The same for the traffic pass: from now on the log's index, built by the
+// transfer-date pass's reads, lets the scan pass over stretches without runs
+// of the columns' dates.
+void rewindForTraffic(platform::LineReader& log);
+
 // The missing-log row of each pass.
 void showMissingInTransferPass(RunContext& ctx, const HubEntry& hub);
 void showMissingInTrafficPass(RunContext& ctx, const HubEntry& hub);

@@ -109,7 +109,7 @@ void runPasses(RunContext& ctx, std::vector<HubPassRecord>* records) {
         if (!logs.open[index]) continue;
         step(index, [&] {
             platform::LineReader& log = logs.readers[index];
-            rewindLog(log);
+            rewindForTraffic(log);
             ctx.results.countHeld = false;
             scan::scanTraffic(forScan(ctx), hub, log);
             endTrafficScan(ctx, logs, index);

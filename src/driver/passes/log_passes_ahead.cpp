@@ -2,11 +2,12 @@
 // ahead of their turn and taken in hub order, so the screen, the results and
 // a failure are those of scanning one hub after the other:
 // - transfer dates: the scanners of one mail tool keep state for the run.
-//   Where it is the version checks, a tool's hubs are scanned one after the
-//   other on one worker; where it is only the last date and time texts, each
-//   hub is scanned on its own with the texts unknown, and again in its turn
-//   if it recorded a transfer by them. Different tools share nothing but the
-//   four latest dates, which come out the same in any order;
+//   Each hub is scanned on its own; a later hub of a tool with its kept date
+//   and time texts unknown and its version check as the tool assumes the
+//   earlier hubs leave it (done), and again in its turn if it recorded a
+//   transfer by an unknown text or the earlier hubs left another state.
+//   Different tools share nothing but the four latest dates, which come out
+//   the same in any order;
 // - traffic: the current conference and the column pass from each hub to the
 //   next, whatever the tool. A hub scanned ahead starts with them unknown;
 //   if its counts turn out to depend on them (or on the order of its counts)
@@ -39,9 +40,10 @@ namespace {
 // At most this much memory for the traffic tables of the workers.
 constexpr std::size_t kAheadTableBudget = 4u << 20;
 
-// What a row of a sparse traffic table takes, its share of the index
-// included, about.
-constexpr std::size_t kSparseRowBytes = 80;
+// At most this much memory for the traffic scans done ahead whose counts wait
+// for their turn: while it lasts, a worker goes on to a later hub instead of
+// waiting for a slow earlier one to be taken.
+constexpr std::size_t kAheadOutcomeBudget = 4u << 20;
 
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
@@ -68,14 +70,15 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     for (std::size_t index = 0; index < hubCount; ++index)
         logs.missing[index] = logExists(ctx, ctx.config.hubs[index]) ? 0 : 1;
 
-    // The jobs: a hub of a tool that keeps only date and time texts is a job
-    // of its own, scanned with those texts unknown when the tool had a hub
-    // before it; the hubs of any other tool are one job, in configuration order.
-    std::vector<std::vector<std::size_t>> jobHubs;
+    // The jobs: every hub with a log is a job of its own. A hub after an
+    // earlier one of its tool is scanned with the tool's kept texts unknown
+    // and the rest of its run-wide state (a version checked) as the tool
+    // assumes the earlier hubs leave it; where they did not, or where the
+    // scan went by a kept text, it is made again in its turn.
+    std::vector<std::size_t> hubOfJob;
     std::vector<std::size_t> jobOfHub(hubCount, 0);
-    std::vector<char> textsUnknown(hubCount, 0);
-    std::vector<LogType> seenTools, chainTools;
-    std::vector<std::size_t> chainJobs;
+    std::vector<char> laterOfTool(hubCount, 0);
+    std::vector<LogType> seenTools;
     for (std::size_t index = 0; index < hubCount; ++index) {
         const HubEntry& hub = ctx.config.hubs[index];
         if (logs.missing[index] || !scan::hubLogIsRead(hub)) continue;
@@ -83,56 +86,40 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         const bool earlierOfTool =
             std::find(seenTools.begin(), seenTools.end(), type) != seenTools.end();
         if (!earlierOfTool) seenTools.push_back(type);
-        if (scan::transferScanStandsAlone(type)) {
-            textsUnknown[index] = earlierOfTool ? 1 : 0;
-            jobOfHub[index] = jobHubs.size();
-            jobHubs.push_back({index});
-            continue;
-        }
-        auto chain = std::find(chainTools.begin(), chainTools.end(), type);
-        if (chain == chainTools.end()) {
-            chainTools.push_back(type);
-            chainJobs.push_back(jobHubs.size());
-            jobHubs.emplace_back();
-            chain = chainTools.end() - 1;
-        }
-        const std::size_t job = chainJobs[static_cast<std::size_t>(chain - chainTools.begin())];
-        jobHubs[job].push_back(index);
-        jobOfHub[index] = job;
+        laterOfTool[index] = earlierOfTool ? 1 : 0;
+        jobOfHub[index] = hubOfJob.size();
+        hubOfJob.push_back(index);
     }
     std::vector<scan::AheadState> states;
-    for (std::size_t job = 0; job < jobHubs.size(); ++job) {
+    for (const std::size_t index : hubOfJob) {
         states.push_back(scan::aheadState(forScan(ctx), scan::TrafficTableKind::None));
-        const std::size_t first = jobHubs[job].front();
-        if (textsUnknown[first])
-            scan::forgetKeptTexts(states.back().scanState, ctx.config.hubs[first].logType);
+        if (!laterOfTool[index]) continue;
+        const LogType type = ctx.config.hubs[index].logType;
+        scan::forgetKeptTexts(states.back().scanState, type);
+        scan::assumeEarlierHubs(states.back().scanState, type);
     }
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TransferFound> found(hubCount);
 
     AheadWorkers workers;
-    startWorkers(workers, jobHubs.size(), std::min(threads, jobHubs.size()), jobHubs.size(),
+    startWorkers(workers, hubOfJob.size(), std::min(threads, hubOfJob.size()), hubOfJob.size(),
                  [&](std::size_t job, std::size_t) {
                      scan::AheadState& ahead = states[job];
-                     for (const std::size_t index : jobHubs[job]) {
-                         HubEntry hub = hubs[index];
-                         try {
-                             openLog(ahead.host.drives, hub, logs, index);
-                             scan::scanTransferDates(scan::forScan(ahead), hub,
-                                                     logs.readers[index]);
-                             platform::setAsideLines(logs.readers[index]);
-                         } catch (...) {
-                             found[index].failure = std::current_exception();
-                             return;  // the run ends at this hub: the tool's later ones wait
-                         }
-                         found[index].lastTransfer = hub.lastTransfer;
-                         found[index].latestDates = ahead.results.latestDates;
-                         found[index].scanState = ahead.scanState;
+                     const std::size_t index = hubOfJob[job];
+                     HubEntry hub = hubs[index];
+                     try {
+                         openLog(ahead.host.drives, hub, logs, index);
+                         scan::scanTransferDates(scan::forScan(ahead), hub, logs.readers[index]);
+                         platform::setAsideLines(logs.readers[index]);
+                     } catch (...) {
+                         found[index].failure = std::current_exception();
+                         return;
                      }
+                     found[index].lastTransfer = hub.lastTransfer;
+                     found[index].latestDates = ahead.results.latestDates;
+                     found[index].scanState = ahead.scanState;
                  });
 
-    // Per job: its hubs from here on are scanned in turn.
-    std::vector<char> inTurn(jobHubs.size(), 0);
     for (std::size_t index = 0; index < hubCount; ++index) {
         const HubEntry& entry = ctx.config.hubs[index];
         if (logs.missing[index]) {
@@ -144,18 +131,18 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         const std::exception_ptr jobFailure = waitForJob(workers, job);
         if (jobFailure && !ranOutOfMemory(jobFailure)) std::rethrow_exception(jobFailure);
         const TransferFound& hub = found[index];
-        // Memory that ran short on a worker is asked for again in turn, for
-        // the hub and for the tool's later hubs that waited on it; running
-        // short there too ends the run as error 7.
-        if (jobFailure || inTurn[job] || (hub.failure && ranOutOfMemory(hub.failure))) {
-            inTurn[job] = 1;
+        // Memory that ran short on a worker is asked for again in turn;
+        // running short there too ends the run as error 7.
+        if (jobFailure || (hub.failure && ranOutOfMemory(hub.failure))) {
             transferScanInTurn(ctx, logs, index);
             continue;
         }
-        // A scan that went by an earlier hub's kept texts is made again in
-        // turn, as is one that failed with them unknown: the scan in turn
-        // meets a failure again and shows it as it is.
-        if (textsUnknown[index] && (hub.failure || hub.scanState.unknownTextUsed)) {
+        // A later hub's scan that went by an earlier hub's kept texts, or on
+        // a state the earlier hubs did not leave, is made again in turn, as
+        // is one that failed: the scan in turn meets a failure again and
+        // shows it as it is.
+        if (laterOfTool[index] && (hub.failure || hub.scanState.unknownTextUsed ||
+                                   !scan::earlierHubsLeftAssumed(ctx.scanState, entry.logType))) {
             transferScanInTurn(ctx, logs, index);
             continue;
         }
@@ -211,29 +198,44 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::size_t byMemory = kAheadTableBudget / std::max<std::size_t>(tableBytes, 1);
     const std::size_t workerCount = std::min(threads, hubOfJob.size());
     const bool sparse = byMemory < workerCount;
+    // A sparse table takes a row's place for every conference, and its rows.
+    const std::size_t shareBytes = kAheadTableBudget / std::max<std::size_t>(workerCount, 1);
+    const std::size_t placeBytes =
+        ctx.results.traffic.rows.size() * sizeof(decltype(TrafficTable::sparseRowOf)::value_type);
     const std::size_t mostSparseRows =
-        sparse ? kAheadTableBudget / std::max<std::size_t>(workerCount, 1) / kSparseRowBytes : 0;
+        sparse && shareBytes > placeBytes
+            ? (shareBytes - placeBytes) / sizeof(decltype(TrafficTable::sparseRows)::value_type)
+            : 0;
     std::vector<scan::AheadState> states;
     for (std::size_t worker = 0; worker < workerCount; ++worker)
         states.push_back(scan::aheadState(
             forScan(ctx), sparse ? scan::TrafficTableKind::Sparse : scan::TrafficTableKind::Own,
             mostSparseRows));
+    // A hub's counts, done and waiting for their turn, hold at most a row for
+    // each row of the table its worker scanned into.
+    const std::size_t outcomeBytes = (sparse ? mostSparseRows : ctx.results.traffic.rows.size()) *
+                                     sizeof(decltype(scan::HubTraffic::rows)::value_type);
+    const std::size_t window =
+        workerCount + kAheadOutcomeBudget / std::max<std::size_t>(outcomeBytes, 1);
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TrafficFound> found(hubOfJob.size());
 
     AheadWorkers workers;
-    startWorkers(workers, hubOfJob.size(), workerCount, workerCount,
+    startWorkers(workers, hubOfJob.size(), workerCount, window,
                  [&](std::size_t job, std::size_t worker) {
                      scan::AheadState& ahead = states[worker];
                      const std::size_t index = hubOfJob[job];
                      scan::startAheadTraffic(ahead.results, expected[index]);
                      try {
-                         rewindLog(logs.readers[index]);
+                         rewindForTraffic(logs.readers[index]);
                          scan::scanTraffic(scan::forScan(ahead), hubs[index], logs.readers[index]);
                      } catch (...) {
                          scan::takeHubTraffic(ahead.results, expected[index]);  // clears the table
                          throw;
                      }
+                     // The buffer is not needed while the counts wait for their turn: a
+                     // scan in turn takes a new one.
+                     platform::setAsideLines(logs.readers[index]);
                      found[job].traffic = scan::takeHubTraffic(ahead.results, expected[index]);
                      if (preparesTraffic(*scan::mailTool(hubs[index].logType)))
                          found[job].scanState = ahead.scanState;
@@ -252,7 +254,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
         ctx.results.countHeld = false;
         if (failed) {
             // Met again, and shown as it is, by the scan in turn.
-            rewindLog(log);
+            rewindForTraffic(log);
             scan::scanTraffic(forScan(ctx), hub, log);
         } else {
             scan::prepareTraffic(forScan(ctx), hub);
@@ -261,7 +263,7 @@ void trafficPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
             if (samePreparation && scan::fitsInTurn(found[job].traffic, ctx.results)) {
                 scan::addHubTraffic(ctx.results, found[job].traffic);
             } else {
-                rewindLog(log);
+                rewindForTraffic(log);
                 scan::scanPreparedTraffic(forScan(ctx), hub, log);
             }
         }

@@ -8,12 +8,12 @@
 namespace kestral::platform {
 
 namespace {
-constexpr int kDriveC = 3;
+constexpr int kDriveNumberC = 3;
 }  // namespace
 
 std::string getCurrentDir(HostState& host, int drive, int& driveOut) {
     auto here = currentLocation(host.drives);
-    driveOut = here ? here->drive - 'A' + 1 : kDriveC;
+    driveOut = here ? here->drive - 'A' + 1 : kDriveNumberC;
     host.failure = {};
     if (!here) {
         host.ecode = ECode::PathNotFound;

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_path.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/dos/drive_map.h"
 #include "platform/dos/host_state.h"
@@ -176,6 +177,13 @@ ResolvedFolder resolveFolderOf(const DriveMap& driveMap, std::string_view dosPat
     };
     for (std::size_t index = 0; index < components.size(); ++index) {
         const std::string& component = components[index];
+        // A folder of exactly the name written is the one a search would
+        // find first: one status call then does for both the search and the
+        // check that it is a folder.
+        if (std::string exact = joinHost(folder, component); isDirectory(exact)) {
+            folder = std::move(exact);
+            continue;
+        }
         PathFault searchFault = PathFault::None;
         auto name = findEntry(folder, component, &searchFault);
         if (!name) {

@@ -159,6 +159,14 @@ int syncToDisk(HostFile file) {
     return ::fsync(static_cast<int>(file)) == 0 ? 0 : errno;
 }
 
+void startWritingToDisk(HostFile file) {
+#if defined(__linux__)
+    (void)::sync_file_range(static_cast<int>(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+#endif
+}
+
 int createTemporary(const std::string& hostPath, HostFile& file) {
     const int fd =
         ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

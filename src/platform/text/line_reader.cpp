@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/host_io.h"
 
@@ -11,6 +12,8 @@ namespace kestral::platform {
 namespace {
 // Large reads keep the system-call count low; the buffer stays in the cache.
 constexpr std::size_t kInitialBuffer = 256 * 1024;
+// The first read after the log index moved the reader past the buffer.
+constexpr std::size_t kFirstReadAfterMove = 16 * 1024;
 // A cached line-end position that lies behind the reader and must be found anew.
 constexpr std::size_t kStale = ~std::size_t{0};
 
@@ -33,9 +36,12 @@ bool refill(LineReader& r) {
     }
     if (r.end == r.buffer.size()) r.buffer.resize(std::max<std::size_t>(r.buffer.size() * 2, 64));
     std::size_t n = 0;
-    if (const int err =
-            hostio::readSome(r.file, r.buffer.data() + r.end, r.buffer.size() - r.end, n);
-        err != 0) {
+    std::size_t room = r.buffer.size() - r.end;
+    if (r.readLimit > 0) {
+        room = std::min(room, r.readLimit);
+        r.readLimit = r.readLimit * 2 >= r.buffer.size() ? 0 : r.readLimit * 2;
+    }
+    if (const int err = hostio::readSome(r.file, r.buffer.data() + r.end, room, n); err != 0) {
         r.readErrno = err;
         r.eof = true;
         return false;
@@ -59,17 +65,24 @@ std::size_t lineEndFrom(LineReader& r, std::size_t from) {
     return std::min(r.nextCr, r.nextLf);
 }
 
+// The file offset of a buffer index.
+std::uint64_t offsetOf(const LineReader& r, std::size_t at) {
+    return r.bufferOffset + at;
+}
+
 // The rest of a line cut at kLongestLine: read and passed over up to its end,
 // in buffers of the usual size. False on a read failure.
 bool settleDrop(LineReader& r) {
     while (r.dropping) {
         const std::size_t at = lineEndFrom(r, r.begin);
         if (at < r.end) {
+            indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, at + 1));
             r.begin = at + 1;
             r.dropping = false;
             if (r.buffer[at] == '\r') r.skipLf = true;
             return true;
         }
+        indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, r.end));
         r.begin = r.end;
         if (!refill(r)) {
             r.dropping = false;
@@ -83,6 +96,7 @@ bool settleDrop(LineReader& r) {
 // rest of it is passed over before the next line is read.
 bool cutLine(LineReader& r, std::string_view& line) {
     line = std::string_view(r.buffer.data() + r.begin, kLongestLine);
+    indexLine(r.index, line, offsetOf(r, r.begin), offsetOf(r, r.begin + kLongestLine));
     r.begin += kLongestLine;
     r.dropping = true;
     return true;
@@ -93,7 +107,10 @@ bool cutLine(LineReader& r, std::string_view& line) {
 bool settleLf(LineReader& r) {
     if (!r.skipLf) return true;
     if (r.begin == r.end && !refill(r) && r.readErrno) return false;
-    if (r.begin < r.end && r.buffer[r.begin] == '\n') ++r.begin;
+    if (r.begin < r.end && r.buffer[r.begin] == '\n') {
+        indexPassedBytes(r.index, offsetOf(r, r.begin), offsetOf(r, r.begin + 1));
+        ++r.begin;
+    }
     r.skipLf = false;
     return true;
 }
@@ -109,6 +126,8 @@ void startAtFirstLine(LineReader& reader) {
     reader.skipLf = false;
     reader.dropping = false;
     reader.readErrno = 0;
+    reader.readLimit = 0;
+    restartIndex(reader.index);
 }
 
 }  // namespace
@@ -119,12 +138,13 @@ int openLines(LineReader& reader, const std::string& hostPath) {
     if (const int err = hostio::openExisting(hostPath, hostio::OpenMode::Read, file); err != 0)
         return err;
     reader.file = file;
+    reader.index = {};
     startAtFirstLine(reader);
     return 0;
 }
 
 void setAsideLines(LineReader& reader) {
-    std::vector<char>().swap(reader.buffer);
+    ReadBuffer().swap(reader.buffer);
     reader.begin = reader.end = 0;
     reader.nextCr = reader.nextLf = 0;
 }
@@ -146,6 +166,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
             if (r.readErrno) return false;
             if (pending == 0) return false;
             line = std::string_view(r.buffer.data() + r.begin, r.end - r.begin);
+            indexLine(r.index, line, offsetOf(r, r.begin), offsetOf(r, r.end));
             r.begin = r.end;
             return true;
         }
@@ -154,6 +175,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
     if (at - r.begin > kLongestLine) return cutLine(r, line);
     const char* base = r.buffer.data();
     line = std::string_view(base + r.begin, at - r.begin);
+    const std::size_t lineAt = r.begin;
     r.begin = at + 1;
     if (base[at] == '\r') {
         if (r.begin < r.end) {
@@ -162,6 +184,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
             r.skipLf = true;
         }
     }
+    indexLine(r.index, line, offsetOf(r, lineAt), offsetOf(r, r.begin));
     return true;
 }
 
@@ -280,7 +303,19 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         for (auto& t : filter.texts) t.search = {};
         filter.search = {};
         filter.serial = r.serial;
+        if (r.index.use == IndexUse::Building) {
+            MarkFinderText texts[kMostTextsTogether];
+            const std::size_t count = std::min(filter.texts.size(), kMostTextsTogether);
+            for (std::size_t t = 0; t < count; ++t)
+                texts[t] = {filter.texts[t].finder.text,
+                            filter.texts[t].place == TextPlace::LineStart,
+                            filter.texts[t].finder.textCase == TextCase::Exact};
+            filter.findsMarks = count == filter.texts.size() && findsMarks(r.index, texts, count);
+        }
     }
+    // The lines passed over are swept for the log index's texts unless the
+    // filter would have given every line that holds them.
+    const Sweep sweep = filter.findsMarks ? Sweep::NotNeeded : Sweep::Needed;
     for (const auto& t : filter.texts)
         if (t.finder.text.empty()) return nextLine(r, line);  // every line holds it
     for (;;) {
@@ -296,6 +331,7 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             // Back to the start of the line that holds the text, then read it.
             std::size_t start = best;
             while (start > r.begin && !isLineEnd(base[start - 1])) --start;
+            indexPassedLines(r.index, base + r.begin, start - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = start;
             if (!nextLine(r, line)) return false;
             if (!r.dropping || holdsAText(filter, line)) return true;
@@ -306,12 +342,14 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         std::size_t keep = r.end;
         while (keep > r.begin && !isLineEnd(base[keep - 1])) --keep;
         if (keep > r.begin) {
+            indexPassedLines(r.index, base + r.begin, keep - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = keep;
             if (base[keep - 1] == '\r' && keep == r.end) r.skipLf = true;
         }
         if (r.end - r.begin > kLongestLine) {
             // An unfinished line already longer than any kept: its first
             // kLongestLine bytes, all searched, hold none of the texts.
+            indexPassedLines(r.index, base + r.begin, r.end - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = r.end;
             r.dropping = true;
             continue;
@@ -324,9 +362,45 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     }
 }
 
+void buildLogIndex(LineReader& reader, RunMarks marks, unsigned firstChunkShift) {
+    startIndex(reader.index, std::move(marks), firstChunkShift);
+}
+
+void skipByLogIndex(LineReader& reader) {
+    if (reader.index.use == IndexUse::Building) reader.index.use = IndexUse::Skipping;
+}
+
+void skipToRuns(LineReader& r, const MonthDays& wanted, HubLineState& hubLine) {
+    hubLine = HubLineState::None;
+    if (r.file == kNoHostFile || r.index.use != IndexUse::Skipping) return;
+    const std::uint64_t at = r.bufferOffset + r.begin;
+    const std::uint64_t target = skipTarget(r.index, at, wanted, hubLine);
+    if (target <= at) return;
+    r.index.passedOver += target - at;
+    if (target < r.bufferOffset + r.end) {
+        r.begin = static_cast<std::size_t>(target - r.bufferOffset);
+    } else {
+        if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(target)); err != 0) {
+            r.readErrno = err;
+            r.eof = true;
+            hubLine = HubLineState::None;
+            return;
+        }
+        r.bufferOffset = target;
+        r.begin = r.end = 0;
+        r.nextCr = r.nextLf = 0;
+        r.eof = false;
+        r.readLimit = kFirstReadAfterMove;
+    }
+    r.skipLf = false;
+    r.dropping = false;
+    ++r.serial;  // the filters search afresh from the new place
+}
+
 void closeLines(LineReader& reader) {
     if (reader.file != kNoHostFile) hostio::close(reader.file);
     reader.file = kNoHostFile;
+    reader.index = {};
 }
 
 }  // namespace kestral::platform

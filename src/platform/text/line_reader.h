@@ -2,11 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/host_file.h"
+#include "platform/text/log_index.h"
 #include "platform/text/text_finder.h"
 
 namespace kestral::platform {
@@ -20,9 +24,30 @@ inline constexpr std::size_t kLongestLine = 32767;
 // at CR (an LF right after it is skipped) or at a lone LF; a line longer than
 // kLongestLine is given cut to that length. Memory is bounded by the buffer,
 // never by the file's size or its lines.
+// Bytes the reader's reads fill: grown without being zeroed first.
+template <typename T>
+struct UnfilledAllocator {
+    using value_type = T;
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) {}
+    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <typename U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const UnfilledAllocator&) const { return true; }
+};
+using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
+
 struct LineReader {
     HostFile file = kNoHostFile;
-    std::vector<char> buffer;
+    ReadBuffer buffer;
     std::size_t begin = 0;  // first unread byte
     std::size_t end = 0;    // one past the last byte in the buffer
     bool eof = false;       // the file has no more bytes to give
@@ -37,6 +62,13 @@ struct LineReader {
     std::uint64_t serial = 0;        // which opening of a file the reader is on
     std::string dosName;             // the names it was opened by, for naming a failure
     std::string hostName;
+    // Built from the bytes read while it is being built; read again from the
+    // first line, the reader builds it anew.
+    LogIndex index;
+    // After the index moved the reader, its first read takes this much at
+    // most and each read after it twice as much, up to the buffer: the
+    // stretch a move lands on is often short. 0: no limit.
+    std::size_t readLimit = 0;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.
@@ -56,6 +88,22 @@ void setAsideLines(LineReader& reader);
 bool nextLine(LineReader& reader, std::string_view& line);
 
 void closeLines(LineReader& reader);
+
+// ---- Passing over the stretches of a log that hold no run of a date --------
+
+// The reads of the reader's file from its first line on build an index of
+// where its runs start (see log_index.h).
+void buildLogIndex(LineReader& reader, RunMarks marks, unsigned firstChunkShift = kFirstChunkShift);
+
+// The index built so far is used from now on to pass over stretches, and no
+// longer built: for the pass after the one that read the whole log.
+void skipByLogIndex(LineReader& reader);
+
+// Between runs, with the reader at a line start (or within a line it is
+// passing over): moves it to the first line of the first stretch that may
+// hold a run start with one of `wanted`'s dates, when that lies further on.
+// hubLine gets what the last hub-name line passed over said (None if none was).
+void skipToRuns(LineReader& reader, const MonthDays& wanted, HubLineState& hubLine);
 
 // Whether the line nextLine just gave ran to the end of the file, with no CR
 // or LF after it: the file's last byte is the line's last.
@@ -89,6 +137,9 @@ struct LineFilter {
     // (where the processor has AVX2), with one search state for them all.
     bool together = false;
     FilterSearch search;
+    // It gives every line the reader's log index records (see log_index.h),
+    // so the lines it passes over need no sweep for them.
+    bool findsMarks = false;
 };
 
 struct FilterEntry {

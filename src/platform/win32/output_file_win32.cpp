@@ -107,6 +107,9 @@ int syncToDisk(HostFile file) {
     return FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != 0 ? 0 : hostio::lastFailure();
 }
 
+// Windows has no write without a wait: FlushFileBuffers before the renames does it all.
+void startWritingToDisk(HostFile) {}
+
 // Others may read it, and Ctrl-C's handler may delete it while it is open.
 int createTemporary(const std::string& hostPath, HostFile& file) {
     const HANDLE handle = CreateFileW(detail::widePath(hostPath).c_str(), GENERIC_WRITE,

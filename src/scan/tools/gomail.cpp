@@ -107,4 +107,13 @@ void takeGomailState(ScanState& into, const ScanState& from) {
     into.gomailVersionChecked = from.gomailVersionChecked;
 }
 
+// A later hub most likely finds the banner checked by an earlier one.
+void assumeGomailState(ScanState& state) {
+    state.gomailVersionChecked = true;
+}
+
+bool gomailStateHolds(const ScanState& run) {
+    return run.gomailVersionChecked;
+}
+
 }  // namespace kestral::scan

@@ -95,14 +95,15 @@ struct PlatinumScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a header matters; after one, only a section start.
         platform::LineFilter headers =
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
         platform::LineFilter sections = platform::lineFilter({{"BEGIN SCANNER"}, {"BEGIN TOSSER"}});
-        bool haveLine = log.nextWith(headers);
+        bool haveLine = log.nextRunStart(headers, columns);
         while (haveLine) {
             if (!isHeader() || !takeRunColumn(ctx, log.line, keys)) {
-                haveLine = log.nextWith(headers);
+                haveLine = log.nextRunStart(headers, columns);
                 continue;
             }
             // Lines up to the first section are passed over, headers of other
@@ -162,10 +163,21 @@ void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader
 }
 
 // The version text is taken from the first tosser line of the run, and with
-// it the layout the traffic scan reads.
+// it the layout the traffic scan reads: state that already holds one keeps it.
 void takePlatinumState(ScanState& into, const ScanState& from) {
+    if (!into.platinumVersionText.empty()) return;
     into.platinumVersionText = from.platinumVersionText;
     into.platinumNewFormat = from.platinumNewFormat;
+}
+
+// The transfer dates do not depend on the version text: a scan ahead starts
+// without one, as the run does, and sets it from the log's first tosser line
+// (or not at all); takePlatinumState keeps the earlier hubs' text when they
+// found one, as the scan in turn would have.
+void assumePlatinumState(ScanState& /*state*/) {}
+
+bool platinumStateHolds(const ScanState& /*run*/) {
+    return true;
 }
 
 }  // namespace kestral::scan

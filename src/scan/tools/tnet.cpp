@@ -59,12 +59,13 @@ SectionEnd readSection(const ScanContext& ctx, LogCursor& log, Direction directi
 
 void scanTnetTraffic(const ScanContext& ctx, const HubEntry& hub, LineReader& reader) {
     const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Dash);
+    const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
     bool inHub = false;  // the latest "Hub name:" line names this hub
     LogCursor log{reader, {}};
     // Between runs only a hub's name and a run's start matter.
     LineFilter starts = platform::lineFilter(
         {{"Hub name:", TextPlace::LineStart}, {"TNET started", TextPlace::LineStart}});
-    while (log.nextWith(starts)) {
+    while (log.nextRunStart(starts, columns, inHub)) {
         if (beginsWith(log.line, "Hub name:")) inHub = tnetHubNameIs(log.line, hub.hubId);
         if (!inHub) continue;
         if (!beginsWith(log.line, "TNET started") || !takeRunColumn(ctx, log.line, keys)) continue;
@@ -84,9 +85,12 @@ void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& lo
     auto& kept = ctx.scanState;
     bool inHub = false;  // the latest "Hub name:" line names this hub
     std::string_view line;
-    // Only these lines change the name or can be a transfer.
-    LineFilter candidates =
-        lineFilter({{"Hub name:", TextPlace::LineStart}, {"IMPORT completed succ"}});
+    // Only these lines change the name or can be a transfer. The runs' start
+    // lines, which this scan passes over, are given too: found in the same
+    // sweep, they need no sweep of their own for the log's index.
+    LineFilter candidates = lineFilter({{"Hub name:", TextPlace::LineStart},
+                                        {"IMPORT completed succ"},
+                                        {"TNET started", TextPlace::LineStart}});
     while (nextLogLineWith(log, candidates, line)) {
         if (beginsWith(line, "Hub name:")) inHub = tnetHubNameIs(line, hub.hubId);
         if (!inHub) continue;

@@ -40,12 +40,16 @@ void scanWildmailTraffic(const ScanContext& ctx, const HubEntry& hub, platform::
 // Ends the run when the log was written by WILDMail 4 or older.
 void scanWildmailTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log);
 void takeWildmailState(ScanState& into, const ScanState& from);
+void assumeWildmailState(ScanState& state);
+bool wildmailStateHolds(const ScanState& run);
 
 // Platinum Xpress: tosser sections (mail received, one line per message) and
 // scanner sections (mail sent, with counts, from the first log only).
 void scanPlatinumTraffic(const ScanContext& ctx, const HubEntry& hub, platform::LineReader& log);
 void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log);
 void takePlatinumState(ScanState& into, const ScanState& from);
+void assumePlatinumState(ScanState& state);
+bool platinumStateHolds(const ScanState& run);
 
 // ViaMail: messages added for this hub after its " (Qualified)" line, and
 // messages extracted by the echomail scan (from the first log only).
@@ -60,6 +64,8 @@ void scanGomailTraffic(const ScanContext& ctx, const HubEntry& hub, platform::Li
 // Ends the run when the log was written by a GOMail older than the 92- releases.
 void scanGomailTransferDates(const ScanContext& ctx, HubEntry& hub, platform::LineReader& log);
 void takeGomailState(ScanState& into, const ScanState& from);
+void assumeGomailState(ScanState& state);
+bool gomailStateHolds(const ScanState& run);
 
 // wcUUCP: conferences named in the log are found by their CONFDESC.DAT names,
 // which prepareWcuucpTraffic loads before the log is opened.

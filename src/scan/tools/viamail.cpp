@@ -58,15 +58,16 @@ struct ViamailScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::DayMonthYear);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a header matters; in a run, a header or a section start.
         platform::LineFilter headers =
             platform::lineFilter({{"------", platform::TextPlace::LineStart}});
         platform::LineFilter runLines = platform::lineFilter(
             {{"------", platform::TextPlace::LineStart}, {"Scanning Echomail"}, {" (Qualified)"}});
-        bool haveLine = log.nextWith(headers);
+        bool haveLine = log.nextRunStart(headers, columns);
         while (haveLine) {
             if (!beginsWith(log.line, "------") || !takeRunColumn(ctx, log.line, keys)) {
-                haveLine = log.nextWith(headers);
+                haveLine = log.nextRunStart(headers, columns);
                 continue;
             }
             for (;;) {

@@ -65,14 +65,15 @@ struct WcgateScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" starting"}});
-        bool haveLine = log.nextWith(starts);
+        bool haveLine = log.nextRunStart(starts, columns);
         while (haveLine) {
             // The run start test; a section may stop at the start line of the
             // next run, which is then tested the same way.
             if (!contains(log.line, " starting") || !takeRunColumn(ctx, log.line, keys)) {
-                haveLine = log.nextWith(starts);
+                haveLine = log.nextRunStart(starts, columns);
                 continue;
             }
             bool sectionRead = false;
@@ -91,7 +92,7 @@ struct WcgateScan {
             const bool closed =
                 contains(log.line, "wcGATE Ending") || contains(log.line, "wcECHO Ending");
             if (sectionRead && !closed && contains(log.line, " starting")) continue;
-            haveLine = log.nextWith(starts);
+            haveLine = log.nextRunStart(starts, columns);
         }
     }
 };

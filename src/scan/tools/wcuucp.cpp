@@ -60,9 +60,10 @@ struct WcuucpScan {
 
     void run() {
         const ColumnKeys keys = buildColumnKeys(ctx.results.columnDate, DateStyle::Slash);
+        const platform::MonthDays columns = columnMonthDays(ctx.results.columnDate);
         // Between runs only a start line matters.
         platform::LineFilter starts = platform::lineFilter({{" Starting "}});
-        while (log.nextWith(starts)) {
+        while (log.nextRunStart(starts, columns)) {
             if (!contains(log.line, " Starting ") || !takeRunColumn(ctx, log.line, keys)) continue;
             if (contains(log.line, "Starting Import")) importSection();
             if (contains(log.line, "Starting Export")) exportSection();
@@ -120,7 +121,10 @@ void scanWcuucpTraffic(const ScanContext& ctx, const HubEntry& /*hub*/, platform
 void scanWcuucpTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& log) {
     auto& kept = ctx.scanState;
     std::string_view line;
-    LineFilter imports = lineFilter({{"Starting Import"}});
+    // The runs' start lines of every kind are given too, and passed over
+    // here: found in the same sweep, they need no sweep of their own for the
+    // log's index.
+    LineFilter imports = lineFilter({{"Starting Import"}, {" Starting "}});
     while (nextLogLineWith(log, imports, line)) {
         std::size_t start = positionOf(line, "Starting Import");
         if (start == 0) continue;

@@ -115,4 +115,13 @@ void takeWildmailState(ScanState& into, const ScanState& from) {
     into.wildmailVersionChecked = from.wildmailVersionChecked;
 }
 
+// A later hub most likely finds the version checked by an earlier one.
+void assumeWildmailState(ScanState& state) {
+    state.wildmailVersionChecked = true;
+}
+
+bool wildmailStateHolds(const ScanState& run) {
+    return run.wildmailVersionChecked;
+}
+
 }  // namespace kestral::scan

@@ -22,12 +22,12 @@ using testsupport::ScopedEnv;
 
 // Drive C is the tree; C:\BBS holds KESTRAL.CFG and HERE.CFG, C:\DOS a folder
 // named KESTRAL.CFG, and the working directory C:\WC holds HERE.CFG too.
-struct SearchTree {
+struct PathSearchTree {
     BbsTree tree;
     ScopedEnv drives{"KESTRAL_DRIVES", tree.drives()};
     HostState host;
 
-    SearchTree() {
+    PathSearchTree() {
         tree.write("Bbs/Kestral.cfg", "x");
         tree.write("Bbs/HERE.CFG", "x");
         tree.write("WC/here.cfg", "x");
@@ -40,7 +40,7 @@ TEST(FindOnPath, DosAndHostPathValues) {
     if (testsupport::kWindowsHost)
         GTEST_SKIP() << "not on Windows: its host folders are POSIX paths; host_paths_win32_test "
                         "covers the Windows forms";
-    SearchTree t;
+    PathSearchTree t;
     ScopedCwd here(t.tree.path("WC"));
     const std::string root = t.tree.root.string();
     struct Case {
@@ -86,7 +86,7 @@ TEST(FindOnPath, DosAndHostPathValues) {
 // The folder a found PATH entry names is the one the search looked in: a
 // relative entry is taken from the current directory of its drive.
 TEST(PathEntryFolder, TheFolderTheSearchLookedIn) {
-    SearchTree t;
+    PathSearchTree t;
     t.tree.makeFolder("WC/DISP");
     ScopedCwd here(t.tree.path("WC/DISP"));
     t.host.drives.hostRoot['D' - 'A'] = t.tree.path("DOS").string();

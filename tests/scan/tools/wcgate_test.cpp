@@ -24,7 +24,7 @@ using testsupport::runScan;
 using testsupport::scanContext;
 using testsupport::trafficContext;
 
-const std::vector<std::string> kLog = {
+const std::vector<std::string> kGateLog = {
     "04/15/96 00:59:00 wcGATE 1.0 Starting (IMPORT) with a capital",
     "  - Imported 50 msgs into 1",
     "04/15/96 01:00:00 wcGATE 1.0 starting (IMPORT)",
@@ -60,7 +60,7 @@ const std::vector<std::string> kLog = {
 TEST(WcgateTraffic, ImportAndExportRunsWithResponsesAndForwards) {
     ScanWorld ctx = trafficContext();
     insert(ctx.config.exclude, 9);
-    OpenLog log(kLog);
+    OpenLog log(kGateLog);
     scanWcgateTraffic(forScan(ctx), currentHub(ctx), log.reader);
     EXPECT_EQ(nonZeroCells(ctx), (std::vector<Cell>{
                                      {1, 2, 6, 0},

@@ -88,7 +88,7 @@ TEST(ConferenceByName, SearchStopsAtTheHighestStoredNumber) {
     EXPECT_EQ(conferenceByName(indexConferenceNames(names, 500), "conference Late", 4), 9);
 }
 
-const std::vector<std::string> kLog = {
+const std::vector<std::string> kUucpLog = {
     "04/15/96 00:59:00 wcUUCP *Starting Import: no blank before",
     "  * Imported 50 messages into conference Local",
     "04/15/96 01:00:00 wcUUCP Starting Import",
@@ -120,7 +120,7 @@ const std::vector<std::string> kLog = {
 
 TEST(WcuucpTraffic, ImportAndExportRunsByConferenceName) {
     ScanWorld ctx = trafficContext();
-    OpenLog log(kLog);
+    OpenLog log(kUucpLog);
     ctx.scanState.wcuucpNames = kNames;
     ctx.scanState.highestStoredConference = 10;
     scanWcuucpTraffic(forScan(ctx), currentHub(ctx), log.reader);
@@ -145,7 +145,7 @@ struct WcuucpBbs {
         // A version 4 file: records as long as its 30 file areas make them.
         tree.write("WC/CONFDESC.DAT",
                    testsupport::confdescBytes(kNames, testsupport::confdescRecordSize(4, 30)));
-        tree.write("WC/UUCP.LOG", testsupport::dosLines(kLog));
+        tree.write("WC/UUCP.LOG", testsupport::dosLines(kUucpLog));
         ctx.host.drives.hostRoot[2] = tree.root.string();
         ctx.makewild.packageVersion = 4;
         ctx.makewild.maxFileAreas = 30;
