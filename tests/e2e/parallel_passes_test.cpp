@@ -394,8 +394,9 @@ INSTANTIATE_TEST_SUITE_P(
 // fails a little short of its first megabyte, well after the first reads, as
 // the fourth of seven hubs; the later hubs' logs exist but one, whose line
 // must not be shown. Each row is a hub of another kind of job: a tool whose
-// hubs are each scanned on their own, one whose hubs are scanned one after the
-// other (GOMail: its later hub waits), and one that reads CONFDESC.DAT first.
+// later hubs are scanned with its kept texts unknown, one whose later hubs are
+// scanned as if its version had been checked (GOMail), and one that reads
+// CONFDESC.DAT first.
 struct ReadFailureCase {
     const char* name;
     const char* type;
