@@ -149,32 +149,23 @@ bool MonthDays::meets(const MonthDays& other) const {
     return false;
 }
 
+void ChunkDates::add(std::uint16_t day) {
+    if (many || std::find(days.begin(), days.begin() + count, day) != days.begin() + count) return;
+    if (count == days.size())
+        many = true;
+    else
+        days[count++] = day;
+}
+
 void ChunkDates::add(const MonthDays& dates) {
-    for (std::size_t w = 0; w < dates.bits.size() && !many; ++w) {
-        for (std::uint64_t word = dates.bits[w]; word != 0; word &= word - 1) {
-            const auto day = static_cast<std::uint16_t>(w * 64 + std::countr_zero(word));
-            if (std::find(days.begin(), days.begin() + count, day) != days.begin() + count)
-                continue;
-            if (count == days.size()) {
-                many = true;
-                return;
-            }
-            days[count++] = day;
-        }
-    }
+    for (std::size_t w = 0; w < dates.bits.size(); ++w)
+        for (std::uint64_t word = dates.bits[w]; word != 0; word &= word - 1)
+            add(static_cast<std::uint16_t>(w * 64 + std::countr_zero(word)));
 }
 
 void ChunkDates::add(const ChunkDates& other) {
     if (other.many) many = true;
-    for (std::size_t i = 0; i < other.count && !many; ++i) {
-        if (std::find(days.begin(), days.begin() + count, other.days[i]) != days.begin() + count)
-            continue;
-        if (count == days.size()) {
-            many = true;
-            return;
-        }
-        days[count++] = other.days[i];
-    }
+    for (std::size_t i = 0; i < other.count; ++i) add(other.days[i]);
 }
 
 bool ChunkDates::meets(const MonthDays& wanted) const {

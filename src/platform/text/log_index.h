@@ -69,6 +69,7 @@ struct ChunkDates {
     std::array<std::uint16_t, 8> days{};
     std::uint8_t count = 0;
     bool many = false;
+    void add(std::uint16_t day);
     void add(const MonthDays& dates);
     void add(const ChunkDates& other);
     bool meets(const MonthDays& wanted) const;
