@@ -37,6 +37,12 @@ bool isFolder(HostFile file);
 // Up to size bytes from the current position; got is 0 at the end of the file.
 int readSome(HostFile file, char* buffer, std::size_t size, std::size_t& got);
 int seekTo(HostFile file, std::int64_t position);
+// Up to size bytes from a given offset, the position left alone where the
+// host allows (Windows moves it: a reader that also reads by position seeks
+// before its next read). Several threads may read one file this way at once.
+int readAt(HostFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
+// The file's length, the position left alone.
+int lengthOf(HostFile file, std::uint64_t& length);
 // The file's length; the position is left at the end.
 int seekToEnd(HostFile file, std::int64_t& length);
 // The file is released even when the host reports a failure.

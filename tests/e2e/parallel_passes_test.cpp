@@ -246,6 +246,56 @@ TEST(ParallelPasses, ABbsOfManyConferencesGivesTheSerialBulletins) {
     expectSameAsSerial(tree, serial);
 }
 
+// A log of megabytes: the tree's small log of the tool over and over, each
+// time of another date (the month and day of its date texts changed), with
+// filler lines between the runs and now and then one longer than a reader
+// keeps. Its latest dates lie at its end.
+std::string largeLog(const BbsTree& tree, const std::string& name) {
+    const std::string run = tree.read("LOGS/" + name);
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::string log;
+    for (int r = 0; log.size() < (3u << 19); ++r) {
+        char month[3], day[3];
+        std::snprintf(month, sizeof month, "%02d", 1 + (r / 28) % 4);
+        std::snprintf(day, sizeof day, "%02d", 1 + r % 28);
+        std::string dated = run;
+        auto swap = [&](const std::string& from, const std::string& to) {
+            for (std::size_t at = dated.find(from); at != std::string::npos;
+                 at = dated.find(from, at + to.size()))
+                dated.replace(at, from.size(), to);
+        };
+        for (const char* d : {"13", "14", "15"}) {
+            const std::string m = std::string(month), dd = std::string(day);
+            swap(std::string("04-") + d + "-96", m + "-" + dd + "-96");
+            swap(std::string("96-04-") + d, "96-" + m + "-" + dd);
+            swap(std::string("04/") + d + "/96", m + "/" + dd + "/96");
+            swap(std::string(d) + " Apr 1996", dd + " " + kMonths[std::stoi(m) - 1] + " 1996");
+        }
+        log += dated;
+        log += dosLines({padTo("  filler between runs " + std::to_string(r), 90)});
+        if (r % 97 == 0) log += std::string(40000, 'z') + " Started 01/01/96\r\n";
+    }
+    return log;
+}
+
+// Logs of 1.5 MB for most tools: read ahead in ranges by the workers that
+// have no hub left, they give the serial run's bulletins.
+TEST(ParallelPasses, LargeLogsReadByIdleWorkersGiveTheSerialBulletins) {
+    BbsTree tree("large-logs");
+    writeManyHubTree(tree);
+    for (const char* name : {"TNET1.LOG", "WCGATE1.LOG", "GOMAIL1.LOG", "WILDM1.LOG", "UUCP.LOG",
+                             "PLAT1.LOG", "VIAMAIL1.LOG"})
+        tree.write(std::string("LOGS/") + name, largeLog(tree, name));
+    const Outcome serial = runWith(tree, 1);
+    ASSERT_EQ(serial.status, 0) << serial.out << serial.err;
+    // WCGATE1's last transfer is its log's last run, 1.5 MB into it.
+    ASSERT_NE(serial.bulletins.at("BULL5.BBS").find("Apr  5th  02:00    @0E@WCGATE WCGATE1.LOG"),
+              std::string::npos)
+        << serial.bulletins.at("BULL5.BBS");
+    expectSameAsSerial(tree, serial);
+}
+
 // Resource limits are a POSIX host's (setrlimit, and root's setpriv).
 #if !defined(_WIN32)
 

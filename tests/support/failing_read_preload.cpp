@@ -3,7 +3,8 @@
 // by FAILING_READ_FILE (the last part of its path) that reaches the byte
 // offset FAILING_READ_AT fail with an input/output error, and a read that
 // would run past that offset stop short of it, as a bad block there would.
-// Every other read goes through unchanged. The file fails at the same place
+// Reads at an offset (pread) fail and stop short the same way. Every other
+// read goes through unchanged. The file fails at the same place
 // however often, and on whichever thread, it is read.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 namespace {
 
 using ReadCall = ssize_t (*)(int, void*, size_t);
+using ReadAtCall = ssize_t (*)(int, void*, size_t, off_t);
 
 struct Fault {
     std::string file;  // "/" + the name the failing file's path ends with
@@ -61,4 +63,21 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
             count = static_cast<size_t>(f.at - position);
     }
     return real(fd, buffer, count);
+}
+
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    static const auto real = reinterpret_cast<ReadAtCall>(::dlsym(RTLD_NEXT, "pread"));
+    const Fault& f = fault();
+    if (f.at >= 0 && isTheFailingFile(fd, f)) {
+        if (offset >= f.at) {
+            errno = EIO;
+            return -1;
+        }
+        if (static_cast<off_t>(count) > f.at - offset) count = static_cast<size_t>(f.at - offset);
+    }
+    return real(fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+    return pread(fd, buffer, count, offset);
 }

@@ -25,13 +25,19 @@ void doJob(AheadWorkers& w, std::unique_lock<std::mutex>& lock, std::size_t take
     w.changed.notify_all();
 }
 
-void work(AheadWorkers& w, std::size_t worker, const AheadJob& job) {
+void work(AheadWorkers& w, std::size_t worker, const AheadJob& job,
+          const std::function<void()>* whenIdle) {
     std::unique_lock lock(w.mutex);
     for (;;) {
         w.changed.wait(lock, [&] {
             return w.stopping || w.nextJob >= w.done.size() || w.nextJob < w.awaited + w.window;
         });
-        if (w.stopping || w.nextJob >= w.done.size()) return;
+        if (w.stopping) return;
+        if (w.nextJob >= w.done.size()) {
+            lock.unlock();
+            if (whenIdle != nullptr && *whenIdle) (*whenIdle)();
+            return;
+        }
         doJob(w, lock, w.nextJob++, worker, job);
     }
 }
@@ -48,7 +54,7 @@ AheadWorkers::~AheadWorkers() {
 }
 
 void startWorkers(AheadWorkers& w, std::size_t jobCount, std::size_t workerCount,
-                  std::size_t window, AheadJob job) {
+                  std::size_t window, AheadJob job, std::function<void()> whenIdle) {
     w.done.assign(jobCount, false);
     w.failures.assign(jobCount, nullptr);
     w.nextJob = 0;
@@ -59,12 +65,14 @@ void startWorkers(AheadWorkers& w, std::size_t jobCount, std::size_t workerCount
     // destructor joins them before the vector of threads goes.
     auto shared = std::make_shared<const AheadJob>(std::move(job));
     w.job = shared;
+    auto idle = std::make_shared<const std::function<void()>>(std::move(whenIdle));
+    w.whenIdle = idle;
     for (std::size_t worker = 0; worker < workerCount; ++worker) {
         platform::WorkerThread thread;
         // The first the host refuses ends the starting: the workers there are
         // numbered 0, 1, ... without a gap.
-        if (!platform::startWorkerThread(thread,
-                                         [&w, worker, shared] { work(w, worker, *shared); }))
+        if (!platform::startWorkerThread(
+                thread, [&w, worker, shared, idle] { work(w, worker, *shared, idle.get()); }))
             break;
         w.threads.push_back(thread);
     }

@@ -29,6 +29,7 @@ struct AheadWorkers {
     bool stopping = false;
     std::vector<platform::WorkerThread> threads;  // those the host started
     std::shared_ptr<const std::function<void(std::size_t, std::size_t)>> job;
+    std::shared_ptr<const std::function<void()>> whenIdle;
 
     AheadWorkers() = default;
     // Hands out no more jobs and waits for the running ones: a run that stops
@@ -42,8 +43,10 @@ struct AheadWorkers {
 using AheadJob = std::function<void(std::size_t job, std::size_t worker)>;
 
 // Starts up to workerCount workers on jobCount jobs: as many as the host can.
+// A worker that finds every job taken does whenIdle, if given, before it
+// ends (it must return once the run no longer needs it).
 void startWorkers(AheadWorkers& workers, std::size_t jobCount, std::size_t workerCount,
-                  std::size_t window, AheadJob job);
+                  std::size_t window, AheadJob job, std::function<void()> whenIdle = {});
 
 // Waits until the job is done and gives what it threw (empty when it ended
 // normally); its outcome may be read afterwards. Jobs are waited for in

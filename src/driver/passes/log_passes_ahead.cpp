@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "console/screen.h"
 #include "driver/passes/ahead_workers.h"
 #include "driver/passes/log_pass_steps.h"
+#include "platform/text/range_feed.h"
 #include "scan/ahead_scan.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
@@ -44,6 +46,17 @@ constexpr std::size_t kAheadTableBudget = 4u << 20;
 // for their turn: while it lasts, a worker goes on to a later hub instead of
 // waiting for a slow earlier one to be taken.
 constexpr std::size_t kAheadOutcomeBudget = 4u << 20;
+
+// Ranges a large log keeps read ahead of its scan, at most.
+constexpr std::size_t kMostRangesAhead = 16;
+
+struct BoardCloser {
+    platform::FeedBoard& board;
+    explicit BoardCloser(platform::FeedBoard& b) : board(b) {}
+    ~BoardCloser() { platform::closeFeedBoard(board); }
+    BoardCloser(const BoardCloser&) = delete;
+    BoardCloser& operator=(const BoardCloser&) = delete;
+};
 
 // What the transfer-date scan of one hub found ahead.
 struct TransferFound {
@@ -101,24 +114,34 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     const std::vector<HubEntry> hubs = ctx.config.hubs;
     std::vector<TransferFound> found(hubCount);
 
+    // A worker with no hub left reads ranges of the large logs still being
+    // scanned ahead of their scans (see range_feed.h).
+    platform::FeedSizes sizes;
+    sizes.window = std::min<std::size_t>(threads + 1, kMostRangesAhead);
+    const std::shared_ptr<platform::FeedBoard> board = platform::openFeedBoard(sizes);
     AheadWorkers workers;
-    startWorkers(workers, hubOfJob.size(), std::min(threads, hubOfJob.size()), hubOfJob.size(),
-                 [&](std::size_t job, std::size_t) {
-                     scan::AheadState& ahead = states[job];
-                     const std::size_t index = hubOfJob[job];
-                     HubEntry hub = hubs[index];
-                     try {
-                         openLog(ahead.host.drives, hub, logs, index);
-                         scan::scanTransferDates(scan::forScan(ahead), hub, logs.readers[index]);
-                         platform::setAsideLines(logs.readers[index]);
-                     } catch (...) {
-                         found[index].failure = std::current_exception();
-                         return;
-                     }
-                     found[index].lastTransfer = hub.lastTransfer;
-                     found[index].latestDates = ahead.results.latestDates;
-                     found[index].scanState = ahead.scanState;
-                 });
+    // Closed before the workers are waited for, so that the helpers return.
+    BoardCloser closer{*board};
+    startWorkers(
+        workers, hubOfJob.size(), std::min(threads, hubOfJob.size()), hubOfJob.size(),
+        [&](std::size_t job, std::size_t) {
+            scan::AheadState& ahead = states[job];
+            const std::size_t index = hubOfJob[job];
+            HubEntry hub = hubs[index];
+            try {
+                openLog(ahead.host.drives, hub, logs, index);
+                logs.readers[index].feedBoard = board;
+                scan::scanTransferDates(scan::forScan(ahead), hub, logs.readers[index]);
+                platform::setAsideLines(logs.readers[index]);
+            } catch (...) {
+                found[index].failure = std::current_exception();
+                return;
+            }
+            found[index].lastTransfer = hub.lastTransfer;
+            found[index].latestDates = ahead.results.latestDates;
+            found[index].scanState = ahead.scanState;
+        },
+        [board] { platform::helpFeeds(*board); });
 
     for (std::size_t index = 0; index < hubCount; ++index) {
         const HubEntry& entry = ctx.config.hubs[index];

@@ -62,6 +62,23 @@ int seekTo(HostFile file, std::int64_t position) {
     return ::lseek(fdOf(file), static_cast<off_t>(position), SEEK_SET) < 0 ? errno : 0;
 }
 
+int readAt(HostFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    for (;;) {
+        const ssize_t n = ::pread(fdOf(file), buffer, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        got = static_cast<std::size_t>(n);
+        return 0;
+    }
+}
+
+int lengthOf(HostFile file, std::uint64_t& length) {
+    struct stat info;
+    if (::fstat(fdOf(file), &info) != 0) return errno;
+    length = static_cast<std::uint64_t>(info.st_size);
+    return 0;
+}
+
 int seekToEnd(HostFile file, std::int64_t& length) {
     const off_t end = ::lseek(fdOf(file), 0, SEEK_END);
     if (end < 0) return errno;

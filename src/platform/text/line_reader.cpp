@@ -22,9 +22,60 @@ std::size_t findByte(const LineReader& r, std::size_t from, char byte) {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - r.buffer.data()) : r.end;
 }
 
+// The reader's feed ends; it reads on by itself from `at` (a failure to get
+// there is its read failure).
+void readAlone(LineReader& r, std::uint64_t at) {
+    endFeed(*r.feed);
+    r.feed.reset();
+    r.fed = {};
+    if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(at)); err != 0) {
+        r.readErrno = err;
+        r.eof = true;
+    }
+}
+
+// A feed that is no longer read: its helpers stop, and what it held is freed.
+void dropFeed(LineReader& r) {
+    if (r.feed) endFeed(*r.feed);
+    r.feed.reset();
+    r.fed = {};
+    r.listedAt = 0;
+}
+
+// The feed's next range as the buffer, when the reader has read every byte
+// of the one before; true when it is. Otherwise (a line left unfinished, a
+// range the file ended in or that failed to read, the ranges all taken) the
+// reader reads on by itself from the same place, and meets the same bytes,
+// or the same failure, as it would have.
+bool takeFedRange(LineReader& r) {
+    const std::uint64_t at = r.bufferOffset + r.end;
+    if (r.begin == r.end) {
+        for (;;) {
+            std::swap(r.buffer, r.fed.bytes);
+            const bool more = takeRange(*r.feed, r.fed);
+            std::swap(r.buffer, r.fed.bytes);
+            if (!more || r.fed.readErrno != 0 || !r.fed.whole || r.fed.offset > at) break;
+            if (at >= r.fed.offset + r.fed.size) continue;  // within a line passed over
+            r.bufferOffset = r.fed.offset;
+            r.begin = static_cast<std::size_t>(at - r.fed.offset);
+            r.end = r.fed.size;
+            r.nextCr = findByte(r, r.begin, '\r');
+            r.nextLf = findByte(r, r.begin, '\n');
+            r.listedAt = 0;
+            return true;
+        }
+        r.bufferOffset = at;
+        r.begin = r.end = 0;
+        r.nextCr = r.nextLf = 0;
+    }
+    readAlone(r, at);
+    return false;
+}
+
 // Moves the unread bytes to the front and reads more after them, growing the
 // buffer only when a single line fills it. Returns false at end of file.
 bool refill(LineReader& r) {
+    if (r.feed && takeFedRange(r)) return true;
     if (r.eof) return false;
     if (r.begin > 0) {
         std::memmove(r.buffer.data(), r.buffer.data() + r.begin, r.end - r.begin);
@@ -127,6 +178,7 @@ void startAtFirstLine(LineReader& reader) {
     reader.dropping = false;
     reader.readErrno = 0;
     reader.readLimit = 0;
+    dropFeed(reader);
     restartIndex(reader.index);
 }
 
@@ -144,6 +196,7 @@ int openLines(LineReader& reader, const std::string& hostPath) {
 }
 
 void setAsideLines(LineReader& reader) {
+    dropFeed(reader);
     ReadBuffer().swap(reader.buffer);
     reader.begin = reader.end = 0;
     reader.nextCr = reader.nextLf = 0;
@@ -211,10 +264,6 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries) {
 
 namespace {
 
-bool isLineEnd(char c) {
-    return c == '\r' || c == '\n';
-}
-
 // Whether an earlier search found a hit that still lies at or after pos, the
 // reader's position.
 bool hitKept(const FilterSearch& s, std::uint64_t pos) {
@@ -250,7 +299,7 @@ std::size_t nextHit(LineReader& r, FilterText& t) {
         const char* hit = findText(t.finder, base + (start - r.bufferOffset), base + r.end);
         if (!hit) return keepNoHit(r, t.search, start, t.finder.text.size());
         std::size_t at = static_cast<std::size_t>(hit - base);
-        if (t.place == TextPlace::LineStart && at > r.begin && !isLineEnd(base[at - 1])) {
+        if (t.place == TextPlace::LineStart && at > r.begin && !isLineEndByte(base[at - 1])) {
             start = r.bufferOffset + at + 1;
             continue;
         }
@@ -295,6 +344,16 @@ bool holdsAText(const LineFilter& filter, std::string_view line) {
     return false;
 }
 
+// The start of the first line the feed listed at or after the reader's
+// position that holds one of the texts, or r.end when the range has none.
+std::size_t nextListed(LineReader& r, std::uint32_t texts) {
+    const std::vector<ListedLine>& lines = r.fed.lines;
+    while (r.listedAt < lines.size() && lines[r.listedAt].at < r.begin) ++r.listedAt;
+    for (std::size_t i = r.listedAt; i < lines.size(); ++i)
+        if ((lines[i].texts & texts) != 0) return lines[i].at;
+    return r.end;
+}
+
 }  // namespace
 
 bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
@@ -321,7 +380,9 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     for (;;) {
         if (!settleDrop(r) || !settleLf(r)) return false;
         std::size_t best = r.end;
-        if (filter.together) {
+        if (r.feed && r.fed.listed && filter.feedId == r.feed->id) {
+            best = nextListed(r, filter.feedTexts);
+        } else if (filter.together) {
             best = nextHitTogether(r, filter);
         } else {
             for (auto& t : filter.texts) best = std::min(best, nextHit(r, t));
@@ -330,7 +391,7 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         if (best < r.end) {
             // Back to the start of the line that holds the text, then read it.
             std::size_t start = best;
-            while (start > r.begin && !isLineEnd(base[start - 1])) --start;
+            while (start > r.begin && !isLineEndByte(base[start - 1])) --start;
             indexPassedLines(r.index, base + r.begin, start - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = start;
             if (!nextLine(r, line)) return false;
@@ -340,7 +401,7 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
         // Nothing in the buffered bytes: pass over every complete line and
         // keep only the unfinished last one, which may hold a text yet.
         std::size_t keep = r.end;
-        while (keep > r.begin && !isLineEnd(base[keep - 1])) --keep;
+        while (keep > r.begin && !isLineEndByte(base[keep - 1])) --keep;
         if (keep > r.begin) {
             indexPassedLines(r.index, base + r.begin, keep - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = keep;
@@ -359,6 +420,37 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             r.begin = r.end;  // a last line without an end, and without the texts
             return false;
         }
+    }
+}
+
+void feedFilters(LineReader& r, std::initializer_list<LineFilter*> filters) {
+    if (!r.feedBoard || r.feed || r.file == kNoHostFile || r.bufferOffset + r.end != 0) return;
+    std::vector<FeedText> texts;
+    std::vector<std::uint32_t> bits;
+    for (const LineFilter* filter : filters) {
+        std::uint32_t mine = 0;
+        for (const FilterText& t : filter->texts) {
+            if (t.finder.text.empty()) return;  // every line holds it: nothing to list
+            const bool atStart = t.place == TextPlace::LineStart;
+            std::size_t i = 0;
+            while (i < texts.size() && !(texts[i].finder.text == t.finder.text &&
+                                         texts[i].finder.textCase == t.finder.textCase &&
+                                         texts[i].atLineStart == atStart))
+                ++i;
+            if (i == texts.size()) {
+                if (texts.size() == kMostFeedTexts) return;
+                texts.push_back({t.finder, atStart});
+            }
+            mine |= std::uint32_t{1} << i;
+        }
+        bits.push_back(mine);
+    }
+    r.feed = startFeed(r.feedBoard, r.file, std::move(texts));
+    if (!r.feed) return;
+    std::size_t k = 0;
+    for (LineFilter* filter : filters) {
+        filter->feedId = r.feed->id;
+        filter->feedTexts = bits[k++];
     }
 }
 
@@ -398,6 +490,7 @@ void skipToRuns(LineReader& r, const MonthDays& wanted, HubLineState& hubLine) {
 }
 
 void closeLines(LineReader& reader) {
+    dropFeed(reader);
     if (reader.file != kNoHostFile) hostio::close(reader.file);
     reader.file = kNoHostFile;
     reader.index = {};

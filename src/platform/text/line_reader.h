@@ -11,39 +11,16 @@
 
 #include "platform/host_file.h"
 #include "platform/text/log_index.h"
+#include "platform/text/range_feed.h"
+#include "platform/text/read_buffer.h"
 #include "platform/text/text_finder.h"
 
 namespace kestral::platform {
-
-// The longest line a reader gives: far above any line a mail tool writes. The
-// rest of a longer line is read and passed over, so memory stays bounded
-// whatever the input.
-inline constexpr std::size_t kLongestLine = 32767;
 
 // A text file read as a stream of lines through one reused buffer. A line ends
 // at CR (an LF right after it is skipped) or at a lone LF; a line longer than
 // kLongestLine is given cut to that length. Memory is bounded by the buffer,
 // never by the file's size or its lines.
-// Bytes the reader's reads fill: grown without being zeroed first.
-template <typename T>
-struct UnfilledAllocator {
-    using value_type = T;
-    UnfilledAllocator() = default;
-    template <typename U>
-    UnfilledAllocator(const UnfilledAllocator<U>&) {}
-    T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-    void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
-    template <typename U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-    bool operator==(const UnfilledAllocator&) const { return true; }
-};
-using ReadBuffer = std::vector<char, UnfilledAllocator<char>>;
 
 struct LineReader {
     HostFile file = kNoHostFile;
@@ -69,6 +46,14 @@ struct LineReader {
     // most and each read after it twice as much, up to the buffer: the
     // stretch a move lands on is often short. 0: no limit.
     std::size_t readLimit = 0;
+    // Where a large log may be read ahead by other threads (see
+    // range_feed.h); null: the reader reads alone.
+    std::shared_ptr<FeedBoard> feedBoard;
+    // The feed reading ahead for this scan, if any; the range being read
+    // (its bytes are the buffer) and its first listed line not yet passed.
+    std::shared_ptr<RangeFeed> feed;
+    FeedRange fed;
+    std::size_t listedAt = 0;
 };
 
 // Opens a host file for reading; returns errno on failure, 0 on success.
@@ -140,6 +125,9 @@ struct LineFilter {
     // It gives every line the reader's log index records (see log_index.h),
     // so the lines it passes over need no sweep for them.
     bool findsMarks = false;
+    // The feed its texts were given to, and their bits in the feed's lists.
+    std::uint64_t feedId = 0;
+    std::uint32_t feedTexts = 0;
 };
 
 struct FilterEntry {
@@ -154,5 +142,10 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries);
 // nextLine until a line passes the filter's test. The buffer is searched
 // directly, and line ends are looked for only around what is found.
 bool nextLineWith(LineReader& reader, LineFilter& filter, std::string_view& line);
+
+// A scan about to read a log from its first line with these filters: a large
+// log is read ahead by the reader's board's idle workers, which list the
+// lines that hold the filters' texts. What the reader gives is the same.
+void feedFilters(LineReader& reader, std::initializer_list<LineFilter*> filters);
 
 }  // namespace kestral::platform

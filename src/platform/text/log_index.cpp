@@ -44,7 +44,10 @@ IndexChunk mergedChunks(const IndexChunk& first, const IndexChunk& second, std::
 // there would be too many.
 // false when the chunks would grow to 4 GiB.
 bool makeRoomFor(LogIndex& index, std::uint64_t offset) {
-    while ((offset >> index.chunkShift) >= kMostIndexChunks) {
+    auto most = [&] {
+        return index.chunkShift < kWideChunkShift ? kMostIndexChunks : kMostWideIndexChunks;
+    };
+    while ((offset >> index.chunkShift) >= most()) {
         if (index.chunkShift >= 31) return false;
         const auto size = static_cast<std::uint32_t>(std::uint64_t{1} << index.chunkShift);
         std::vector<IndexChunk> halved((index.chunks.size() + 1) / 2);

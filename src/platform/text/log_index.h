@@ -5,7 +5,8 @@
 // reading them again.
 //
 // The log is cut into chunks (a few KiB at first, twice as large each time
-// their number would pass kMostIndexChunks; 28 bytes each). For each chunk the
+// their number would pass kMostIndexChunks, or kMostWideIndexChunks once
+// they are kWideChunkShift large; 28 bytes each). For each chunk the
 // index keeps the month and day of every date text on a run-start line that
 // begins in it (up to eight different ones), where its first such line (or
 // hub-name line) begins, and the last hub-name line in it. A date text is any
@@ -86,6 +87,11 @@ struct IndexChunk {
 };
 
 inline constexpr std::size_t kMostIndexChunks = 4096;
+// A log past 256 MiB keeps chunks of 64 KiB up to 1 GiB (at most 448 KiB of
+// index): its scan between runs then reads 64 KiB, not 256, around each run
+// of a column's date.
+inline constexpr unsigned kWideChunkShift = 16;
+inline constexpr std::size_t kMostWideIndexChunks = 16384;
 inline constexpr unsigned kFirstChunkShift = 12;  // 4 KiB
 
 enum class IndexUse { None, Building, Skipping };

@@ -156,6 +156,32 @@ int seekTo(HostFile file, std::int64_t position) {
     return SetFilePointerEx(handleOf(file), to, nullptr, FILE_BEGIN) != 0 ? 0 : lastFailure();
 }
 
+int readAt(HostFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    const DWORD ask =
+        static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max() / 2));
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD done = 0;
+    if (ReadFile(handleOf(file), buffer, ask, &done, &at) == 0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) {
+            got = 0;
+            return 0;
+        }
+        return failureOfWindows(error);
+    }
+    got = done;
+    return 0;
+}
+
+int lengthOf(HostFile file, std::uint64_t& length) {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(handleOf(file), &size) == 0) return lastFailure();
+    length = static_cast<std::uint64_t>(size.QuadPart);
+    return 0;
+}
+
 int seekToEnd(HostFile file, std::int64_t& length) {
     LARGE_INTEGER none{};
     LARGE_INTEGER end{};

@@ -93,6 +93,7 @@ void scanGomailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& 
     LineFilter uncheckedStarts = lineFilter({{"GOMail"}, {kDating.start, TextPlace::LineStart}});
     LineFilter starts = lineFilter({{kDating.start, TextPlace::LineStart}});
     LineFilter inRun = runLinesFilter(kDating, hub);
+    platform::feedFilters(log, {&uncheckedStarts, &starts, &inRun});
     while (nextLogLineWith(log, kept.gomailVersionChecked ? starts : uncheckedStarts, line)) {
         if (!kept.gomailVersionChecked && contains(line, "GOMail")) {
             if (!contains(line, "92-")) stopWithMessage("OBSOLETE GOMail version, not supported.");

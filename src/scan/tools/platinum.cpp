@@ -142,6 +142,7 @@ void scanPlatinumTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader
     std::string dateText;
     std::string_view line;
     LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
+    platform::feedFilters(log, {&headers});
     while (nextLogLineWith(log, headers, line)) {
         if (!beginsWith(line, "----")) continue;
         std::size_t blank = positionOf(line, ' ');

@@ -91,6 +91,7 @@ void scanTnetTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& lo
     LineFilter candidates = lineFilter({{"Hub name:", TextPlace::LineStart},
                                         {"IMPORT completed succ"},
                                         {"TNET started", TextPlace::LineStart}});
+    platform::feedFilters(log, {&candidates});
     while (nextLogLineWith(log, candidates, line)) {
         if (beginsWith(line, "Hub name:")) inHub = tnetHubNameIs(line, hub.hubId);
         if (!inHub) continue;

@@ -118,6 +118,7 @@ void scanViamailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader&
     std::string_view line;
     LineFilter headers = lineFilter({{"----", TextPlace::LineStart}});
     LineFilter underHeader = lineFilter({{"------", TextPlace::LineStart}, {"  From: "}});
+    platform::feedFilters(log, {&headers, &underHeader});
     while (nextLogLineWith(log, headers, line)) {
         if (!beginsWith(line, "----") || !viamailHeaderDate(line, date)) continue;
         while (nextLogLineWith(log, underHeader, line)) {

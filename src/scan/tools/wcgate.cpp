@@ -115,6 +115,7 @@ void scanWcgateTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& 
     LineFilter banners =
         lineFilter({{"WCGATE V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase},
                     {"WCECHO V4", TextPlace::Anywhere, TextCase::IgnoreAsciiCase}});
+    platform::feedFilters(log, {&banners});
     while (nextLogLineWith(log, banners, line)) {
         upper.assign(line);
         for (char& c : upper) c = upperAscii(c);

@@ -125,6 +125,7 @@ void scanWcuucpTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader& 
     // here: found in the same sweep, they need no sweep of their own for the
     // log's index.
     LineFilter imports = lineFilter({{"Starting Import"}, {" Starting "}});
+    platform::feedFilters(log, {&imports});
     while (nextLogLineWith(log, imports, line)) {
         std::size_t start = positionOf(line, "Starting Import");
         if (start == 0) continue;

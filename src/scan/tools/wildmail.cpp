@@ -96,6 +96,7 @@ void scanWildmailTransferDates(const ScanContext& ctx, HubEntry& hub, LineReader
     // Both the version check and a run start need "Start Time" in the line.
     LineFilter starts = lineFilter({{"Start Time"}});
     LineFilter inRun = runLinesFilter(kDating, hub);
+    platform::feedFilters(log, {&starts, &inRun});
     while (nextLogLineWith(log, starts, line)) {
         if (!kept.wildmailVersionChecked && contains(line, "Start Time")) {
             startLine.assign(line);
