@@ -118,6 +118,8 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     // scanned ahead of their scans (see range_feed.h).
     platform::FeedSizes sizes;
     sizes.window = std::min<std::size_t>(threads + 1, kMostRangesAhead);
+    // With the scan that takes the ranges, as many threads as the run has.
+    sizes.mostHelpers = threads > 1 ? threads - 1 : 1;
     const std::shared_ptr<platform::FeedBoard> board = platform::openFeedBoard(sizes);
     AheadWorkers workers;
     // Closed before the workers are waited for, so that the helpers return.

@@ -14,6 +14,8 @@ namespace {
 constexpr std::size_t kInitialBuffer = 256 * 1024;
 // The first read after the log index moved the reader past the buffer.
 constexpr std::size_t kFirstReadAfterMove = 16 * 1024;
+// Listed lines fetched ahead of the one the scan reads.
+constexpr std::size_t kListedAhead = 4;
 // A cached line-end position that lies behind the reader and must be found anew.
 constexpr std::size_t kStale = ~std::size_t{0};
 
@@ -349,8 +351,14 @@ bool holdsAText(const LineFilter& filter, std::string_view line) {
 std::size_t nextListed(LineReader& r, std::uint32_t texts) {
     const std::vector<ListedLine>& lines = r.fed.lines;
     while (r.listedAt < lines.size() && lines[r.listedAt].at < r.begin) ++r.listedAt;
-    for (std::size_t i = r.listedAt; i < lines.size(); ++i)
-        if ((lines[i].texts & texts) != 0) return lines[i].at;
+    for (std::size_t i = r.listedAt; i < lines.size(); ++i) {
+        if ((lines[i].texts & texts) == 0) continue;
+        // Another thread read the range: the lines after this one are fetched
+        // into this core's cache while the scan reads this one.
+        for (std::size_t ahead = i + 1; ahead < lines.size() && ahead <= i + kListedAhead; ++ahead)
+            __builtin_prefetch(r.buffer.data() + lines[ahead].at);
+        return lines[i].at;
+    }
     return r.end;
 }
 

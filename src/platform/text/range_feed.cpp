@@ -156,6 +156,19 @@ std::size_t slotBytes(const FeedSizes& sizes) {
     return sizes.rangeBytes + 1 + kFirstOverhang;
 }
 
+constexpr std::size_t kNoSlot = ~std::size_t{0};
+
+// A slot of the feed other than `slot` that no range is in, holding a buffer
+// of `need` bytes: the range of `slot` may be read into that buffer rather
+// than into a new one.
+std::size_t spareSlot(const RangeFeed& feed, std::size_t slot, std::size_t need) {
+    for (std::size_t s = 0; s < feed.slots.size(); ++s)
+        if (s != slot && feed.slotStates[s] == RangeFeed::SlotState::Free &&
+            feed.slots[s].bytes.capacity() >= need)
+            return s;
+    return kNoSlot;
+}
+
 bool canRead(const FeedBoard& board, const RangeFeed& feed) {
     if (feed.cancelled || feed.nextToRead >= feed.rangeCount ||
         feed.nextToRead >= feed.nextToTake + feed.slots.size())
@@ -164,7 +177,8 @@ bool canRead(const FeedBoard& board, const RangeFeed& feed) {
     if (feed.slotStates[slot] != RangeFeed::SlotState::Free) return false;
     const std::size_t have = feed.slots[slot].bytes.capacity();
     const std::size_t need = slotBytes(board.sizes);
-    return have >= need || board.heldBytes + need - have <= board.sizes.mostBoardBytes;
+    return have >= need || board.heldBytes + need - have <= board.sizes.mostBoardBytes ||
+           spareSlot(feed, slot, need) != kNoSlot;
 }
 
 }  // namespace
@@ -236,6 +250,7 @@ void helpFeeds(FeedBoard& board) {
         std::shared_ptr<RangeFeed> feed;
         board.work.wait(lock, [&] {
             if (board.closed) return true;
+            if (board.helping >= board.sizes.mostHelpers) return false;
             for (const auto& f : board.feeds)
                 if (canRead(board, *f)) {
                     feed = f;
@@ -247,18 +262,24 @@ void helpFeeds(FeedBoard& board) {
         const std::size_t k = feed->nextToRead++;
         const std::size_t slot = k % feed->slots.size();
         FeedRange& range = feed->slots[slot];
+        const std::size_t need = slotBytes(board.sizes);
+        if (range.bytes.capacity() < need &&
+            board.heldBytes + need - range.bytes.capacity() > board.sizes.mostBoardBytes)
+            std::swap(range.bytes, feed->slots[spareSlot(*feed, slot, need)].bytes);
         const std::size_t had = range.bytes.capacity();
-        range.bytes.reserve(slotBytes(board.sizes));
+        range.bytes.reserve(need);
         board.heldBytes += range.bytes.capacity() - had;
         const std::size_t reserved = range.bytes.capacity();
         feed->slotStates[slot] = RangeFeed::SlotState::Reading;
         ++feed->reading;
+        ++board.helping;
         lock.unlock();
         readRange(feed->file, feed->length, board.sizes.rangeBytes, feed->texts, k, range);
         lock.lock();
         board.heldBytes += range.bytes.capacity() - reserved;  // a range with a long last line
         feed->slotStates[slot] = RangeFeed::SlotState::Ready;
         --feed->reading;
+        if (board.helping-- == board.sizes.mostHelpers) board.work.notify_one();
         feed->read.notify_all();  // its reader, waiting for the range or to end the feed
     }
 }

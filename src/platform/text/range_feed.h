@@ -68,6 +68,8 @@ struct FeedSizes {
     std::size_t window = 8;
     // Bytes of ranges read ahead on the whole board, at most.
     std::size_t mostBoardBytes = 4u << 20;
+    // Helpers reading at once, at most.
+    std::size_t mostHelpers = 64;
 };
 
 struct RangeFeed;
@@ -79,6 +81,7 @@ struct FeedBoard {
     FeedSizes sizes;
     std::vector<std::shared_ptr<RangeFeed>> feeds;  // those that may take help
     std::size_t heldBytes = 0;  // the buffers of ranges read ahead, on every feed
+    std::size_t helping = 0;    // helpers reading a range now
     bool closed = false;
     std::uint64_t lastFeedId = 0;
 };

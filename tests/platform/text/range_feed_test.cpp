@@ -199,6 +199,9 @@ TEST(RangeFeed, GivesTheSameLinesAsReadingAlone) {
                 sizes.rangeBytes = range;
                 sizes.feedFrom = 0;
                 sizes.window = 5;
+                // Room for two ranges read ahead: the helpers read into the
+                // buffers of the slots the reader has emptied.
+                if (helpers > 0 && seed % 2 == 0) sizes.mostBoardBytes = 2 * (range + 4097);
                 Helpers help(sizes, helpers);
                 const Given fed = readScripted(path, help.board, seed);
                 EXPECT_EQ(fed.lines, alone.lines);
