@@ -3,13 +3,16 @@
 // the traffic of those dates. Two hubs of the tool share the log, so the state
 // carried from one log to the next is read as well. Then the log's traffic
 // once more, by a scan passing over what an index of chunks of a few bytes
-// shows to hold no run of the columns' dates, and once reading every line:
-// the two must count the same (a difference is a trap). Built once per file
+// shows to hold no run of the columns' dates, once so with the log read in
+// ranges of a few bytes whose lines that hold the scans' texts are listed
+// first, and once reading every line: all must find the same dates and count
+// the same (a difference is a trap). Built once per file
 // of src/scan/tools, the file's name given as KESTRAL_FUZZ_TOOL.
 #include "driver/passes/log_passes.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/dos/text_file.h"
 #include "platform/text/line_reader.h"
+#include "platform/text/range_feed.h"
 #include "scan/hub_scan.h"
 #include "scan/mail_tools.h"
 #include "scan/traffic_table.h"
@@ -46,8 +49,9 @@ std::string conferenceNames() {
 // The first hub's traffic on the columns of its own four latest dates, its
 // log's transfer dates scanned first (with an index of 4-byte chunks when
 // skipping), as the run scans them.
-enum class Skipping { Off, On };
-kestral::ScanResults trafficOf(kestral::RunContext& ctx, Skipping skipping) {
+enum class Skipping { Off, On, OnInRanges };
+kestral::ScanResults trafficOf(kestral::RunContext& ctx, Skipping skipping,
+                               std::size_t rangeBytes) {
     using namespace kestral;
     ScanResults& results = ctx.results;
     struct ClosedAtEnd {
@@ -56,19 +60,28 @@ kestral::ScanResults trafficOf(kestral::RunContext& ctx, Skipping skipping) {
     } opened;
     platform::LineReader& log = opened.reader;
     platform::openText(ctx.host.drives, ctx.config.hubs[0].logFileName, log);
-    if (skipping == Skipping::On)
+    if (skipping != Skipping::Off)
         platform::buildLogIndex(log, scan::runMarksOf(ctx.config.hubs[0]), 2);
+    if (skipping == Skipping::OnInRanges) {
+        // No helper: the reader reads each range itself, the same way.
+        platform::FeedSizes sizes;
+        sizes.rangeBytes = rangeBytes;
+        sizes.feedFrom = 0;
+        log.feedBoard = platform::openFeedBoard(sizes);
+    }
     scan::scanTransferDates(forScan(ctx), ctx.config.hubs[0], log);
+    platform::setAsideLines(log);
     for (std::size_t c = 0; c < 4; ++c)
         results.columnDate[c] = scan::columnDateFirstForm(results.latestDates[c]);
     results.firstLog = scan::everyFirstLog();
-    if (skipping == Skipping::On) platform::skipByLogIndex(log);
+    if (skipping != Skipping::Off) platform::skipByLogIndex(log);
     if (platform::rewindLines(log) != 0) __builtin_trap();
     scan::scanTraffic(forScan(ctx), ctx.config.hubs[0], log);
     return results;
 }
 
 void expectSameTraffic(const kestral::ScanResults& a, const kestral::ScanResults& b) {
+    if (a.latestDates != b.latestDates) __builtin_trap();
     for (std::size_t row = 0; row < a.traffic.rows.size(); ++row)
         for (std::size_t c = 0; c < 4; ++c)
             if (a.traffic.rows[row][c].in != b.traffic.rows[row][c].in ||
@@ -111,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const RunStop&) {
     }
 
-    ScanResults results[2];
+    ScanResults results[3];
     int ended = 0;
-    for (const Skipping skipping : {Skipping::Off, Skipping::On}) {
+    for (const Skipping skipping : {Skipping::Off, Skipping::On, Skipping::OnInRanges}) {
         RunContext again;
         fuzz::prepareContext(again);
         again.makewild = ctx.makewild;
@@ -121,12 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         again.config.hubs = {ctx.config.hubs[0]};
         scan::createTrafficTable(again.results.traffic, kMaxConference);
         try {
-            results[skipping == Skipping::On ? 1 : 0] = trafficOf(again, skipping);
+            results[static_cast<int>(skipping)] = trafficOf(again, skipping, 1 + size % 61);
         } catch (const RunStop&) {
             ++ended;  // both scans end the same way, or neither does
         }
     }
-    if (ended == 1) __builtin_trap();
-    if (ended == 0) expectSameTraffic(results[0], results[1]);
+    if (ended != 0 && ended != 3) __builtin_trap();
+    if (ended == 0) {
+        expectSameTraffic(results[0], results[1]);
+        expectSameTraffic(results[0], results[2]);
+    }
     return 0;
 }
