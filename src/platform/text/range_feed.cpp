@@ -27,6 +27,8 @@ constexpr std::size_t kNoLineStart = ~std::size_t{0};
 bool readSpan(HostFile file, std::uint64_t from, std::uint64_t to, ReadBuffer& bytes,
               std::size_t at, int& readErrno) {
     const std::size_t need = at + static_cast<std::size_t>(to - from);
+    // Grown to the size needed, not doubled: the buffers are many.
+    if (bytes.capacity() < need) bytes.reserve(need);
     if (bytes.size() < need) bytes.resize(need);
     while (from < to) {
         std::size_t got = 0;
@@ -328,8 +330,13 @@ bool takeRange(RangeFeed& feed, FeedRange& taken) {
         feed.slotStates[slot] = RangeFeed::SlotState::Free;
     }
     ++feed.nextToTake;
-    // One more range may be begun: by one helper.
-    if (feed.nextToRead < feed.rangeCount) board.work.notify_one();
+    // More ranges may be begun. The helpers asleep are woken only once a
+    // third of the feed's window may, each then reading one: a wake for
+    // every range taken would cost the reader a system call a range.
+    const std::size_t room = feed.nextToTake + feed.slots.size() - feed.nextToRead;
+    if (feed.nextToRead < feed.rangeCount &&
+        room >= std::max<std::size_t>(feed.slots.size() / 3, 1))
+        board.work.notify_all();
     return true;
 }
 

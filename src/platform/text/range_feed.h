@@ -61,13 +61,13 @@ struct FeedRange {
 
 // What a board's helpers need to know of the ranges and what they may hold.
 struct FeedSizes {
-    std::size_t rangeBytes = 256 * 1024;
+    std::size_t rangeBytes = 128 * 1024;
     // A log is fed only from this length on: a shorter one is read faster alone.
-    std::uint64_t feedFrom = 4 * 256 * 1024;
+    std::uint64_t feedFrom = 8 * 128 * 1024;
     // Ranges one feed keeps read ahead of its reader, at most.
     std::size_t window = 8;
     // Bytes of ranges read ahead on the whole board, at most.
-    std::size_t mostBoardBytes = 4u << 20;
+    std::size_t mostBoardBytes = 2u << 20;
     // Helpers reading at once, at most.
     std::size_t mostHelpers = 64;
 };
