@@ -171,22 +171,42 @@ std::size_t spareSlot(const RangeFeed& feed, std::size_t slot, std::size_t need)
     return kNoSlot;
 }
 
-bool canRead(const FeedBoard& board, const RangeFeed& feed) {
-    if (feed.cancelled || feed.nextToRead >= feed.rangeCount ||
-        feed.nextToRead >= feed.nextToTake + feed.slots.size())
-        return false;
-    const std::size_t slot = feed.nextToRead % feed.slots.size();
-    if (feed.slotStates[slot] != RangeFeed::SlotState::Free) return false;
-    const std::size_t have = feed.slots[slot].bytes.capacity();
+constexpr std::size_t kNoRange = ~std::size_t{0};
+
+// The first range after the one the reader takes next that nobody has begun
+// and that may be read into its slot now; kNoRange when none. The reader's
+// next range is left to the reader: a helper that began it would only make
+// the reader wait for what it was about to read itself.
+std::size_t rangeToRead(const FeedBoard& board, const RangeFeed& feed) {
+    if (feed.cancelled) return kNoRange;
+    const std::size_t end = std::min(feed.rangeCount, feed.nextToTake + feed.slots.size());
     const std::size_t need = slotBytes(board.sizes);
-    return have >= need || board.heldBytes + need - have <= board.sizes.mostBoardBytes ||
-           spareSlot(feed, slot, need) != kNoSlot;
+    for (std::size_t k = feed.nextToTake + 1; k < end; ++k) {
+        const std::size_t slot = k % feed.slots.size();
+        if (feed.slotStates[slot] != RangeFeed::SlotState::Free) continue;
+        const std::size_t have = feed.slots[slot].bytes.capacity();
+        if (have >= need || board.heldBytes + need - have <= board.sizes.mostBoardBytes ||
+            spareSlot(feed, slot, need) != kNoSlot)
+            return k;
+        return kNoRange;
+    }
+    return kNoRange;
+}
+
+// The ranges after the reader's next that nobody has begun.
+std::size_t rangesNotBegun(const RangeFeed& feed) {
+    const std::size_t end = std::min(feed.rangeCount, feed.nextToTake + feed.slots.size());
+    std::size_t count = 0;
+    for (std::size_t k = feed.nextToTake + 1; k < end; ++k)
+        if (feed.slotStates[k % feed.slots.size()] == RangeFeed::SlotState::Free) ++count;
+    return count;
 }
 
 }  // namespace
 
 void readRange(HostFile file, std::uint64_t length, std::size_t rangeBytes,
-               const std::vector<FeedText>& texts, std::size_t k, FeedRange& into) {
+               const std::vector<FeedText>& texts, std::size_t k, FeedRange& into,
+               Listing listing) {
     const std::uint64_t a = static_cast<std::uint64_t>(k) * rangeBytes;
     const std::uint64_t b = std::min<std::uint64_t>(a + rangeBytes, length);
     const std::uint64_t offset = a == 0 ? 0 : a - 1;
@@ -227,6 +247,7 @@ void readRange(HostFile file, std::uint64_t length, std::size_t rangeBytes,
     if (end == kNoLineStart) end = static_cast<std::size_t>(readTo - offset);
     const char* base = into.bytes.data();
     into.size = end;
+    if (listing == Listing::None) return;
     into.listed =
         listLines(texts, base, lo, hi, end,
                   std::max<std::size_t>(rangeBytes / kBytesPerListedLine, 64), into.lines);
@@ -250,18 +271,20 @@ void helpFeeds(FeedBoard& board) {
     std::unique_lock lock(board.mutex);
     for (;;) {
         std::shared_ptr<RangeFeed> feed;
+        std::size_t k = kNoRange;
         board.work.wait(lock, [&] {
             if (board.closed) return true;
             if (board.helping >= board.sizes.mostHelpers) return false;
-            for (const auto& f : board.feeds)
-                if (canRead(board, *f)) {
+            for (const auto& f : board.feeds) {
+                k = rangeToRead(board, *f);
+                if (k != kNoRange) {
                     feed = f;
                     return true;
                 }
+            }
             return false;
         });
         if (board.closed) return;
-        const std::size_t k = feed->nextToRead++;
         const std::size_t slot = k % feed->slots.size();
         FeedRange& range = feed->slots[slot];
         const std::size_t need = slotBytes(board.sizes);
@@ -313,11 +336,13 @@ bool takeRange(RangeFeed& feed, FeedRange& taken) {
     std::unique_lock lock(board.mutex);
     const std::size_t k = feed.nextToTake;
     if (k >= feed.rangeCount) return false;
-    if (k == feed.nextToRead) {
-        // Nobody has begun it: read here, into the reader's own buffer.
-        ++feed.nextToRead;
+    if (feed.slotStates[k % feed.slots.size()] == RangeFeed::SlotState::Free) {
+        // Nobody has begun it: read here, into the reader's own buffer, and
+        // searched by the reader as it reads it (a list made first would
+        // only add a sweep on this thread).
         lock.unlock();
-        readRange(feed.file, feed.length, board.sizes.rangeBytes, feed.texts, k, taken);
+        readRange(feed.file, feed.length, board.sizes.rangeBytes, feed.texts, k, taken,
+                  Listing::None);
         lock.lock();
     } else {
         const std::size_t slot = k % feed.slots.size();
@@ -333,9 +358,7 @@ bool takeRange(RangeFeed& feed, FeedRange& taken) {
     // More ranges may be begun. The helpers asleep are woken only once a
     // third of the feed's window may, each then reading one: a wake for
     // every range taken would cost the reader a system call a range.
-    const std::size_t room = feed.nextToTake + feed.slots.size() - feed.nextToRead;
-    if (feed.nextToRead < feed.rangeCount &&
-        room >= std::max<std::size_t>(feed.slots.size() / 3, 1))
+    if (rangesNotBegun(feed) >= std::max<std::size_t>(feed.slots.size() / 3, 1))
         board.work.notify_all();
     return true;
 }

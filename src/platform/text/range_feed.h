@@ -93,11 +93,11 @@ struct RangeFeed {
     std::uint64_t length = 0;  // the file's length when the feed began
     std::size_t rangeCount = 0;
     std::vector<FeedText> texts;
-    // Under the board's lock: range k, read ahead, waits in slot k % window.
+    // Under the board's lock: range k, read ahead, waits in slot k % window;
+    // a free slot within the window is a range nobody has begun.
     enum class SlotState : std::uint8_t { Free, Reading, Ready };
     std::vector<FeedRange> slots;
     std::vector<SlotState> slotStates;
-    std::size_t nextToRead = 0;  // the first range nobody has begun
     std::size_t nextToTake = 0;  // the range the reader takes next
     std::size_t reading = 0;     // helpers at work on it
     bool cancelled = false;
@@ -131,9 +131,12 @@ bool takeRange(RangeFeed& feed, FeedRange& taken);
 // and frees what it held. The reader may then read the file by itself.
 void endFeed(RangeFeed& feed);
 
-// Reads range k of a file into `into` and lists its lines: what the helpers
-// and the reader do, given here for the tests.
+// Reads range k of a file into `into` and, with Listing::Lines, lists its
+// lines: what the helpers do, and the reader, which searches a range it reads
+// itself as it would any buffer (Listing::None). Given here for the tests.
+enum class Listing { Lines, None };
 void readRange(HostFile file, std::uint64_t length, std::size_t rangeBytes,
-               const std::vector<FeedText>& texts, std::size_t k, FeedRange& into);
+               const std::vector<FeedText>& texts, std::size_t k, FeedRange& into,
+               Listing listing = Listing::Lines);
 
 }  // namespace kestral::platform
