@@ -155,6 +155,23 @@ bool cutLine(LineReader& r, std::string_view& line) {
     return true;
 }
 
+// The line from the reader's position to the CR or LF at buffer index at,
+// which ends it; the reader goes on after that end.
+void giveLineEndingAt(LineReader& r, std::size_t at, std::string_view& line) {
+    const char* base = r.buffer.data();
+    line = std::string_view(base + r.begin, at - r.begin);
+    const std::size_t lineAt = r.begin;
+    r.begin = at + 1;
+    if (base[at] == '\r') {
+        if (r.begin < r.end) {
+            if (base[r.begin] == '\n') ++r.begin;
+        } else {
+            r.skipLf = true;
+        }
+    }
+    indexLine(r.index, line, offsetOf(r, lineAt), offsetOf(r, r.begin));
+}
+
 // The CR that ended the last line was the buffer's last byte: its LF, if any,
 // is the next read's first. False on a read failure.
 bool settleLf(LineReader& r) {
@@ -228,18 +245,7 @@ bool nextLine(LineReader& r, std::string_view& line) {
         at = std::min(r.nextCr, r.nextLf);
     }
     if (at - r.begin > kLongestLine) return cutLine(r, line);
-    const char* base = r.buffer.data();
-    line = std::string_view(base + r.begin, at - r.begin);
-    const std::size_t lineAt = r.begin;
-    r.begin = at + 1;
-    if (base[at] == '\r') {
-        if (r.begin < r.end) {
-            if (base[r.begin] == '\n') ++r.begin;
-        } else {
-            r.skipLf = true;
-        }
-    }
-    indexLine(r.index, line, offsetOf(r, lineAt), offsetOf(r, r.begin));
+    giveLineEndingAt(r, at, line);
     return true;
 }
 
@@ -346,9 +352,9 @@ bool holdsAText(const LineFilter& filter, std::string_view line) {
     return false;
 }
 
-// The start of the first line the feed listed at or after the reader's
-// position that holds one of the texts, or r.end when the range has none.
-std::size_t nextListed(LineReader& r, std::uint32_t texts) {
+// The first line the feed listed at or after the reader's position that
+// holds one of the texts, or null when the range has none.
+const ListedLine* nextListed(LineReader& r, std::uint32_t texts) {
     const std::vector<ListedLine>& lines = r.fed.lines;
     while (r.listedAt < lines.size() && lines[r.listedAt].at < r.begin) ++r.listedAt;
     for (std::size_t i = r.listedAt; i < lines.size(); ++i) {
@@ -357,9 +363,9 @@ std::size_t nextListed(LineReader& r, std::uint32_t texts) {
         // into this core's cache while the scan reads this one.
         for (std::size_t ahead = i + 1; ahead < lines.size() && ahead <= i + kListedAhead; ++ahead)
             __builtin_prefetch(r.buffer.data() + lines[ahead].at);
-        return lines[i].at;
+        return &lines[i];
     }
-    return r.end;
+    return nullptr;
 }
 
 }  // namespace
@@ -388,8 +394,14 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
     for (;;) {
         if (!settleDrop(r) || !settleLf(r)) return false;
         std::size_t best = r.end;
+        // Where the line found ends, when that is known already (a line the
+        // feed listed, its end found by the helper that listed it).
+        std::size_t knownEnd = r.end;
         if (r.feed && r.fed.listed && filter.feedId == r.feed->id) {
-            best = nextListed(r, filter.feedTexts);
+            if (const ListedLine* listed = nextListed(r, filter.feedTexts)) {
+                best = listed->at;
+                if (listed->length <= kLongestLine) knownEnd = listed->at + listed->length;
+            }
         } else if (filter.together) {
             best = nextHitTogether(r, filter);
         } else {
@@ -402,6 +414,10 @@ bool nextLineWith(LineReader& r, LineFilter& filter, std::string_view& line) {
             while (start > r.begin && !isLineEndByte(base[start - 1])) --start;
             indexPassedLines(r.index, base + r.begin, start - r.begin, offsetOf(r, r.begin), sweep);
             r.begin = start;
+            if (knownEnd < r.end) {
+                giveLineEndingAt(r, knownEnd, line);
+                return true;
+            }
             if (!nextLine(r, line)) return false;
             if (!r.dropping || holdsAText(filter, line)) return true;
             continue;

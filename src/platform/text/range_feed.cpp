@@ -146,7 +146,8 @@ bool listLines(const std::vector<FeedText>& texts, const char* base, std::size_t
             const std::size_t cut = std::min(lineEnd, start + kLongestLine);
             if (const std::uint32_t found = textsInLine(texts, base + start, base + cut)) {
                 if (lines.size() >= most) return false;
-                lines.push_back({static_cast<std::uint32_t>(start), found});
+                lines.push_back({static_cast<std::uint32_t>(start), found,
+                                 static_cast<std::uint32_t>(lineEnd - start)});
             }
         }
         pos = lineEnd + 1;

@@ -37,10 +37,13 @@ struct FeedText {
 inline constexpr std::size_t kMostFeedTexts = 32;
 
 // A line that begins in a range and holds one of the feed's texts: where it
-// begins in the range's bytes, and which texts it holds.
+// begins in the range's bytes, which texts it holds, and where it ends.
 struct ListedLine {
     std::uint32_t at = 0;
     std::uint32_t texts = 0;
+    // Its bytes before the CR or LF that ends it (or before the end of the
+    // range's bytes, when none does there).
+    std::uint32_t length = 0;
 };
 
 // One range as read: the file's bytes from `offset` (the byte before the
