@@ -223,6 +223,9 @@ void setAsideLines(LineReader& reader) {
 
 int rewindLines(LineReader& reader) {
     if (reader.file == kNoHostFile) return EBADF;
+    // The feed's helpers are done first: on Windows a read at an offset
+    // moves the file's position too.
+    dropFeed(reader);
     if (const int err = hostio::seekTo(reader.file, 0); err != 0) return err;
     startAtFirstLine(reader);
     return 0;
