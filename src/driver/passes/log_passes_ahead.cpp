@@ -117,7 +117,7 @@ void transferPassAhead(RunContext& ctx, std::size_t threads, OpenLogs& logs) {
     // A worker with no hub left reads ranges of the large logs still being
     // scanned ahead of their scans (see range_feed.h).
     platform::FeedSizes sizes;
-    sizes.window = std::min<std::size_t>(threads + 1, kMostRangesAhead);
+    sizes.window = std::min<std::size_t>(2 * threads + 1, kMostRangesAhead);
     // With the scan that takes the ranges, as many threads as the run has.
     sizes.mostHelpers = threads > 1 ? threads - 1 : 1;
     const std::shared_ptr<platform::FeedBoard> board = platform::openFeedBoard(sizes);
