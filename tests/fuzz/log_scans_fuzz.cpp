@@ -67,6 +67,7 @@ kestral::ScanResults trafficOf(kestral::RunContext& ctx, Skipping skipping,
         platform::FeedSizes sizes;
         sizes.rangeBytes = rangeBytes;
         sizes.feedFrom = 0;
+        sizes.start = platform::FeedSizes::Start::AtOnce;
         log.feedBoard = platform::openFeedBoard(sizes);
     }
     scan::scanTransferDates(forScan(ctx), ctx.config.hubs[0], log);

@@ -30,6 +30,7 @@ void readAlone(LineReader& r, std::uint64_t at) {
     endFeed(*r.feed);
     r.feed.reset();
     r.fed = {};
+    r.feedId = 0;
     if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(at)); err != 0) {
         r.readErrno = err;
         r.eof = true;
@@ -42,6 +43,17 @@ void dropFeed(LineReader& r) {
     r.feed.reset();
     r.fed = {};
     r.listedAt = 0;
+    r.feedId = 0;
+    r.feedTexts.clear();
+}
+
+// A scan's feed begins here, once its board wants it: from the reader's
+// place, at a line start or within a line it passes over (the rest of the
+// buffer is read again as the feed's first range).
+void startFeedWhenWanted(LineReader& r) {
+    if (r.eof || !r.feedBoard || !feedWanted(*r.feedBoard)) return;
+    r.feed = startFeed(r.feedBoard, r.file, r.feedTexts, r.feedId, r.bufferOffset + r.begin);
+    if (r.feed) r.end = r.begin;
 }
 
 // The feed's next range as the buffer, when the reader has read every byte
@@ -77,6 +89,7 @@ bool takeFedRange(LineReader& r) {
 // Moves the unread bytes to the front and reads more after them, growing the
 // buffer only when a single line fills it. Returns false at end of file.
 bool refill(LineReader& r) {
+    if (!r.feed && r.feedId != 0) startFeedWhenWanted(r);
     if (r.feed && takeFedRange(r)) return true;
     if (r.eof) return false;
     if (r.begin > 0) {
@@ -472,11 +485,13 @@ void feedFilters(LineReader& r, std::initializer_list<LineFilter*> filters) {
         }
         bits.push_back(mine);
     }
-    r.feed = startFeed(r.feedBoard, r.file, std::move(texts));
-    if (!r.feed) return;
+    std::uint64_t length = 0;
+    if (hostio::lengthOf(r.file, length) != 0) return;
+    r.feedTexts = std::move(texts);
+    r.feedId = reserveFeedId(*r.feedBoard, length);
     std::size_t k = 0;
     for (LineFilter* filter : filters) {
-        filter->feedId = r.feed->id;
+        filter->feedId = r.feedId;
         filter->feedTexts = bits[k++];
     }
 }

@@ -49,6 +49,11 @@ struct LineReader {
     // Where a large log may be read ahead by other threads (see
     // range_feed.h); null: the reader reads alone.
     std::shared_ptr<FeedBoard> feedBoard;
+    // The texts a scan's filters gave for a feed, and the number their
+    // filters carry (0: none, or the scan's feed has ended); the feed begins
+    // when the board wants it, at a read that finds the buffer all read.
+    std::vector<FeedText> feedTexts;
+    std::uint64_t feedId = 0;
     // The feed reading ahead for this scan, if any; the range being read
     // (its bytes are the buffer) and its first listed line not yet passed.
     std::shared_ptr<RangeFeed> feed;
@@ -144,8 +149,9 @@ LineFilter lineFilter(std::initializer_list<FilterEntry> entries);
 bool nextLineWith(LineReader& reader, LineFilter& filter, std::string_view& line);
 
 // A scan about to read a log from its first line with these filters: a large
-// log is read ahead by the reader's board's idle workers, which list the
-// lines that hold the filters' texts. What the reader gives is the same.
+// log is read ahead by the reader's board's idle workers, once there are
+// some, which list the lines that hold the filters' texts. What the reader
+// gives is the same.
 void feedFilters(LineReader& reader, std::initializer_list<LineFilter*> filters);
 
 }  // namespace kestral::platform

@@ -205,10 +205,10 @@ std::size_t rangesNotBegun(const RangeFeed& feed) {
 
 }  // namespace
 
-void readRange(HostFile file, std::uint64_t length, std::size_t rangeBytes,
+void readRange(HostFile file, std::uint64_t first, std::uint64_t length, std::size_t rangeBytes,
                const std::vector<FeedText>& texts, std::size_t k, FeedRange& into,
                Listing listing) {
-    const std::uint64_t a = static_cast<std::uint64_t>(k) * rangeBytes;
+    const std::uint64_t a = first + static_cast<std::uint64_t>(k) * rangeBytes;
     const std::uint64_t b = std::min<std::uint64_t>(a + rangeBytes, length);
     const std::uint64_t offset = a == 0 ? 0 : a - 1;
     into.offset = offset;
@@ -273,7 +273,7 @@ void helpFeeds(FeedBoard& board) {
     for (;;) {
         std::shared_ptr<RangeFeed> feed;
         std::size_t k = kNoRange;
-        board.work.wait(lock, [&] {
+        auto found = [&] {
             if (board.closed) return true;
             if (board.helping >= board.sizes.mostHelpers) return false;
             for (const auto& f : board.feeds) {
@@ -284,7 +284,12 @@ void helpFeeds(FeedBoard& board) {
                 }
             }
             return false;
-        });
+        };
+        while (!found()) {
+            board.waiting.fetch_add(1, std::memory_order_relaxed);
+            board.work.wait(lock);
+            board.waiting.fetch_sub(1, std::memory_order_relaxed);
+        }
         if (board.closed) return;
         const std::size_t slot = k % feed->slots.size();
         FeedRange& range = feed->slots[slot];
@@ -300,7 +305,8 @@ void helpFeeds(FeedBoard& board) {
         ++feed->reading;
         ++board.helping;
         lock.unlock();
-        readRange(feed->file, feed->length, board.sizes.rangeBytes, feed->texts, k, range);
+        readRange(feed->file, feed->first, feed->length, board.sizes.rangeBytes, feed->texts, k,
+                  range);
         lock.lock();
         board.heldBytes += range.bytes.capacity() - reserved;  // a range with a long last line
         feed->slotStates[slot] = RangeFeed::SlotState::Ready;
@@ -310,24 +316,56 @@ void helpFeeds(FeedBoard& board) {
     }
 }
 
+std::uint64_t reserveFeedId(FeedBoard& board, std::uint64_t logLength) {
+    std::lock_guard lock(board.mutex);
+    board.logBytes += logLength;
+    return ++board.lastFeedId;
+}
+
+bool feedWanted(const FeedBoard& board) {
+    return board.sizes.start == FeedSizes::Start::AtOnce ||
+           board.waiting.load(std::memory_order_relaxed) > 0;
+}
+
+namespace {
+
+// Whether one more feed may begin, of a log with `left` bytes to read: each
+// feed begun once a helper waited has a waiting helper of its own (more would
+// each be read alone by its reader, the board's work spread thin), and a log
+// with less left than half a thread's share of the logs ends soon enough
+// alone (its feed would cost its reader more than the help gives).
+bool roomForFeed(const FeedBoard& board, std::uint64_t left) {
+    if (board.sizes.start == FeedSizes::Start::AtOnce) return true;
+    const std::uint64_t threads = board.sizes.mostHelpers + 1;
+    return board.feeds.size() < board.waiting.load(std::memory_order_relaxed) &&
+           left >= board.logBytes / (2 * threads);
+}
+
+}  // namespace
+
 std::shared_ptr<RangeFeed> startFeed(const std::shared_ptr<FeedBoard>& board, HostFile file,
-                                     std::vector<FeedText> texts) {
+                                     std::vector<FeedText> texts, std::uint64_t id,
+                                     std::uint64_t first) {
     if (!board || file == kNoHostFile || texts.size() > kMostFeedTexts) return nullptr;
     std::uint64_t length = 0;
-    if (hostio::lengthOf(file, length) != 0) return nullptr;
+    if (hostio::lengthOf(file, length) != 0 || length <= first) return nullptr;
     std::lock_guard lock(board->mutex);
-    if (board->closed || length < board->sizes.feedFrom || length == 0) return nullptr;
+    if (board->closed || length - first < board->sizes.feedFrom ||
+        !roomForFeed(*board, length - first))
+        return nullptr;
     auto feed = std::make_shared<RangeFeed>();
     feed->board = board;
-    feed->id = ++board->lastFeedId;
+    feed->id = id;
     feed->file = file;
+    feed->first = first;
     feed->length = length;
     const std::size_t range = board->sizes.rangeBytes;
-    feed->rangeCount = static_cast<std::size_t>((length + range - 1) / range);
+    feed->rangeCount = static_cast<std::size_t>((length - first + range - 1) / range);
     feed->texts = std::move(texts);
     feed->slots.resize(board->sizes.window);
     feed->slotStates.assign(board->sizes.window, RangeFeed::SlotState::Free);
     board->feeds.push_back(feed);
+    ++board->feedsBegun;
     board->work.notify_all();
     return feed;
 }
@@ -342,7 +380,7 @@ bool takeRange(RangeFeed& feed, FeedRange& taken) {
         // searched by the reader as it reads it (a list made first would
         // only add a sweep on this thread).
         lock.unlock();
-        readRange(feed.file, feed.length, board.sizes.rangeBytes, feed.texts, k, taken,
+        readRange(feed.file, feed.first, feed.length, board.sizes.rangeBytes, feed.texts, k, taken,
                   Listing::None);
         lock.lock();
     } else {

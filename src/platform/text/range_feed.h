@@ -13,6 +13,7 @@
 // over under the board's lock. Memory is bounded: a feed keeps at most
 // `window` ranges, and the ranges read ahead on the whole board hold at most
 // mostBoardBytes.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,10 @@ struct FeedSizes {
     std::size_t mostBoardBytes = 2u << 20;
     // Helpers reading at once, at most.
     std::size_t mostHelpers = 64;
+    // When a scan's feed begins: once a helper waits for work (before, the
+    // reader reads alone, at no cost of the feed's), or at once (tests).
+    enum class Start { WhenHelperWaits, AtOnce };
+    Start start = Start::WhenHelperWaits;
 };
 
 struct RangeFeed;
@@ -85,14 +90,23 @@ struct FeedBoard {
     std::vector<std::shared_ptr<RangeFeed>> feeds;  // those that may take help
     std::size_t heldBytes = 0;  // the buffers of ranges read ahead, on every feed
     std::size_t helping = 0;    // helpers reading a range now
+    // Helpers asleep for want of a range: read without the lock by readers
+    // deciding whether to begin a feed.
+    std::atomic<std::size_t> waiting{0};
     bool closed = false;
     std::uint64_t lastFeedId = 0;
+    std::size_t feedsBegun = 0;
+    // The lengths of the logs whose scans may be fed, added up: a feed
+    // begun once a helper waits is worth its cost only for a log with more
+    // left than a share of them (see startFeed).
+    std::uint64_t logBytes = 0;
 };
 
 struct RangeFeed {
     std::shared_ptr<FeedBoard> board;
     std::uint64_t id = 0;  // tells a filter which feed its texts were given to
     HostFile file = kNoHostFile;
+    std::uint64_t first = 0;   // where its first range begins: where the reader stood
     std::uint64_t length = 0;  // the file's length when the feed began
     std::size_t rangeCount = 0;
     std::vector<FeedText> texts;
@@ -118,11 +132,21 @@ void closeFeedBoard(FeedBoard& board);
 // until the board is closed.
 void helpFeeds(FeedBoard& board);
 
-// A feed of an open file for a reader at its first byte, searching for the
-// texts; null when the board is closed, the file shorter than feedFrom, or
-// its length not known.
+// A number for a feed yet to begin, that the filters of its texts carry; the
+// log's length is counted in the board's logBytes.
+std::uint64_t reserveFeedId(FeedBoard& board, std::uint64_t logLength);
+
+// Whether a reader with texts for a feed begins it now (see FeedSizes::start).
+bool feedWanted(const FeedBoard& board);
+
+// A feed of an open file from `first` on, for a reader that has read every
+// byte before it, searching for the texts; null when the board is closed,
+// the rest of the file shorter than feedFrom, or its length not known. Begun
+// once a helper waits, it also needs a waiting helper of its own, and more
+// left to read than half of the logs' share of one thread.
 std::shared_ptr<RangeFeed> startFeed(const std::shared_ptr<FeedBoard>& board, HostFile file,
-                                     std::vector<FeedText> texts);
+                                     std::vector<FeedText> texts, std::uint64_t id,
+                                     std::uint64_t first);
 
 // The reader's next range: read ahead by a helper, or read now on the
 // reader's own thread when none has begun it. `taken` comes with the
@@ -134,11 +158,12 @@ bool takeRange(RangeFeed& feed, FeedRange& taken);
 // and frees what it held. The reader may then read the file by itself.
 void endFeed(RangeFeed& feed);
 
-// Reads range k of a file into `into` and, with Listing::Lines, lists its
+// Reads range k of a file's ranges from `first` on into `into` and, with
+// Listing::Lines, lists its
 // lines: what the helpers do, and the reader, which searches a range it reads
 // itself as it would any buffer (Listing::None). Given here for the tests.
 enum class Listing { Lines, None };
-void readRange(HostFile file, std::uint64_t length, std::size_t rangeBytes,
+void readRange(HostFile file, std::uint64_t first, std::uint64_t length, std::size_t rangeBytes,
                const std::vector<FeedText>& texts, std::size_t k, FeedRange& into,
                Listing listing = Listing::Lines);
 

@@ -3,10 +3,14 @@
 // ranges from one byte to many lines, with or without helpers, in logs of
 // every line end, lines longer than a reader keeps (with texts before and
 // after the cut), texts at the start and within lines, and a last line
-// without an end; a log cut short while it is read.
+// without an end; a feed begun part-way through the log, once a helper
+// comes; a log cut short while it is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <string_view>
@@ -64,11 +68,19 @@ struct Given {
     int readErrno = 0;
 };
 
+// When the helpers of a board come: there from the start, or one started
+// once the reader has given this many lines alone (the feed then begins
+// part-way through the log).
+struct HelpersComing {
+    std::size_t afterLines = 0;
+    std::function<void()> start;
+};
+
 // Reads the log through a script of filtered and unfiltered reads, the same
 // for every reader: a filter for ALPHA anywhere or Beta at a line start, one
 // for gamma in any case, and now and then the next line whatever it holds.
 Given readScripted(const std::string& path, const std::shared_ptr<FeedBoard>& board,
-                   std::uint32_t seed) {
+                   std::uint32_t seed, const HelpersComing& coming = {}) {
     LineReader reader;
     EXPECT_EQ(openLines(reader, path), 0);
     RunMarks marks;
@@ -82,9 +94,6 @@ Given readScripted(const std::string& path, const std::shared_ptr<FeedBoard>& bo
                                    {"Hub name:", TextPlace::LineStart}});
     LineFilter second = lineFilter({{"gamma", TextPlace::Anywhere, TextCase::IgnoreAsciiCase}});
     feedFilters(reader, {&first, &second});
-    if (board) {
-        EXPECT_TRUE(reader.feed != nullptr);
-    }
     std::mt19937 script(seed);
     Given given;
     std::string_view line;
@@ -106,6 +115,7 @@ Given readScripted(const std::string& path, const std::shared_ptr<FeedBoard>& bo
         given.lines.push_back(std::to_string(at) +
                               (endedByEndOfFile(reader, line) ? " end " : " ") +
                               std::string(line.substr(0, 80)));
+        if (coming.start && given.lines.size() == coming.afterLines) coming.start();
     }
     given.readErrno = reader.readErrno;
     given.index.push_back(reader.index);
@@ -172,7 +182,8 @@ void expectSameIndex(const LogIndex& fed, const LogIndex& alone) {
 struct Helpers {
     std::shared_ptr<FeedBoard> board;
     std::vector<std::thread> threads;
-    Helpers(FeedSizes sizes, int count) : board(openFeedBoard(sizes)) {
+    Helpers(FeedSizes sizes, int count) : board(openFeedBoard(sizes)) { add(count); }
+    void add(int count) {
         for (int i = 0; i < count; ++i) threads.emplace_back([b = board] { helpFeeds(*b); });
     }
     ~Helpers() {
@@ -190,8 +201,10 @@ TEST(RangeFeed, GivesTheSameLinesAsReadingAlone) {
         const Given alone = readScripted(path, nullptr, seed);
         EXPECT_EQ(alone.lines, readEveryLine(path, seed).lines);
         ASSERT_GT(alone.lines.size(), 20u);
+        // Helpers: none (the reader reads every range itself), three from the
+        // start, or one that comes part-way through.
         for (const std::size_t range : {29, 4096, 40000, 131072})
-            for (const int helpers : {0, 3}) {
+            for (const int helpers : {0, 3, -1}) {
                 if (range < 4096 && seed > 2) continue;  // many reads: two logs show it
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", ranges of " +
                              std::to_string(range) + ", helpers " + std::to_string(helpers));
@@ -199,13 +212,27 @@ TEST(RangeFeed, GivesTheSameLinesAsReadingAlone) {
                 sizes.rangeBytes = range;
                 sizes.feedFrom = 0;
                 sizes.window = 5;
+                sizes.start =
+                    helpers >= 0 ? FeedSizes::Start::AtOnce : FeedSizes::Start::WhenHelperWaits;
                 // Room for two ranges read ahead: the helpers read into the
                 // buffers of the slots the reader has emptied.
-                if (helpers > 0 && seed % 2 == 0) sizes.mostBoardBytes = 2 * (range + 4097);
-                Helpers help(sizes, helpers);
-                const Given fed = readScripted(path, help.board, seed);
+                if (helpers != 0 && seed % 2 == 0) sizes.mostBoardBytes = 2 * (range + 4097);
+                Helpers help(sizes, std::max(helpers, 0));
+                HelpersComing coming;
+                if (helpers < 0) {
+                    coming.afterLines = 2;
+                    coming.start = [&help] {
+                        help.add(1);
+                        while (help.board->waiting.load() == 0) std::this_thread::yield();
+                    };
+                }
+                const Given fed = readScripted(path, help.board, seed, coming);
                 EXPECT_EQ(fed.lines, alone.lines);
                 EXPECT_EQ(fed.readErrno, 0);
+                {
+                    std::lock_guard lock(help.board->mutex);
+                    EXPECT_EQ(help.board->feedsBegun, 1u);
+                }
                 expectSameIndex(fed.index[0], alone.index[0]);
             }
     }
@@ -224,7 +251,7 @@ TEST(RangeFeed, ListsEachLineThatHoldsATextOnce) {
         std::vector<std::uint64_t> listed;
         for (std::size_t k = 0; k * range < log.size(); ++k) {
             FeedRange r;
-            readRange(reader.file, log.size(), range, texts, k, r);
+            readRange(reader.file, 0, log.size(), range, texts, k, r);
             ASSERT_TRUE(r.whole);
             ASSERT_TRUE(r.listed);
             for (const ListedLine& l : r.lines) listed.push_back(r.offset + l.at);
@@ -245,16 +272,17 @@ TEST(RangeFeed, ALogCutShortUnderTheFeedIsReadToItsNewEnd) {
     FeedSizes sizes;
     sizes.rangeBytes = 4096;
     sizes.feedFrom = 0;
+    sizes.start = FeedSizes::Start::AtOnce;
     Helpers help(sizes, 0);
     LineReader reader;
     ASSERT_EQ(openLines(reader, path), 0);
     reader.feedBoard = help.board;
     LineFilter first = lineFilter({{"ALPHA"}});
     feedFilters(reader, {&first});
-    ASSERT_TRUE(reader.feed != nullptr);
     std::string_view line;
     std::size_t count = 0;
     while (count < 10 && nextLineWith(reader, first, line)) ++count;
+    ASSERT_TRUE(reader.feed != nullptr);
     // Half the log goes: what is left is read to its new end, as alone.
     tree.write("R.LOG", log.substr(0, 100000));
     std::size_t fedLines = 0;
