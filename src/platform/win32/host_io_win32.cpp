@@ -134,11 +134,15 @@ bool isFolder(HostFile file) {
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int readSome(HostFile file, char* buffer, std::size_t size, std::size_t& got) {
+namespace {
+
+// One ReadFile, from the position or (given `at`) from an offset; the end of
+// the file and a closed pipe give 0 bytes.
+int readFileOnce(HostFile file, char* buffer, std::size_t size, OVERLAPPED* at, std::size_t& got) {
     const DWORD ask =
         static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max() / 2));
     DWORD done = 0;
-    if (ReadFile(handleOf(file), buffer, ask, &done, nullptr) == 0) {
+    if (ReadFile(handleOf(file), buffer, ask, &done, at) == 0) {
         const DWORD error = GetLastError();
         if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) {
             got = 0;
@@ -148,6 +152,12 @@ int readSome(HostFile file, char* buffer, std::size_t size, std::size_t& got) {
     }
     got = done;
     return 0;
+}
+
+}  // namespace
+
+int readSome(HostFile file, char* buffer, std::size_t size, std::size_t& got) {
+    return readFileOnce(file, buffer, size, nullptr, got);
 }
 
 int seekTo(HostFile file, std::int64_t position) {
@@ -157,22 +167,10 @@ int seekTo(HostFile file, std::int64_t position) {
 }
 
 int readAt(HostFile file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
-    const DWORD ask =
-        static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max() / 2));
     OVERLAPPED at{};
     at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    DWORD done = 0;
-    if (ReadFile(handleOf(file), buffer, ask, &done, &at) == 0) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) {
-            got = 0;
-            return 0;
-        }
-        return failureOfWindows(error);
-    }
-    got = done;
-    return 0;
+    return readFileOnce(file, buffer, size, &at, got);
 }
 
 int lengthOf(HostFile file, std::uint64_t& length) {
