@@ -24,19 +24,6 @@ std::size_t findByte(const LineReader& r, std::size_t from, char byte) {
     return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - r.buffer.data()) : r.end;
 }
 
-// The reader's feed ends; it reads on by itself from `at` (a failure to get
-// there is its read failure).
-void readAlone(LineReader& r, std::uint64_t at) {
-    endFeed(*r.feed);
-    r.feed.reset();
-    r.fed = {};
-    r.feedId = 0;
-    if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(at)); err != 0) {
-        r.readErrno = err;
-        r.eof = true;
-    }
-}
-
 // A feed that is no longer read: its helpers stop, and what it held is freed.
 void dropFeed(LineReader& r) {
     if (r.feed) endFeed(*r.feed);
@@ -45,6 +32,16 @@ void dropFeed(LineReader& r) {
     r.listedAt = 0;
     r.feedId = 0;
     r.feedTexts.clear();
+}
+
+// The reader's feed ends; it reads on by itself from `at` (a failure to get
+// there is its read failure).
+void readAlone(LineReader& r, std::uint64_t at) {
+    dropFeed(r);
+    if (const int err = hostio::seekTo(r.file, static_cast<std::int64_t>(at)); err != 0) {
+        r.readErrno = err;
+        r.eof = true;
+    }
 }
 
 // A scan's feed begins here, once its board wants it: from the reader's
