@@ -5,9 +5,15 @@
 // after the cut), texts at the start and within lines, and a last line
 // without an end; a feed begun part-way through the log, once a helper
 // comes; a log cut short while it is read.
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -291,6 +297,40 @@ TEST(RangeFeed, ALogCutShortUnderTheFeedIsReadToItsNewEnd) {
     EXPECT_TRUE(reader.feed == nullptr);
     closeLines(reader);
     EXPECT_GT(count + fedLines, 10u);
+}
+
+TEST(RangeFeed, AReadThatFailsFailsTheFedReaderAsTheReaderAlone) {
+    // The reader's file is swapped for a folder, which every read refuses
+    // (EISDIR): the feed's range fails, and the reader, reading on by
+    // itself, meets the same failure as a reader alone.
+    testsupport::BbsTree tree("rangefail");
+    tree.write("R.LOG", randomFeedLog(7, 50000));
+    tree.makeFolder("FOLDER");
+    FeedSizes sizes;
+    sizes.feedFrom = 0;
+    sizes.start = FeedSizes::Start::AtOnce;
+    Helpers help(sizes, 1);
+    int failures[2] = {0, 0};
+    for (const bool fed : {false, true}) {
+        LineReader reader;
+        ASSERT_EQ(openLines(reader, tree.path("R.LOG").string()), 0);
+        const int folder = ::open(tree.path("FOLDER").string().c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(folder, 0);
+        ::close(static_cast<int>(reader.file));
+        reader.file = folder;
+        if (fed) reader.feedBoard = help.board;
+        LineFilter first = lineFilter({{"ALPHA"}});
+        feedFilters(reader, {&first});
+        std::string_view line;
+        EXPECT_FALSE(nextLineWith(reader, first, line));
+        failures[fed ? 1 : 0] = reader.readErrno;
+        EXPECT_TRUE(reader.feed == nullptr);
+        closeLines(reader);
+    }
+    EXPECT_EQ(failures[0], EISDIR);
+    EXPECT_EQ(failures[1], failures[0]);
+    std::lock_guard lock(help.board->mutex);
+    EXPECT_EQ(help.board->feedsBegun, 1u);
 }
 #endif
 
